@@ -1,0 +1,99 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+struct SinkEntry {
+    int id;
+    Log::Sink sink;
+};
+
+// A deque keeps the running sink in place when a sink adds another during a write.
+std::deque<SinkEntry>& Sinks() {
+    static std::deque<SinkEntry> sinks;
+    return sinks;
+}
+
+int nextSinkId = 1;
+
+void RemoveSink(int id) {
+    auto& sinks = Sinks();
+    std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "INFO";
+        case LogLevel::Warning: return "WARNING";
+        case LogLevel::Error: return "ERROR";
+    }
+    return "INFO";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    auto& sinks = Sinks();
+    for (std::size_t i = 0; i < sinks.size(); ++i) sinks[i].sink(level, text);
+}
+
+Log::SinkHandle& Log::SinkHandle::operator=(SinkHandle&& other) noexcept {
+    if (this != &other) {
+        if (id_ != 0) RemoveSink(id_);
+        id_ = other.id_;
+        other.id_ = 0;
+    }
+    return *this;
+}
+
+Log::SinkHandle::~SinkHandle() {
+    if (id_ != 0) RemoveSink(id_);
+}
+
+Log::SinkHandle Log::AddSink(Sink sink) {
+    int id = nextSinkId++;
+    Sinks().push_back({id, std::move(sink)});
+    return SinkHandle(id);
+}
+
+Log::SinkHandle Log::AddStderrSink() {
+    return AddSink([](LogLevel level, std::string_view text) {
+        std::fprintf(stderr, "%.*s\t%.*s\n", static_cast<int>(LogLevelName(level).size()),
+                     LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+    });
+}
+
+Log::SinkHandle Log::AddFileSink(const std::string& path, bool* ok) {
+    std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "w"), [](std::FILE* f) {
+        if (f) std::fclose(f);
+    });
+    if (ok) *ok = file != nullptr;
+    if (!file) {
+        Error("Cannot open log file " + path);
+        return SinkHandle();
+    }
+    return AddSink([file](LogLevel level, std::string_view text) {
+        std::fprintf(file.get(), "%.*s\t%.*s\n", static_cast<int>(LogLevelName(level).size()),
+                     LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+        std::fflush(file.get());
+    });
+}
+
+LogCapture::LogCapture()
+    : sink_(Log::AddSink([this](LogLevel level, std::string_view text) {
+          lines_.push_back({level, std::string(text)});
+      })) {}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int LogCapture::Count(std::string_view text) const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [text](const LogLine& l) { return l.text == text; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// "INFO", "WARNING" or "ERROR".
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// The debug log: plain UTF-8 lines, written exactly as the game gives them, fanned out to sinks.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    // Sinks stay until their handle is destroyed.
+    class SinkHandle {
+    public:
+        SinkHandle() = default;
+        explicit SinkHandle(int id) : id_(id) {}
+        SinkHandle(SinkHandle&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+        SinkHandle& operator=(SinkHandle&& other) noexcept;
+        SinkHandle(const SinkHandle&) = delete;
+        SinkHandle& operator=(const SinkHandle&) = delete;
+        ~SinkHandle();
+
+    private:
+        int id_ = 0;
+    };
+    [[nodiscard]] static SinkHandle AddSink(Sink sink);
+
+    // Writes "LEVEL<TAB>text" lines to standard error.
+    [[nodiscard]] static SinkHandle AddStderrSink();
+    // Writes "LEVEL<TAB>text" lines to a file, flushed per line. Returns an empty handle and
+    // reports the failure on the other sinks when the file cannot be opened.
+    [[nodiscard]] static SinkHandle AddFileSink(const std::string& path, bool* ok = nullptr);
+};
+
+// Collects every line written while it lives; for tests and the automation runner.
+class LogCapture {
+public:
+    LogCapture();
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+    Log::SinkHandle sink_;
+};
+
+}  // namespace engine
