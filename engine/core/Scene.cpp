@@ -1,0 +1,272 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    // Run every destruction step while all objects and services still exist, then free them.
+    for (const auto& object : objects_) object->destroying_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_) continue;
+        Disable(c);
+        if (c.created_) c.OnDestroy();
+        c.destroyed_ = true;
+    }
+    for (auto& slot : routines_)
+        if (!slot.stopped) slot.handle.destroy();
+    routines_.clear();
+    components_.clear();
+    objects_.clear();
+    while (!ownedServices_.empty()) ownedServices_.pop_back();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    objects_.push_back(object);
+    if (parent) object->transform().SetParent(parent, false);
+    return *object;
+}
+
+GameObject& Scene::Spawn(const Template& original, Vec3 position, Quat rotation, Transform* parent) {
+    Batch batch(*this);
+    GameObject& root = CreateObject("", parent);
+    if (original) original(root);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    return root;
+}
+
+GameObject& Scene::Spawn(const Template& original, Transform* parent) {
+    Batch batch(*this);
+    GameObject& root = CreateObject("", parent);
+    if (original) original(root);
+    return root;
+}
+
+Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+
+Scene::Batch::~Batch() {
+    if (--scene_.batchDepth_ > 0) return;
+    // Creation steps may spawn more (their own batches); take the list we have now.
+    std::vector<Component*> pending;
+    pending.swap(scene_.pendingCreate_);
+    for (Component* c : pending) {
+        if (!c->destroyed_ && !c->created_ && c->gameObject().activeInHierarchy()) scene_.Create(*c);
+    }
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects_)
+        if (object->tag() == tag && object->activeInHierarchy()) return object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects_)
+        if (object->tag() == tag && object->activeInHierarchy()) found.push_back(object.get());
+    return found;
+}
+
+void Scene::Register(Component& component) {
+    components_.push_back(&component);
+    if (batchDepth_ > 0)
+        pendingCreate_.push_back(&component);
+    else if (component.gameObject().activeInHierarchy())
+        Create(component);
+}
+
+void Scene::Create(Component& component) {
+    component.created_ = true;
+    component.OnCreate();
+    Enable(component);
+}
+
+void Scene::Enable(Component& component) {
+    if (component.enabledCalled_ || !component.created_ || !component.isActiveAndEnabled()) return;
+    component.enabledCalled_ = true;
+    component.OnEnable();
+    if (!component.started_ &&
+        std::find(pendingStart_.begin(), pendingStart_.end(), &component) == pendingStart_.end())
+        pendingStart_.push_back(&component);
+}
+
+void Scene::Disable(Component& component) {
+    if (!component.enabledCalled_) return;
+    component.enabledCalled_ = false;
+    StopRoutines(component);
+    component.OnDisable();
+}
+
+void Scene::OnActivationChanged(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* object : tree) {
+        bool active = object->activeInHierarchy();
+        // Index loop: a step may add components to this object.
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            Component& c = *object->components_[i];
+            if (c.destroyed_) continue;
+            if (!active)
+                Disable(c);
+            else if (!c.created_ && batchDepth_ == 0)
+                Create(c);
+            else
+                Enable(c);
+        }
+    }
+}
+
+void Scene::MarkForDestruction(GameObject& object) {
+    if (object.destroying_) return;
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (GameObject* o : tree) o->destroying_ = true;
+    anyDestroyed_ = true;
+}
+
+void Scene::RunPhase(FramePhase phase) {
+    for (std::size_t i = 0; i < ownedServices_.size(); ++i) ownedServices_[i]->OnPhase(phase);
+}
+
+void Scene::RunStartSteps() {
+    // Components enabled by a first-frame step start in this same phase.
+    while (!pendingStart_.empty()) {
+        startScratch_.swap(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : startScratch_) {
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+        startScratch_.clear();
+    }
+}
+
+void Scene::RunUpdateSteps() {
+    // Components added during this phase wait for their first-frame step in the next frame.
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+    }
+}
+
+void Scene::FlushDestroyed() {
+    if (!anyDestroyed_) return;
+    // Destruction steps may destroy more objects: repeat until nothing new is marked.
+    while (anyDestroyed_) {
+        anyDestroyed_ = false;
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (!o.destroying_) continue;
+            // Children go with their parent, also those parented after the mark.
+            for (Transform* child : o.transform().children())
+                if (!child->gameObject().destroying_) MarkForDestruction(child->gameObject());
+        }
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (!o.destroying_) continue;
+            for (std::size_t k = 0; k < o.components_.size(); ++k) {
+                Component& c = *o.components_[k];
+                if (c.destroyed_) continue;
+                Disable(c);
+                StopRoutines(c);
+                if (c.created_) c.OnDestroy();
+                c.destroyed_ = true;
+            }
+        }
+    }
+    for (const auto& object : objects_) {
+        Transform* parent = object->transform().parent();
+        if (object->destroying_ && parent && !parent->gameObject().destroying_)
+            object->transform().SetParent(nullptr, false);
+    }
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(pendingCreate_, gone);
+    std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
+}
+
+RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.isActiveAndEnabled()) {
+        Log::Warning("A routine cannot start on " + owner.gameObject().name() +
+                     ", which is inactive");
+        return 0;
+    }
+    Routine::Handle handle = routine.Release();
+    if (!handle) return 0;
+    RoutineId id = nextRoutineId_++;
+    routines_.push_back({&owner, handle, id});
+    Resume(routines_.size() - 1);
+    return id;
+}
+
+void Scene::Resume(std::size_t index) {
+    Routine::Handle handle = routines_[index].handle;
+    routines_[index].running = true;
+    handle.resume();
+    // The slot may have moved: the routine can start others.
+    RoutineSlot& slot = routines_[index];
+    slot.running = false;
+    if (handle.done() || slot.stopped) {
+        handle.destroy();
+        slot.stopped = true;
+    }
+}
+
+void Scene::RunRoutines() {
+    std::size_t count = routines_.size();
+    std::uint64_t frame = Time::frameCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped) continue;
+        RoutineWait& wait = routines_[i].handle.promise().wait;
+        if (wait.awaitedOnFrame == frame) continue;
+        bool ready = false;
+        switch (wait.kind) {
+            case RoutineWait::Kind::None: ready = true; break;
+            case RoutineWait::Kind::Seconds:
+                wait.seconds -= Time::deltaTime();
+                ready = wait.seconds <= 1e-6;
+                break;
+            case RoutineWait::Kind::Frames: ready = --wait.frames <= 0; break;
+            case RoutineWait::Kind::Until: ready = !wait.until || wait.until(); break;
+        }
+        if (ready) Resume(i);
+    }
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& slot : routines_) {
+        if (slot.id != id || slot.stopped) continue;
+        slot.stopped = true;
+        if (!slot.running) slot.handle.destroy();
+        return;
+    }
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    for (auto& slot : routines_) {
+        if (slot.owner != &owner || slot.stopped) continue;
+        slot.stopped = true;
+        if (!slot.running) slot.handle.destroy();
+    }
+}
+
+}  // namespace engine

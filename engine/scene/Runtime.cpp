@@ -1,0 +1,130 @@
+#include "engine/scene/Runtime.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Runtime::Runtime() : scene_(std::make_unique<Scene>()) {
+    if (current_) {
+        Log::Error("A second frame loop was created while one exists; the program stops");
+        std::abort();
+    }
+    current_ = this;
+    Time::Reset();
+}
+
+Runtime::~Runtime() {
+    scene_.reset();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!current_) {
+        Log::Error("No frame loop exists");
+        std::abort();
+    }
+    return *current_;
+}
+
+void Runtime::Register(std::string name, SceneBuilder builder) {
+    registry_.push_back({std::move(name), std::move(builder)});
+}
+
+int Runtime::IndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < registry_.size(); ++i)
+        if (registry_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Runtime::OpenScene(std::string_view name) {
+    int index = IndexOf(name);
+    if (index < 0) {
+        Log::Error("Scene " + std::string(name) + " is not registered");
+        return false;
+    }
+    Switch(index);
+    return true;
+}
+
+bool Runtime::LoadScene(std::string_view name) {
+    int index = IndexOf(name);
+    if (index < 0) {
+        Log::Error("Scene " + std::string(name) + " is not registered");
+        return false;
+    }
+    pendingLoad_ = index;
+    return true;
+}
+
+bool Runtime::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        Log::Error("No scene has build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    return true;
+}
+
+std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(std::string_view name) {
+    int index = IndexOf(name);
+    if (index < 0) {
+        Log::Error("Scene " + std::string(name) + " is not registered");
+        return nullptr;
+    }
+    return LoadSceneAsync(index);
+}
+
+std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        Log::Error("No scene has build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    backgroundLoad_ = std::make_shared<SceneLoad>();
+    backgroundIndex_ = buildIndex;
+    backgroundFrames_ = 0;
+    return backgroundLoad_;
+}
+
+void Runtime::Switch(int index) {
+    // The old scene's destruction steps run before the new scene is built.
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(registry_[static_cast<std::size_t>(index)].name);
+    Scene::Batch batch(*scene_);
+    registry_[static_cast<std::size_t>(index)].builder(*scene_);
+}
+
+void Runtime::Step(float deltaSeconds) {
+    Time::Advance(deltaSeconds);
+    Scene& s = *scene_;
+    s.RunPhase(FramePhase::Input);
+    s.RunStartSteps();
+    s.RunPhase(FramePhase::Physics);
+    s.RunUpdateSteps();
+    s.RunRoutines();
+    s.RunPhase(FramePhase::Tweens);
+    s.FlushDestroyed();
+
+    if (backgroundLoad_) {
+        ++backgroundFrames_;
+        if (backgroundFrames_ >= kBackgroundLoadFrames) {
+            auto load = std::move(backgroundLoad_);
+            Switch(backgroundIndex_);
+            load->progress_ = 1;
+            load->done_ = true;
+            pendingLoad_ = -1;  // the background load replaces any plain load of this frame
+            return;
+        }
+        backgroundLoad_->progress_ =
+            static_cast<float>(backgroundFrames_) / static_cast<float>(kBackgroundLoadFrames);
+    }
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        Switch(index);
+    }
+}
+
+}  // namespace engine

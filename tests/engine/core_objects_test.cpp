@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Records its steps in a shared journal.
+struct Probe : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    std::function<void(Probe&)> onUpdate;
+
+    void Note(const char* step) { journal->push_back(id + ":" + step); }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override {
+        Note("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+struct SceneTest : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the runtime: the scene's teardown writes to it
+    Runtime runtime;
+    Scene& scene = runtime.scene();
+
+    Probe& AddProbe(GameObject& o, std::string id) {
+        Scene::Batch batch(scene);  // so the journal is set before the creation step
+        Probe& p = o.AddComponent<Probe>();
+        p.journal = &journal;
+        p.id = std::move(id);
+        return p;
+    }
+};
+
+TEST_F(SceneTest, StepsRunInOrderAndFirstFrameStepOnce) {
+    GameObject& o = scene.CreateObject("a");
+    AddProbe(o, "a");
+    runtime.StepFrames(2, kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update",
+                                                 "a:update"}));
+}
+
+TEST_F(SceneTest, ObjectSpawnedMidFrameStartsBeforeItsFirstUpdateNextFrame) {
+    GameObject& spawner = scene.CreateObject("spawner");
+    Probe& s = AddProbe(spawner, "s");
+    bool spawned = false;
+    s.onUpdate = [&](Probe&) {
+        if (spawned) return;
+        spawned = true;
+        GameObject& child = scene.CreateObject("b");
+        AddProbe(child, "b");
+    };
+    runtime.Step(kDt);
+    runtime.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"s:create", "s:enable", "s:start", "s:update",
+                                                 "b:create", "b:enable", "b:start", "s:update",
+                                                 "b:update"}));
+}
+
+TEST_F(SceneTest, DestroyedObjectStillUpdatesThatFrameAndReadsNullAfter) {
+    Ref<GameObject> victimRef;
+    GameObject& killer = scene.CreateObject("killer");
+    Probe& k = AddProbe(killer, "k");
+    k.onUpdate = [&](Probe&) {
+        if (victimRef) Destroy(*victimRef);
+    };
+    // Created after the killer, so it updates after it in the frame of its destruction.
+    GameObject& victim = scene.CreateObject("victim");
+    GameObject& child = scene.CreateObject("child", &victim.transform());
+    Probe& v = AddProbe(victim, "v");
+    AddProbe(child, "c");
+    Ref<Probe> probeRef(v);
+    Ref<GameObject> childRef(child);
+    victimRef = victim;
+    journal.clear();
+
+    runtime.Step(kDt);
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(childRef);  // children go with their parent
+    EXPECT_EQ(journal, (std::vector<std::string>{"k:start", "v:start", "c:start", "k:update",
+                                                 "v:update", "c:update", "v:disable", "v:destroy",
+                                                 "c:disable", "c:destroy"}));
+    EXPECT_EQ(scene.objects().size(), 1u);
+}
+
+TEST_F(SceneTest, InactiveObjectWaitsForActivationToCreate) {
+    GameObject& o = scene.CreateObject("sleeper");
+    o.SetActive(false);
+    AddProbe(o, "z");
+    runtime.Step(kDt);
+    EXPECT_TRUE(journal.empty());
+    o.SetActive(true);
+    runtime.Step(kDt);
+    o.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"z:create", "z:enable", "z:start", "z:update",
+                                                 "z:disable"}));
+}
+
+TEST_F(SceneTest, ActiveInHierarchyFollowsAncestors) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& mid = scene.CreateObject("mid", &root.transform());
+    GameObject& leaf = scene.CreateObject("leaf", &mid.transform());
+    root.SetActive(false);
+    EXPECT_TRUE(leaf.activeSelf());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+TEST_F(SceneTest, FindByTagAndComponentInChildrenDepthFirst) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& a = scene.CreateObject("a", &root.transform());
+    GameObject& a1 = scene.CreateObject("a1", &a.transform());
+    GameObject& b = scene.CreateObject("b", &root.transform());
+    Probe& deep = AddProbe(a1, "deep");
+    AddProbe(b, "shallow");
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &deep);
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>()->id, "shallow");
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &deep);
+
+    b.setTag("MainCamera");
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), &b);
+    b.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);
+}
+
+TEST_F(SceneTest, SpawnBuildsTemplateBeforeCreationSteps) {
+    int seenValue = -1;
+    struct Configured : Component {
+        int value = 0;
+        int* seen = nullptr;
+        void OnCreate() override { *seen = value; }
+    };
+    Template original = [&](GameObject& root) {
+        root.setName("copy");
+        auto& c = root.AddComponent<Configured>();
+        c.value = 7;  // an editor value, set before the creation step
+        c.seen = &seenValue;
+    };
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().setPosition({10, 0, 0});
+    GameObject& copy = scene.Spawn(original, {1, 2, 0}, Quat::Identity(), &parent.transform());
+    EXPECT_EQ(seenValue, 7);
+    EXPECT_EQ(copy.transform().parent(), &parent.transform());
+    EXPECT_EQ(copy.transform().position(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(copy.transform().localPosition(), (Vec3{-9, 2, 0}));
+}
+
+TEST_F(SceneTest, ReparentingKeepsWorldPoseOrLocalValues) {
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().setPosition({5, 5, 0});
+    parent.transform().setRotation(Quat::Euler(0, 0, 90));
+    parent.transform().setLocalScale({2, 2, 1});
+    GameObject& child = scene.CreateObject("child");
+    child.transform().setPosition({6, 5, 0});
+
+    child.transform().SetParent(&parent.transform(), true);
+    Vec3 world = child.transform().position();
+    EXPECT_NEAR(world.x, 6, 1e-5);
+    EXPECT_NEAR(world.y, 5, 1e-5);
+    EXPECT_NEAR(child.transform().lossyScale().x, 1, 1e-5);
+
+    child.transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child.transform().position().x, 6, 1e-5);
+
+    child.transform().SetParent(&parent.transform(), false);
+    Vec3 moved = child.transform().position();  // local (6, 5) scaled by 2, turned 90°
+    EXPECT_NEAR(moved.x, 5 - 10, 1e-4);
+    EXPECT_NEAR(moved.y, 5 + 12, 1e-4);
+    EXPECT_EQ(parent.transform().GetChild(0), &child.transform());
+    EXPECT_EQ(parent.transform().GetChild(1), nullptr);
+    EXPECT_EQ(parent.transform().GetChild(-1), nullptr);
+}
+
+TEST_F(SceneTest, ReparentingUnderOwnDescendantIsRefused) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b", &a.transform());
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+}
+
+TEST_F(SceneTest, DestructionStepsCanDestroyMore) {
+    GameObject& first = scene.CreateObject("first");
+    GameObject& second = scene.CreateObject("second");
+    Ref<GameObject> secondRef(second);
+    struct Chain : Component {
+        Ref<GameObject> next;
+        void OnDestroy() override {
+            if (next) Destroy(*next);
+        }
+    };
+    first.AddComponent<Chain>().next = secondRef;
+    Destroy(first);
+    runtime.Step(kDt);
+    EXPECT_FALSE(secondRef);
+    EXPECT_TRUE(scene.objects().empty());
+}
+
+}  // namespace
