@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Saved progress: ints and floats by string key in one SQLite file. Every set is written through
+// at once (WAL, synchronous=NORMAL), so a killed process loses no set that returned. All values
+// are also kept in memory: reads never touch the file, and a failed write (disk full) leaves the
+// value readable. A file that is not a readable store is renamed aside, never deleted, and the
+// store starts empty; when no file can be used at all the store lives in memory only.
+// Nothing here throws or crashes on bad files; problems go to the debug log.
+class SaveStore {
+  public:
+    enum class Kind { Int, Float };
+    struct Entry {
+        std::string key;
+        Kind kind;
+        double value;  // exact for both kinds
+        bool operator==(const Entry&) const = default;
+    };
+
+    // An in-memory store that keeps nothing after it is destroyed.
+    SaveStore() = default;
+    // Opens or creates the store at `path`, creating missing parent folders.
+    explicit SaveStore(std::filesystem::path path);
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // A key holds one kind; reading it as the other kind gives `def`.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0) const;
+    // Replaces whatever the key held, of either kind.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Checkpoints the write-ahead log into the main file.
+    void Flush();
+    // Every saved key, sorted by key (byte order).
+    std::vector<Entry> Entries() const;
+    // True when nothing reaches a file: the default store, or a file store that could not open.
+    bool IsInMemory() const { return db_ == nullptr; }
+
+    // The store the game's components use. Until one is set (or after it is destroyed) this is a
+    // process-wide in-memory store.
+    static SaveStore& Current();
+    static void SetCurrent(SaveStore* store);
+
+  private:
+    enum class OpenResult { Opened, NotAStore, Failed };
+    using Value = std::variant<int, float>;
+
+    OpenResult TryOpen(std::string& reason);
+    bool LoadEntries(std::string& reason);
+    void Close();
+    void Put(std::string_view key, Value value);
+    // Runs a prepared write; on failure logs once until a write succeeds again.
+    void RunWrite(sqlite3_stmt* statement);
+
+    std::filesystem::path path_;
+    std::map<std::string, Value, std::less<>> values_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    bool writeFailing_ = false;
+};
+
+}  // namespace engine

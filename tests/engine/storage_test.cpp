@@ -1,0 +1,266 @@
+#include "engine/storage/SaveStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void PrintTo(const SaveStore::Entry& e, std::ostream* os) {
+    *os << '"' << e.key << "\" " << (e.kind == SaveStore::Kind::Int ? "int " : "float ") << e.value;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<SaveStore::Entry>;
+using Kind = SaveStore::Kind;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    path += suffix;
+    return path;
+}
+
+bool HasErrorNaming(const LogCapture& log, const std::vector<std::string>& parts) {
+    return std::any_of(log.Lines().begin(), log.Lines().end(), [&](const LogLine& line) {
+        return line.level == LogLevel::Error &&
+               std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                   return line.text.find(part) != std::string::npos;
+               });
+    });
+}
+
+class SaveStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    const fs::path dir_ = fs::temp_directory_path() /
+                          ("deepcast_storage_" + std::to_string(getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Nested, so opening has to create the folders.
+    const fs::path path_ = dir_ / "saves" / "progress.db";
+};
+
+TEST_F(SaveStoreTest, ValuesSurviveReopenSortedByKey) {
+    {
+        SaveStore store(path_);
+        EXPECT_FALSE(store.IsInMemory());
+        store.SetInt("level", 7);
+        store.SetFloat("volume", 0.1f);
+        store.SetInt("Zone", INT_MIN);
+        store.SetInt("level2", INT_MAX);
+        store.SetFloat("depth", -3.4e38f);
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+    }
+    {
+        SaveStore store(path_);
+        EXPECT_EQ(store.Entries(), (Entries{{"Zone", Kind::Int, INT_MIN},
+                                            {"depth", Kind::Float, -3.4e38f},
+                                            {"level", Kind::Int, 7},
+                                            {"level2", Kind::Int, INT_MAX},
+                                            {"volume", Kind::Float, 0.1f}}));
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_EQ(store.GetInt("gone", -1), -1);
+        store.DeleteAll();
+    }
+    EXPECT_TRUE(SaveStore(path_).Entries().empty());
+}
+
+TEST_F(SaveStoreTest, KeyHoldsOneKindAndSetReplacesIt) {
+    {
+        SaveStore store(path_);
+        store.SetInt("a", 3);
+        EXPECT_EQ(store.GetFloat("a", 9.5f), 9.5f);
+        store.SetFloat("a", 2.5f);
+        EXPECT_EQ(store.GetInt("a", -4), -4);
+        EXPECT_EQ(store.GetFloat("a"), 2.5f);
+
+        store.SetFloat("b", 1.5f);
+        store.SetInt("b", 8);
+        LogCapture log;
+        store.SetFloat("b", std::nanf(""));  // not storable: the old value stays
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(store.GetInt("b"), 8);
+    }
+    SaveStore store(path_);
+    EXPECT_EQ(store.Entries(), (Entries{{"a", Kind::Float, 2.5}, {"b", Kind::Int, 8}}));
+}
+
+TEST_F(SaveStoreTest, KeysWithQuotesAndOddCharactersRoundTrip) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "say \"hi\"",
+        "x'); DROP TABLE entries; --",
+        "",
+        " tab\tnewline\n",
+        "ünïcødé 🐟",
+        "nul",
+        std::string("nul\0inside", 10),
+        "%s %n ?1 :key",
+    };
+    {
+        SaveStore store(path_);
+        for (std::size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i));
+    }
+    SaveStore store(path_);
+    ASSERT_EQ(store.Entries().size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i)) << "key #" << i;
+    }
+}
+
+TEST_F(SaveStoreTest, SetThatReturnedSurvivesSigkill) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SaveStore store(path_);
+        store.SetInt("coins", 1);
+        store.SetInt("coins", 250);
+        store.SetFloat("depth", 42.5f);
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    SaveStore store(path_);
+    EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 250}, {"depth", Kind::Float, 42.5}}));
+}
+
+TEST_F(SaveStoreTest, FailedWriteLogsOnceAndKeepsValueInMemory) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SaveStore store(path_);
+        store.SetInt("coins", 1);
+        store.Flush();
+        // Any write to a file now fails, as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit noWrites{0, 0};
+        setrlimit(RLIMIT_FSIZE, &noWrites);
+        LogCapture log;
+        store.SetInt("coins", 2);
+        store.SetFloat("depth", 3.5f);
+        bool valuesKept = store.GetInt("coins") == 2 && store.GetFloat("depth") == 3.5f;
+        bool loggedOnce = log.Lines().size() == 1 && log.Lines()[0].level == LogLevel::Error;
+        _exit((valuesKept ? 0 : 1) | (loggedOnce ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: values lost from memory, 2: not exactly one error";
+
+    // The failed writes really never reached the file.
+    SaveStore store(path_);
+    EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 1}}));
+}
+
+void MakeGarbage(const fs::path& path) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += "not a save file \x01\xfe\n";
+    WriteFile(path, bytes);
+}
+
+void MakeTruncatedStore(const fs::path& path) {
+    {
+        SaveStore store(path);
+        for (int i = 0; i < 400; ++i)
+            store.SetInt("a key long enough to fill pages " + std::to_string(i), i);
+    }
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
+
+void MakeWrongSchema(const fs::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(
+        db, "CREATE TABLE entries(key TEXT, score INTEGER); INSERT INTO entries VALUES('a', 1)",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndStoreStartsEmpty) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"garbage bytes", MakeGarbage},
+        {"truncated store", MakeTruncatedStore},
+        {"wrong schema", MakeWrongSchema},
+    };
+    // All cases share one path, so each set-aside file must leave the earlier ones alone.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        fs::create_directories(path_.parent_path());
+        fs::remove(path_);
+        cases[i].make(path_);
+        const std::string original = ReadFile(path_);
+        const fs::path aside = WithSuffix(path_, ".corrupt-" + std::to_string(i + 1));
+        {
+            LogCapture log;
+            SaveStore store(path_);
+            EXPECT_FALSE(store.IsInMemory());
+            EXPECT_TRUE(store.Entries().empty());
+            store.SetInt("fresh", 1);
+            EXPECT_TRUE(HasErrorNaming(log, {path_.string() + " ", aside.string()}));
+        }
+        EXPECT_TRUE(ReadFile(aside) == original) << aside << " differs from the original file";
+        EXPECT_EQ(SaveStore(path_).Entries(), (Entries{{"fresh", Kind::Int, 1}}));
+    }
+}
+
+TEST_F(SaveStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
+    fs::create_directories(dir_);
+    WriteFile(dir_ / "file", "x");
+    const fs::path path = dir_ / "file" / "progress.db";  // its folder would have to be a file
+
+    LogCapture log;
+    SaveStore store(path);
+    EXPECT_TRUE(store.IsInMemory());
+    EXPECT_TRUE(HasErrorNaming(log, {path.string()}));
+    store.SetInt("a", 1);
+    store.Flush();
+    EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+TEST(SaveStoreCurrentTest, CurrentIsInMemoryStoreUntilOneIsSet) {
+    SaveStore& fallback = SaveStore::Current();
+    EXPECT_TRUE(fallback.IsInMemory());
+    {
+        SaveStore store;
+        SaveStore::SetCurrent(&store);
+        SaveStore::Current().SetInt("a", 1);
+        EXPECT_EQ(store.GetInt("a"), 1);
+    }
+    // A destroyed current store is never handed out.
+    EXPECT_EQ(&SaveStore::Current(), &fallback);
+    EXPECT_FALSE(fallback.HasKey("a"));
+}
+
+}  // namespace
+}  // namespace engine
