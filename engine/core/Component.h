@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
