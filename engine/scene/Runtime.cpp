@@ -1,6 +1,7 @@
 #include "engine/scene/Runtime.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,7 @@ Runtime::Runtime() : scene_(std::make_unique<Scene>()) {
 }
 
 Runtime::~Runtime() {
-    scene_.reset();
+    std::exchange(scene_, std::make_unique<Scene>()).reset();
     current_ = nullptr;
 }
 
@@ -89,11 +90,13 @@ std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
 }
 
 void Runtime::Switch(int index) {
-    // The old scene's destruction steps run before the new scene is built.
-    scene_.reset();
-    scene_ = std::make_unique<Scene>(registry_[static_cast<std::size_t>(index)].name);
+    const Entry& entry = registry_[static_cast<std::size_t>(index)];
+    // The old scene's destruction steps run before the new scene is built; meanwhile scene()
+    // already answers with the new, still empty scene, never with one half torn down.
+    std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(entry.name));
+    old.reset();
     Scene::Batch batch(*scene_);
-    registry_[static_cast<std::size_t>(index)].builder(*scene_);
+    entry.builder(*scene_);
 }
 
 void Runtime::Step(float deltaSeconds) {
