@@ -1,0 +1,261 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+namespace {
+
+// Box2D needs a real polygon; a box thinner than this is widened to it.
+constexpr float kMinHalfExtent = 1e-4f;
+
+// Where a collider is and how big, in world units: what was last handed to Box2D.
+struct Placement {
+    Vec2 position{};     // the object's world position (the body origin)
+    float angle = 0;     // the object's z rotation, radians
+    Vec2 localCentre{};  // the scaled offset, in the body's frame
+    float radius = 0;    // circles
+    Vec2 halfSize{};     // boxes
+    bool operator==(const Placement&) const = default;
+};
+
+Vec2 Rotate(Vec2 v, float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+float LengthSquared(Vec2 v) {
+    return v.x * v.x + v.y * v.y;
+}
+
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+
+Placement PlacementOf(const Collider& collider) {
+    const Transform& t = collider.transform();
+    Vec3 position = t.position();
+    Vec3 scale = t.lossyScale();
+    Vec3 xAxis = t.rotation().Rotate({1, 0, 0});
+    Placement p;
+    p.position = position.xy();
+    p.angle = std::atan2(xAxis.y, xAxis.x);
+    p.localCentre = {collider.offset.x * scale.x, collider.offset.y * scale.y};
+    if (collider.shape() == Collider::Shape::Circle) {
+        float radius = static_cast<const CircleCollider&>(collider).radius;
+        p.radius = std::max(0.0f, radius) * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    } else {
+        Vec2 size = static_cast<const BoxCollider&>(collider).size;
+        p.halfSize = {std::max(kMinHalfExtent, size.x * std::fabs(scale.x) / 2),
+                      std::max(kMinHalfExtent, size.y * std::fabs(scale.y) / 2)};
+    }
+    return p;
+}
+
+// Writes the placement's shape into a Box2D shape (in the body's frame).
+void ShapeFromPlacement(const Placement& p, b2Shape& shape) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_radius = p.radius;
+        circle.m_p = ToB2(p.localCentre);
+    } else {
+        auto& box = static_cast<b2PolygonShape&>(shape);
+        box.SetAsBox(p.halfSize.x, p.halfSize.y, ToB2(p.localCentre), 0);
+        box.m_radius = 0;  // no collision skin: sensors touch exactly when the boxes do
+    }
+}
+
+bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
+    Vec2 shapeCentre = p.position + Rotate(p.localCentre, p.angle);
+    if (collider.shape() == Collider::Shape::Circle) {
+        float reach = p.radius + radius;
+        return LengthSquared(centre - shapeCentre) <= reach * reach;
+    }
+    // The point of the box closest to the centre, in the box's frame.
+    Vec2 local = Rotate(centre - shapeCentre, -p.angle);
+    Vec2 closest{std::clamp(local.x, -p.halfSize.x, p.halfSize.x),
+                 std::clamp(local.y, -p.halfSize.y, p.halfSize.y)};
+    return LengthSquared(local - closest) <= radius * radius;
+}
+
+Collider& ColliderOf(b2Fixture& fixture) {
+    return *reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
+}
+
+// Whether a collider still takes part in this frame's contact reports.
+bool Reportable(const Collider& collider) {
+    return collider.takesPart() && !collider.gameObject().isDestroying();
+}
+
+}  // namespace
+
+struct PhysicsBody {
+    Collider* collider;
+    b2Body* body;
+    std::size_t index;  // in PhysicsWorld::Impl::bodies
+    Placement placement;
+};
+
+// Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
+// sleeping: Box2D reports contacts only when a body is dynamic, and a body moved only by
+// SetTransform would otherwise fall asleep and miss contacts. Sensors give begin events with no
+// physical response; solid versus trigger is our own flag.
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+    b2World world{b2Vec2(0, 0)};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    // Contacts that began during the step; Box2D is locked then, so they are reported after it.
+    std::vector<std::pair<Collider*, Collider*>> began;
+
+    Impl() {
+        world.SetAllowSleeping(false);
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return &ColliderOf(*a).gameObject() != &ColliderOf(*b).gameObject();
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        began.emplace_back(&ColliderOf(*contact->GetFixtureA()),
+                           &ColliderOf(*contact->GetFixtureB()));
+    }
+
+    // Moves every body whose object moved (or whose shape changed) since it was last placed.
+    void Sync() {
+        for (const auto& body : bodies) {
+            Placement now = PlacementOf(*body->collider);
+            if (now == body->placement) continue;
+            ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
+            // Also refreshes the broad-phase bounds of the changed shape.
+            body->body->SetTransform(ToB2(now.position), now.angle);
+            body->placement = now;
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Collider& collider) {
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &collider;
+    body->index = impl_->bodies.size();
+    body->placement = PlacementOf(collider);
+
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = ToB2(body->placement.position);
+    def.angle = body->placement.angle;
+    def.gravityScale = 0;
+    def.allowSleep = false;
+    body->body = impl_->world.CreateBody(&def);
+
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2Shape& shape = collider.shape() == Collider::Shape::Circle ? static_cast<b2Shape&>(circle)
+                                                                 : static_cast<b2Shape&>(box);
+    ShapeFromPlacement(body->placement, shape);
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.isSensor = true;
+    fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    body->body->CreateFixture(&fixture);
+
+    collider.body_ = body.get();
+    impl_->bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    PhysicsBody* body = collider.body_;
+    impl_->world.DestroyBody(body->body);
+    collider.body_ = nullptr;
+    auto& bodies = impl_->bodies;
+    std::size_t index = body->index;
+    std::swap(bodies[index], bodies.back());
+    bodies[index]->index = index;
+    bodies.pop_back();
+}
+
+void PhysicsWorld::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Physics || Time::deltaTime() <= 0) return;
+    impl_->Sync();
+    impl_->world.Step(Time::deltaTime(), 1, 1);
+
+    std::vector<std::pair<Collider*, Collider*>> batch;
+    batch.swap(impl_->began);
+    // Earlier-made collider first, pairs in creation order: reports do not depend on Box2D's order.
+    for (auto& [a, b] : batch)
+        if (b->creationIndex() < a->creationIndex()) std::swap(a, b);
+    std::sort(batch.begin(), batch.end(), [](const auto& x, const auto& y) {
+        return std::pair(x.first->creationIndex(), x.second->creationIndex()) <
+               std::pair(y.first->creationIndex(), y.second->creationIndex());
+    });
+
+    // Reports may destroy, deactivate or disable anything (colliders are freed only at the end of
+    // the frame, so the pointers stay valid); check before every call.
+    auto report = [](Collider& receiver, Collider& other, bool trigger) {
+        GameObject& object = receiver.gameObject();
+        std::size_t count = object.components().size();  // components added now hear the next one
+        for (std::size_t i = 0; i < count && Reportable(receiver); ++i) {
+            Component& component = *object.components()[i];
+            if (trigger)
+                component.OnTriggerBegin(other);
+            else
+                component.OnCollisionBegin(other);
+        }
+    };
+    for (auto [a, b] : batch) {
+        if (!Reportable(*a) || !Reportable(*b)) continue;
+        bool trigger = a->isTrigger || b->isTrigger;
+        report(*a, *b, trigger);
+        report(*b, *a, trigger);
+    }
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
+                                                      std::uint32_t layerMask) {
+    radius = std::max(0.0f, radius);
+    impl_->Sync();
+
+    struct Candidates final : b2QueryCallback {
+        std::vector<Collider*> found;
+        bool ReportFixture(b2Fixture* fixture) override {
+            found.push_back(&ColliderOf(*fixture));
+            return true;
+        }
+    } candidates;
+    b2AABB bounds;
+    bounds.lowerBound = {centre.x - radius, centre.y - radius};
+    bounds.upperBound = {centre.x + radius, centre.y + radius};
+    impl_->world.QueryAABB(&candidates, bounds);
+
+    // The broad phase gives loose bounds; keep the colliders on the layers asked that really touch.
+    std::vector<Collider*> hits;
+    for (Collider* c : candidates.found) {
+        if (LayerMask::Contains(layerMask, c->gameObject().layer()) &&
+            Overlaps(*c, c->body_->placement, centre, radius))
+            hits.push_back(c);
+    }
+    std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
+        return x->creationIndex() < y->creationIndex();
+    });
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapCircleAll(Scene& scene, Vec2 centre, float radius,
+                                                 std::uint32_t layerMask) {
+    auto* world = scene.FindService<PhysicsWorld>();
+    if (!world) return {};
+    return world->OverlapCircleAll(centre, radius, layerMask);
+}
+
+}  // namespace engine

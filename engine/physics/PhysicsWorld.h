@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Layers.h"
+
+namespace engine {
+
+class Collider;
+
+// The colliders of one scene. In the physics phase of each frame it moves every collider to its
+// object's transform, finds the contacts that began, and then reports each one once, to every
+// component of both objects (disabled ones too, so a component can switch itself on in response):
+// OnTriggerBegin(other) when either collider is a trigger, OnCollisionBegin(other) otherwise.
+// Contacts are reported in the order the colliders were made, the earlier-made side first.
+// Colliders on one object never touch each other. A contact
+// whose object was destroyed or deactivated (or whose collider was disabled) by an earlier report
+// of the same frame is dropped, and such an object hears nothing more. Nothing happens while game
+// time stands still (a zero frame time).
+class PhysicsWorld : public SceneService {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void OnPhase(FramePhase phase) override;
+
+    // See Physics::OverlapCircleAll.
+    std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,
+                                            std::uint32_t layerMask = LayerMask::kEverything);
+
+private:
+    friend class Collider;
+    struct Impl;
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+// Scene queries.
+class Physics {
+public:
+    Physics() = delete;
+
+    // The colliders on the layers in `layerMask` that overlap the circle, in the order the
+    // colliders were created. Only colliders that take part count (enabled, on active objects);
+    // objects destroyed this frame still count until the frame ends. Positions are current: any
+    // move or shape change made since the last physics step is taken into account.
+    static std::vector<Collider*> OverlapCircleAll(
+        Scene& scene, Vec2 centre, float radius, std::uint32_t layerMask = LayerMask::kEverything);
+};
+
+}  // namespace engine

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+using Journal = std::vector<std::string>;
+
+// Writes "<object> trigger|collision <other object>" for every contact report it hears, then
+// runs an optional reaction.
+struct Listener : Component {
+    Journal* journal = nullptr;
+    std::function<void(Collider&)> react;
+
+    void OnTriggerBegin(Collider& other) override { Note("trigger", other); }
+    void OnCollisionBegin(Collider& other) override { Note("collision", other); }
+
+    void Note(const char* kind, Collider& other) {
+        journal->push_back(gameObject().name() + " " + kind + " " + other.gameObject().name());
+        if (react) react(other);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+public:
+    Scene& scene() { return runtime.scene(); }
+
+    template <typename T = CircleCollider>
+    T& Make(std::string name, Vec2 position, bool trigger = false) {
+        GameObject& object = scene().CreateObject(std::move(name));
+        object.transform().setPosition({position.x, position.y, 0});
+        auto& listener = object.AddComponent<Listener>();
+        listener.journal = &journal;
+        T& collider = object.AddComponent<T>();
+        collider.isTrigger = trigger;
+        return collider;
+    }
+
+    static void MoveTo(Collider& c, Vec2 p) { c.transform().setPosition({p.x, p.y, 0}); }
+
+    // The journal since the last call.
+    Journal Take() { return std::exchange(journal, {}); }
+
+    std::vector<std::string> Query(Vec2 centre, float radius,
+                                   std::uint32_t mask = LayerMask::kEverything) {
+        std::vector<std::string> names;
+        for (Collider* c : Physics::OverlapCircleAll(scene(), centre, radius, mask))
+            names.push_back(c->gameObject().name());
+        return names;
+    }
+
+    Runtime runtime;
+    Journal journal;
+};
+
+TEST_F(PhysicsTest, ContactBeginsOnceWhileTheOverlapLastsAndAgainAfterSeparating) {
+    auto& a = Make("a", {0, 0});
+    auto& b = Make("b", {3, 0});
+    runtime.StepFrames(3, kFrame);
+    EXPECT_TRUE(Take().empty());
+
+    MoveTo(b, {0.9f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+    MoveTo(b, {0.5f, 0.2f});         // still overlapping
+    runtime.StepFrames(40, kFrame);  // longer than Box2D takes to put a still body to sleep
+    EXPECT_TRUE(Take().empty());
+
+    MoveTo(b, {3, 0});
+    runtime.Step(kFrame);
+    MoveTo(a, {3.5f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+
+    // While game time stands still nothing is reported; the contact waits for time to run.
+    MoveTo(a, {10, 0});
+    runtime.Step(kFrame);
+    Time::setTimeScale(0);
+    MoveTo(a, {3, 0});
+    runtime.StepFrames(3, kFrame);
+    EXPECT_TRUE(Take().empty());
+    Time::setTimeScale(1);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+}
+
+TEST_F(PhysicsTest, ATriggerOnEitherSideMakesATriggerContactForEveryComponentOfBothObjects) {
+    struct Case {
+        bool aTrigger, bTrigger;
+        const char* kind;
+    };
+    for (Case c : {Case{false, false, "collision"}, Case{true, false, "trigger"},
+                   Case{false, true, "trigger"}, Case{true, true, "trigger"}}) {
+        SCOPED_TRACE(std::string(c.kind) + (c.aTrigger ? " a" : "") + (c.bTrigger ? " b" : ""));
+        auto& a = Make("a", {0, 0}, c.aTrigger);
+        auto& b = Make<BoxCollider>("b", {10, 0}, c.bTrigger);
+        // A second listener (switched off: it still hears contacts), and a second collider on `a`
+        // that overlaps the first: colliders on one object never touch each other.
+        auto& second = a.gameObject().AddComponent<Listener>();
+        second.journal = &journal;
+        second.setEnabled(false);
+        a.gameObject().AddComponent<CircleCollider>().isTrigger = c.aTrigger;
+
+        runtime.Step(kFrame);
+        EXPECT_TRUE(Take().empty());
+        MoveTo(b, {0.8f, 0});
+        runtime.Step(kFrame);
+        std::string ab = std::string("a ") + c.kind + " b", ba = std::string("b ") + c.kind + " a";
+        // One contact per collider of `a`, each reaching both of a's listeners, in the order the
+        // colliders were made: a's first, b's, a's second.
+        EXPECT_EQ(Take(), (Journal{ab, ab, ba, ba, ab, ab}));
+
+        Destroy(a.gameObject());
+        Destroy(b.gameObject());
+        runtime.Step(kFrame);
+        Take();
+    }
+}
+
+TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsTakeNoPartUntilBroughtBack) {
+    auto& a = Make("a", {0, 0});
+    auto& b = Make("b", {0.5f, 0});
+    auto& c = Make("c", {-0.6f, 0});  // overlaps a, not b
+    GameObject& parent = scene().CreateObject("parent");
+    c.transform().SetParent(&parent.transform());
+    a.setEnabled(false);
+    parent.SetActive(false);
+
+    runtime.StepFrames(2, kFrame);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Query({0, 0}, 2), (std::vector<std::string>{"b"}));
+
+    // Brought back inside the overlap: the queries see them at once, the contacts begin next step.
+    a.setEnabled(true);
+    EXPECT_EQ(Query({0, 0}, 2), (std::vector<std::string>{"a", "b"}));
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+    parent.SetActive(true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision c", "c collision a"}));
+
+    // Switched off and on again within an overlap that had begun: a new contact.
+    b.setEnabled(false);
+    runtime.Step(kFrame);
+    b.setEnabled(true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+}
+
+TEST_F(PhysicsTest, QueriesFilterByLayerAndAnswerInCreationOrder) {
+    ASSERT_TRUE(Layers::Define(8, "Enemy"));
+    ASSERT_TRUE(Layers::Define(9, "Hero"));
+    auto& hero = Make("hero", {0.3f, 0});
+    auto& enemy1 = Make("enemy1", {-0.3f, 0});
+    Make("plain", {0, 0.3f});
+    auto& enemy2 = Make("enemy2", {0, -0.3f});
+    hero.gameObject().setLayer(Layers::NameToLayer("Hero"));
+    enemy1.gameObject().setLayer(8);
+    enemy2.gameObject().setLayer(8);
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Query({0, 0}, 1, LayerMask::Of({"Enemy"})), (Names{"enemy1", "enemy2"}));
+    EXPECT_EQ(Query({0, 0}, 1, LayerMask::Of({"Hero", "Enemy"})),
+              (Names{"hero", "enemy1", "enemy2"}));
+    EXPECT_EQ(Query({0, 0}, 1, LayerMask::Of({"Default"}) | LayerMask::Of(9)),
+              (Names{"hero", "plain"}));
+    EXPECT_EQ(Query({0, 0}, 1, LayerMask::kNothing), Names{});
+    EXPECT_EQ(Query({0, 0}, 1), (Names{"hero", "enemy1", "plain", "enemy2"}));
+
+    EXPECT_EQ(Layers::LayerToName(9), "Hero");
+    EXPECT_EQ(Layers::LayerToName(0), "Default");
+    EXPECT_EQ(Layers::LayerToName(31), "");
+    EXPECT_EQ(Layers::LayerToName(32), "");
+    EXPECT_EQ(Layers::NameToLayer("Nobody"), -1);
+
+    LogCapture log;
+    EXPECT_EQ(LayerMask::Of({"Enemy", "Nobody"}), LayerMask::Of(8));
+    EXPECT_FALSE(Layers::Define(32, "Far"));
+    EXPECT_FALSE(Layers::Define(3, "Hero"));  // already layer 9
+    EXPECT_FALSE(Layers::Define(3, ""));
+    EXPECT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(Layers::NameToLayer("Hero"), 9);
+}
+
+TEST_F(PhysicsTest, QueriesUseTheExactShapeWhereverTheObjectIsNow) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsTest&)> build;  // builds "x" somewhere
+        Vec2 centre;
+        float radius;
+        bool hit;
+    };
+    auto circle = [](Vec2 at, float radius, Vec2 offset = {}, Vec3 scale = {1, 1, 1}) {
+        return [=](PhysicsTest& t) {
+            auto& c = t.Make("x", at);
+            c.radius = radius;
+            c.offset = offset;
+            c.transform().setLocalScale(scale);
+        };
+    };
+    auto box = [](Vec2 at, Vec2 size, float degrees = 0, Vec3 scale = {1, 1, 1}) {
+        return [=](PhysicsTest& t) {
+            auto& c = t.Make<BoxCollider>("x", at);
+            c.size = size;
+            c.transform().setRotation(Quat::Euler(0, 0, degrees));
+            c.transform().setLocalScale(scale);
+        };
+    };
+    std::vector<Case> cases = {
+        {"circles just touching", circle({2, 0}, 1), {0, 0}, 1.01f, true},
+        {"circles just apart", circle({2, 0}, 1), {0, 0}, 0.99f, false},
+        {"radius by the larger scale", circle({3, 0}, 1, {}, {0.5f, -2, 1}), {0, 0}, 1.01f, true},
+        {"flipped offset", circle({0, 0}, 0.5f, {1, 0}, {-2, 1, 1}), {-2, 0}, 0.1f, true},
+        {"box edge", box({0, 0}, {2, 1}), {1.5f, 0}, 0.51f, true},
+        {"box corner missed", box({0, 0}, {2, 2}), {1.6f, 1.6f}, 0.8f, false},
+        {"box corner hit", box({0, 0}, {2, 2}), {1.5f, 1.5f}, 0.75f, true},
+        {"rotated box reaches along its diagonal", box({0, 0}, {2, 2}, 45), {1.6f, 0}, 0.2f, true},
+        {"rotated box misses its old corner", box({0, 0}, {2, 2}, 45), {0.9f, 0.9f}, 0.25f, false},
+        {"scaled box", box({0, 0}, {1, 1}, 0, {4, 1, 1}), {2.2f, 0}, 0.25f, true},
+        {"child of a moved parent",
+         [](PhysicsTest& t) {
+             auto& c = t.Make("x", {1, 0});
+             GameObject& parent = t.scene().CreateObject("parent");
+             c.transform().SetParent(&parent.transform(), false);
+             parent.transform().setPosition({0, 5, 0});
+         },
+         {1, 5},
+         0.1f,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.build(*this);  // queried before any physics step saw it
+        EXPECT_EQ(Query(c.centre, c.radius).size(), c.hit ? 1u : 0u);
+        for (const auto& object : scene().objects()) Destroy(*object);
+        runtime.Step(kFrame);
+    }
+}
+
+TEST_F(PhysicsTest, ARadiusChangeTakesEffectWithoutRestartingAContact) {
+    auto& a = Make("a", {0, 0}, true);
+    Make("b", {2, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Query({1.2f, 0}, 0.1f), std::vector<std::string>{});
+
+    a.radius = 1.6f;
+    EXPECT_EQ(Query({1.2f, 0}, 0.1f), std::vector<std::string>{"a"});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a trigger b", "b trigger a"}));
+
+    a.radius = 1.7f;  // grows inside the overlap: the same contact
+    runtime.StepFrames(3, kFrame);
+    EXPECT_TRUE(Take().empty());
+
+    a.radius = 0.2f;
+    runtime.Step(kFrame);
+    a.radius = 1.6f;
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a trigger b", "b trigger a"}));
+}
+
+TEST_F(PhysicsTest, ListenersMayDestroyOrDeactivateObjectsDuringTheReports) {
+    // Made first, so its contacts are reported first: it removes any bullet it touches.
+    auto& shield = Make("shield", {0, 0}, true);
+    auto& enemy = Make("enemy", {10, 0});
+    auto& bullet = Make("bullet", {5, 0});
+    auto& wall = Make("wall", {5, 5});
+    shield.gameObject().GetComponent<Listener>()->react = [](Collider& other) {
+        if (other.gameObject().name() == "bullet") Destroy(other.gameObject());
+    };
+    // The enemy's first listener switches its object off: its second listener hears nothing.
+    enemy.gameObject().GetComponent<Listener>()->react = [&](Collider&) {
+        enemy.gameObject().SetActive(false);
+    };
+    enemy.gameObject().AddComponent<Listener>().journal = &journal;
+    Ref<GameObject> bulletRef = bullet.gameObject();
+    runtime.Step(kFrame);
+
+    // All three overlap at once.
+    MoveTo(shield, {5, -0.2f});
+    MoveTo(enemy, {5, 0.2f});
+    runtime.Step(kFrame);
+    // The shield still hears of the bullet it removed; the bullet hears nothing, and the contacts
+    // of the enemy (switched off) and the bullet (destroyed) with each other are dropped.
+    EXPECT_EQ(Take(),
+              (Journal{"shield trigger enemy", "enemy trigger shield", "shield trigger bullet"}));
+    EXPECT_FALSE(bulletRef);
+    EXPECT_EQ(Query({5, 0}, 1), std::vector<std::string>{"shield"});
+
+    MoveTo(wall, {5, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"shield trigger wall", "wall trigger shield"}));
+}
+
+}  // namespace
