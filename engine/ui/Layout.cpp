@@ -1,0 +1,89 @@
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+struct LayoutChild {
+    RectTransform* rect;
+    Vec2 size;
+    bool sizedWidth;  // by a LayoutElement or a Text, not by its own rect
+};
+
+LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
+    Rect current = rect.RectIn(groupRect);
+    LayoutChild measured{&rect, {current.width, current.height}, false};
+    const auto* element = child.GetComponent<LayoutElement>();
+    if (element && !element->enabled()) element = nullptr;
+    const auto* text = child.GetComponent<Text>();
+    Vec2 textSize = text ? text->PreferredSize() : Vec2{};
+    if (element && element->preferredWidth >= 0) {
+        measured.size.x = element->preferredWidth;
+        measured.sizedWidth = true;
+    } else if (text) {
+        measured.size.x = textSize.x;
+        measured.sizedWidth = true;
+    }
+    if (element && element->preferredHeight >= 0)
+        measured.size.y = element->preferredHeight;
+    else if (text)
+        measured.size.y = textSize.y;
+    return measured;
+}
+
+void RebuildTree(GameObject& object) {
+    for (auto* group : object.GetComponents<HorizontalLayoutGroup>())
+        if (group->enabled()) group->Arrange();
+    for (Transform* child : object.transform().children())
+        if (child->gameObject().activeSelf()) RebuildTree(child->gameObject());
+}
+
+}  // namespace
+
+void HorizontalLayoutGroup::Arrange() {
+    Rect own = UiRectOf(gameObject());
+    std::vector<LayoutChild> children;
+    for (Transform* child : transform().children()) {
+        GameObject& object = child->gameObject();
+        auto* rect = object.GetComponent<RectTransform>();
+        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, own));
+    }
+    if (children.empty()) return;
+
+    float innerWidth = own.width - padding.left - padding.right;
+    float innerHeight = own.height - padding.top - padding.bottom;
+    float content = spacing * static_cast<float>(children.size() - 1);
+    for (const LayoutChild& child : children) content += child.size.x;
+    float extra = childForceExpandWidth
+                      ? std::max(0.0f, innerWidth - content) / static_cast<float>(children.size())
+                      : 0;
+    float alignX = HorizontalFraction(childAlignment), alignTop = FractionFromTop(childAlignment);
+    float slotX = padding.left +
+                  (innerWidth - content - extra * static_cast<float>(children.size())) * alignX;
+
+    for (const LayoutChild& child : children) {
+        float slot = child.size.x + extra;
+        float width = child.sizedWidth ? slot : child.size.x;
+        float height = childForceExpandHeight ? innerHeight : child.size.y;
+        float left = slotX + (slot - width) * alignX;
+        float top = padding.top + (innerHeight - height) * alignTop;  // down from the group's top
+        RectTransform& rect = *child.rect;
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.sizeDelta = {width, height};
+        rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+        slotX += slot + spacing;
+    }
+}
+
+void LayoutRebuild(RectTransform& root) {
+    if (root.gameObject().activeInHierarchy()) RebuildTree(root.gameObject());
+}
+
+}  // namespace engine

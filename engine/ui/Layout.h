@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/Alignment.h"
+
+namespace engine {
+
+class RectTransform;
+
+// The size a layout group gives this object; a negative value leaves that axis to the defaults.
+class LayoutElement : public Component {
+  public:
+    float preferredWidth = -1;
+    float preferredHeight = -1;
+};
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Lays out the active children that have a RectTransform left to right, in sibling order,
+// inside its rect less the padding. A child's preferred size on each axis is its LayoutElement's
+// (when set), else its Text's PreferredSize, else its current rect size. The group sets each
+// child's anchors to its parent's top-left corner, its size to the preferred size and its
+// position; the row is placed by childAlignment, each child likewise within the row's height.
+// childForceExpandWidth shares the spare width equally between the children's slots, and
+// stretches the children sized by a LayoutElement or a Text to their slots (the others keep
+// their width, so the layout stays the same from frame to frame). childForceExpandHeight gives
+// every child the full height. The UiSystem applies layout groups in the Input phase, parents
+// before children; LayoutRebuild does it on demand.
+class HorizontalLayoutGroup : public Component {
+  public:
+    float spacing = 0;
+    Padding padding;
+    Alignment childAlignment = Alignment::UpperLeft;
+    bool childForceExpandWidth = false;
+    bool childForceExpandHeight = false;
+
+    // Lays out the direct children now.
+    void Arrange();
+};
+
+// Applies every active, enabled layout group in `root`'s subtree, parents before children.
+void LayoutRebuild(RectTransform& root);
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Selectable::setInteractable(bool interactable) {
+    interactable_ = interactable;
+    RefreshTint();
+}
+
+Graphic* Selectable::target() const {
+    return targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    if (Graphic* graphic = target()) graphic->tint_ = Color::White();
+}
+
+void Selectable::SetPressed(bool pressed) {
+    pressed_ = pressed;
+    RefreshTint();
+}
+
+void Selectable::RefreshTint() {
+    Graphic* graphic = target();
+    if (!graphic) return;
+    graphic->tint_ = !interactable_ ? disabledTint : pressed_ ? pressedTint : normalTint;
+}
+
+void Button::Press() {
+    if (!interactable() || !isActiveAndEnabled()) return;
+    auto handlers = handlers_;  // handlers may add or remove handlers
+    for (const auto& handler : handlers) handler();
+}
+
+float Slider::Constrain(float value) const {
+    float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
+    if (std::isnan(value)) return low;
+    if (wholeNumbers) value = std::round(value);
+    return std::clamp(value, low, high);
+}
+
+void Slider::setValue(float value) {
+    float previous = this->value();
+    value_ = Constrain(value);
+    UpdateVisuals();
+    if (value_ == previous) return;
+    auto handlers = handlers_;
+    for (const auto& handler : handlers) handler(value_);
+}
+
+float Slider::normalizedValue() const {
+    float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
+    return high > low ? (value() - low) / (high - low) : 0;
+}
+
+void Slider::UpdateVisuals() {
+    float t = normalizedValue();
+    if (RectTransform* fill = fillRect.get()) {
+        fill->anchorMin.x = 0;
+        fill->anchorMax.x = t;
+    }
+    if (RectTransform* handle = handleRect.get()) handle->anchorMin.x = handle->anchorMax.x = t;
+}
+
+void Slider::OnPointerDrag(Vec2 point) {
+    RectTransform* track = fillRect ? fillRect.get() : handleRect.get();
+    Rect area = track ? track->ParentRect() : UiRectOf(gameObject());
+    if (!(area.width > 0)) return;
+    float t = std::clamp((point.x - area.x) / area.width, 0.0f, 1.0f);
+    float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
+    setValue(Lerp(low, high, t));
+}
+
+}  // namespace engine

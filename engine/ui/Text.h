@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Alignment.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A stretch of text drawn in one colour.
+struct TextRun {
+    std::string text;
+    Color color;
+    bool operator==(const TextRun&) const = default;
+};
+
+// Splits `text` into coloured runs by its `<color=name>`, `<color=#rrggbb>` and
+// `<color=#rrggbbaa>` tags (the value may be quoted; names ignore case). Text outside tags takes
+// `base`; a tagged colour's alpha is multiplied by base's, so fading a label fades all of it.
+// Nested tags restore the outer colour on `</color>`; a tag left open colours the rest. Anything
+// else that looks like a tag (unknown colour, malformed value, stray `</color>`, other tags) is
+// kept as literal text. Neighbouring runs of one colour are merged; empty runs are dropped.
+std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base);
+
+// A label. Its text may carry colour markup (see ParseColorMarkup); color is the colour of
+// untagged text.
+class Text : public Graphic {
+  public:
+    // Width and height of `plain` (markup already removed), in reference pixels.
+    using MeasureFunction =
+        std::function<Vec2(const std::string& plain, float fontSize, bool bold)>;
+
+    Text() : Graphic(false) {}
+
+    float fontSize = 40;  // reference pixels, also the line height
+    Alignment alignment = Alignment::UpperLeft;
+    bool bold = false;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+
+    std::vector<TextRun> runs() const { return ParseColorMarkup(text_, color); }
+    // The text as shown: markup removed.
+    std::string plainText() const;
+    // The size the text needs, from the measure function in use.
+    Vec2 PreferredSize() const;
+
+    // Backends with real font metrics plug them in here; an empty function restores the estimate.
+    static void SetMeasure(MeasureFunction measure) { measure_ = std::move(measure); }
+    // The estimate used without a backend: 0.55 x fontSize per character of the longest line,
+    // fontSize per line.
+    static Vec2 EstimateSize(const std::string& plain, float fontSize, bool bold);
+
+  private:
+    std::string text_;
+    static inline MeasureFunction measure_;
+};
+
+}  // namespace engine

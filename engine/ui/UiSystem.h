@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Alignment.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class Canvas;
+
+// One UI graphic to draw, in reference pixels (Canvas::ReferenceToScreen maps it to the screen).
+// Sliders draw through the Images they are built from.
+struct UiDrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    const GameObject* object = nullptr;  // valid until the end of the frame
+    Rect rect;                           // with the Transform scale applied about the pivot
+    Color color;                         // colour times the state tint
+    // Images
+    SpritePtr sprite;      // null: a plain rectangle of the colour
+    float fillAmount = 1;  // fraction drawn from the left edge, in [0, 1]
+    // Texts
+    std::vector<TextRun> runs;  // colours already tinted
+    float fontSize = 0;         // scaled like the rect
+    Alignment alignment = Alignment::UpperLeft;
+    bool bold = false;
+};
+
+// Routes the pointer to UI controls, once per frame in the Input phase. Canvases come in order of
+// sortingOrder, then creation; within a canvas, parents draw before their children and earlier
+// siblings before later ones, so the last raycast target under the pointer in that order is the
+// topmost. Only active objects and enabled graphics take part. A pointer press goes to the
+// Selectable owning the topmost raycast target (the target's object or its nearest ancestor with
+// an active Selectable); when that control is not interactable, or there is none, the press
+// does nothing (the target still blocks what lies behind it). Releasing the pointer over the
+// control that took the press presses it, when it is a Button. The control that took the last
+// press holds the selection; a press on nothing leaves the selection as it was.
+// Before routing it brings layouts, Transform positions, slider visuals and state tints up to
+// date (Refresh).
+class UiSystem : public SceneService {
+  public:
+    explicit UiSystem(Scene& scene);
+
+    void OnPhase(FramePhase phase) override;
+
+    // The control that holds the selection; null once it is destroyed.
+    Selectable* selected() const { return selected_.get(); }
+    void setSelected(Selectable* control) { selected_ = control; }
+
+    // The object of the topmost raycast target at a point in reference pixels, or null.
+    GameObject* RaycastTop(Vec2 referencePoint) const;
+    // The Selectable a press at that point would go to, or null.
+    Selectable* ControlAt(Vec2 referencePoint) const;
+
+    void Refresh();
+    // Refreshes, then lists what to draw, back to front.
+    std::vector<UiDrawItem> Collect();
+
+  private:
+    friend class Canvas;
+    std::vector<Canvas*> DrawOrder() const;
+
+    std::vector<Canvas*> canvases_;  // creation order; canvases unregister when destroyed
+    Ref<Selectable> pressed_;
+    Ref<Selectable> selected_;
+    bool wasHeld_;
+};
+
+// The scene's UI draw list, back to front (empty without a canvas).
+std::vector<UiDrawItem> CollectUi(Scene& scene);
+
+}  // namespace engine
