@@ -1,0 +1,76 @@
+#include "engine/audio/AudioOutput.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+float Clamp01(float v) {
+    return v >= 0 ? std::min(v, 1.0f) : 0.0f;
+}
+}  // namespace
+
+void RecordingAudioOutput::Play(SourceId source, const ClipPtr& clip, bool loop, float volume) {
+    const std::string& name = clip ? clip->name() : std::string();
+    playing_[source] = name;
+    events_.push_back({Event::Kind::Play, source, name, loop, volume});
+}
+
+void RecordingAudioOutput::Stop(SourceId source) {
+    auto found = playing_.find(source);
+    if (found == playing_.end()) return;
+    events_.push_back({Event::Kind::Stop, source, found->second});
+    playing_.erase(found);
+}
+
+void RecordingAudioOutput::SetVolume(SourceId source, float volume) {
+    auto found = playing_.find(source);
+    if (found == playing_.end()) return;
+    events_.push_back({Event::Kind::Volume, source, found->second, false, volume});
+}
+
+std::vector<std::string> RecordingAudioOutput::lines() const {
+    std::vector<std::string> out;
+    out.reserve(events_.size());
+    for (const Event& e : events_) {
+        switch (e.kind) {
+            case Event::Kind::Play:
+                out.push_back("played " + e.clip);
+                break;
+            case Event::Kind::Stop:
+                out.push_back("stopped " + e.clip);
+                break;
+            case Event::Kind::Volume: {
+                char volume[16];
+                std::snprintf(volume, sizeof volume, "%.2f", e.volume);
+                out.push_back("volume " + e.clip + " " + volume);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+RecordingAudioOutput& Audio::recording() {
+    static RecordingAudioOutput instance;
+    return instance;
+}
+
+AudioOutput& Audio::output() {
+    return output_ ? *output_ : recording();
+}
+
+void Audio::SetOutput(AudioOutput* output) {
+    output_ = output;
+}
+
+void Audio::setMusicVolume(float volume) {
+    musicVolume_ = Clamp01(volume);
+}
+
+void Audio::setEffectsVolume(float volume) {
+    effectsVolume_ = Clamp01(volume);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/Sprites.h"
+
+#include <map>
+#include <tuple>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+using Key = std::tuple<std::string, float, float, float>;
+
+struct Registry {
+    std::string root = "content";
+    Sprites::SizeReader reader;
+    std::map<Key, SpritePtr> sprites;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+}  // namespace
+
+void Sprites::SetContentRoot(std::string path) {
+    registry().root = std::move(path);
+    registry().sprites.clear();
+}
+
+void Sprites::SetSizeReader(SizeReader reader) {
+    registry().reader = std::move(reader);
+    registry().sprites.clear();
+}
+
+const std::string& Sprites::contentRoot() {
+    return registry().root;
+}
+
+std::string Sprites::PathOf(const std::string& image) {
+    const std::string& root = registry().root;
+    if (root.empty() || image.starts_with('/')) return image;
+    return root.ends_with('/') ? root + image : root + "/" + image;
+}
+
+SpritePtr Sprites::Load(std::string image, float pixelsPerUnit, Vec2 pivot) {
+    if (image.empty()) {
+        Log::Warning("A sprite was requested without an image name");
+        return nullptr;
+    }
+    if (!(pixelsPerUnit > 0)) {
+        Log::Warning("Sprite " + image + ": pixels per unit must be positive, using 100");
+        pixelsPerUnit = 100;
+    }
+    Registry& r = registry();
+    Key key{image, pixelsPerUnit, pivot.x, pivot.y};
+    if (auto found = r.sprites.find(key); found != r.sprites.end()) return found->second;
+
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = image;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->pivot = pivot;
+    if (r.reader) {
+        if (std::optional<Vec2> size = r.reader(PathOf(image)))
+            sprite->size = *size;
+        else
+            Log::Warning("Image " + PathOf(image) + " cannot be read; its sprite has no size");
+    }
+    r.sprites.emplace(std::move(key), sprite);
+    return sprite;
+}
+
+}  // namespace engine

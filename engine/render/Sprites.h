@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+// The sprite registry: one shared Sprite per (image, pixels per unit, pivot). Images are named
+// relative to the content folder. The engine reads no image files itself; a backend that can
+// decode images installs a size reader so sprites know their pixel size (without one, sizes stay
+// 0 and sprites draw with no area).
+class Sprites {
+  public:
+    // Returns the pixel size of the image file at `path` (the content root joined with the image
+    // name), in the pixels that `pixelsPerUnit` counts, or nothing when the file cannot be read.
+    using SizeReader = std::function<std::optional<Vec2>(const std::string& path)>;
+
+    // Both forget the sprites made so far, so later loads pick up the new folder or reader.
+    static void SetContentRoot(std::string path);
+    static void SetSizeReader(SizeReader reader);
+    static const std::string& contentRoot();
+
+    // The file behind `image`: the content root joined with it.
+    static std::string PathOf(const std::string& image);
+
+    // The shared sprite for the whole of `image`. An empty name gives null; a pixels-per-unit that
+    // is not positive falls back to 100; an image the reader cannot read keeps size 0. Each of
+    // these is logged.
+    static SpritePtr Load(std::string image, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+};
+
+}  // namespace engine
