@@ -1,0 +1,100 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+namespace deepcast {
+
+namespace {
+
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
+                           std::string defaultSavePath) {
+    ParsedOptions parsed;
+    Options& options = parsed.options;
+    options.savePath = std::move(defaultSavePath);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view option = arguments[i];
+        if (option == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        bool takesValue = option == "--seed" || option == "--save" || option == "--script" ||
+                          option == "--log" || option == "--dt";
+        if (!takesValue) {
+            parsed.error = "unknown option '" + std::string(option) + "'";
+            return parsed;
+        }
+        if (i + 1 == arguments.size()) {
+            parsed.error = std::string(option) + " needs a value";
+            return parsed;
+        }
+        std::string_view value = arguments[++i];
+        if (option == "--seed") {
+            std::uint64_t seed = 0;
+            if (!ParseWhole(value, seed)) {
+                parsed.error =
+                    "--seed needs a whole number 0 or more, got '" + std::string(value) + "'";
+                return parsed;
+            }
+            options.seed = seed;
+        } else if (option == "--dt") {
+            float seconds = 0;
+            // Longer than a second a frame is no frame rate a game runs at.
+            if (!ParseWhole(value, seconds) || !std::isfinite(seconds) || seconds <= 0 ||
+                seconds > 1) {
+                parsed.error = "--dt needs seconds per frame, more than 0 and at most 1, got '" +
+                               std::string(value) + "'";
+                return parsed;
+            }
+            options.frameTime = seconds;
+        } else if (value.empty()) {
+            parsed.error = std::string(option) + " needs a file name";
+            return parsed;
+        } else if (option == "--save") {
+            options.savePath = value;
+        } else if (option == "--script") {
+            options.scriptPath = value;
+        } else {
+            options.logPath = value;
+        }
+    }
+    return parsed;
+}
+
+std::string DefaultSavePath(const char* xdgDataHome, const char* home) {
+    std::filesystem::path dataHome;
+    if (xdgDataHome && *xdgDataHome) {
+        dataHome = xdgDataHome;
+    } else if (home && *home) {
+        dataHome = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        dataHome = ".";
+    }
+    return (dataHome / "deepcast" / "progress.db").string();
+}
+
+std::string Usage() {
+    return "usage: deepcast [options]\n"
+           "  --headless        run without a window or sound device\n"
+           "  --seed N          seed the random generator (a whole number)\n"
+           "  --save FILE       saved-progress store (default: the user's data folder)\n"
+           "  --script FILE     run an automation script, then exit\n"
+           "  --log FILE        write the debug log to FILE instead of standard error\n"
+           "  --dt SECONDS      headless frame time (default 1/60)\n"
+           "  --help            print this and exit\n";
+}
+
+}  // namespace deepcast

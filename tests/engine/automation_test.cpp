@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/backend/Platform.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Runtime.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A headless backend, a frame loop, an empty store and a canvas holding a button "Go" whose
+// presses are counted.
+struct AutomationTest : ::testing::Test {
+    SaveStore store;
+    HeadlessBackend backend;
+    Runtime runtime;
+    std::ostringstream out, err;
+    ScriptRunner runner{backend, runtime, out, err};
+    Scene& scene = runtime.scene();
+    GameObject& canvas = scene.CreateObject("Canvas");
+    int presses = 0;
+    Button* go = nullptr;
+
+    AutomationTest() {
+        SaveStore::SetCurrent(&store);
+        Pointer::Set(false, {});
+        canvas.AddComponent<Canvas>();
+        go = &MakeButton("Go", {0, 0});
+        go->AddListener([this] { ++presses; });
+    }
+    ~AutomationTest() override {
+        Pointer::Set(false, {});
+        Screen::SetSize(1080, 1920);
+    }
+
+    int Run(std::string_view script) { return runner.Run(script, "t.txt"); }
+
+    // A 200 x 100 image at `position` from the canvas centre.
+    GameObject& MakeBox(std::string name, Vec2 position) {
+        GameObject& object = scene.CreateObject(std::move(name), &canvas.transform());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchoredPosition = position;
+        rect.sizeDelta = {200, 100};
+        object.AddComponent<Image>();
+        return object;
+    }
+    Button& MakeButton(std::string name, Vec2 position) {
+        return MakeBox(std::move(name), position).AddComponent<Button>();
+    }
+};
+
+TEST_F(AutomationTest, FailuresNameTheLineAndStopTheRun) {
+    scene.CreateObject("Twin");
+    scene.CreateObject("Twin");
+    scene.CreateObject("Plain");
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"frames 1\n\n# note\nfly away\ntap Go\n", "t.txt:4: unknown command 'fly'"},
+        {"wait -1", "t.txt:1: wait needs a number of seconds, 0 or more, got '-1'"},
+        {"wait soon", "t.txt:1: wait needs a number of seconds, 0 or more, got 'soon'"},
+        {"wait 1e300", "t.txt:1: wait 1e300 is too long"},
+        {"frames 2.5", "t.txt:1: frames needs a whole number of frames, 0 or more, got '2.5'"},
+        {"hold 10", "t.txt:1: hold needs two numbers X Y (reference pixels), got '10'"},
+        {"move 1 2 3", "t.txt:1: move needs two numbers X Y (reference pixels), got '1 2 3'"},
+        {"release now", "t.txt:1: release takes no arguments, got 'now'"},
+        {"text", "t.txt:1: text needs an object name"},
+        {"position Nobody", "t.txt:1: no object named 'Nobody' in the scene"},
+        {"active Twin", "t.txt:1: 2 objects are named 'Twin'; the name must be unique"},
+        {"text Plain", "t.txt:1: 'Plain' has no text label"},
+        {"expect-log", "t.txt:1: expect-log needs the text of a log line"},
+        {"screenshot shot.png",
+         "t.txt:1: cannot save the screenshot 'shot.png': the headless backend draws nothing, so "
+         "it has no frame to save as shot.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        err.str("");
+        EXPECT_EQ(Run(c.script), 1);
+        EXPECT_EQ(err.str(), c.error + "\n");
+    }
+    EXPECT_EQ(presses, 0);  // nothing after a failing line runs
+}
+
+TEST_F(AutomationTest, TapFailsForMissingLockedOrCoveredButtons) {
+    MakeButton("Locked", {0, 300}).setInteractable(false);
+    MakeButton("Hidden", {0, 600}).gameObject().SetActive(false);
+    MakeBox("Picture", {0, -300});
+    Button& bare = MakeButton("Bare", {300, -600});
+    bare.gameObject().GetComponent<Image>()->raycastTarget = false;
+    MakeButton("Under", {0, -600});
+    MakeBox("Cover", {50, -600});  // created later, so drawn over Under
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap Nobody", "no object named 'Nobody' in the scene"},
+        {"tap Picture", "'Picture' is not a button"},
+        {"tap Hidden", "'Hidden' is not active"},
+        {"tap Locked", "'Locked' is not interactable"},
+        {"tap Under", "'Under' is covered by 'Cover' at its centre (540, 360)"},
+        {"tap Bare", "'Bare' takes no presses: none of its graphics is a raycast target"},
+    };
+    for (const auto& [script, error] : cases) {
+        SCOPED_TRACE(script);
+        err.str("");
+        EXPECT_EQ(Run(script), 1);
+        EXPECT_EQ(err.str(), "t.txt:1: " + error + "\n");
+    }
+    EXPECT_EQ(Time::frameCount(), 0u);  // a refused tap steps no frame
+}
+
+TEST_F(AutomationTest, TapPressesThroughThePointerInTwoFrames) {
+    // A label on the button is part of it; the press still reaches the button.
+    GameObject& caption = scene.CreateObject("Caption", &go->transform());
+    caption.AddComponent<RectTransform>();
+    caption.AddComponent<Text>().raycastTarget = true;
+
+    EXPECT_EQ(Run("tap Go\ntap Go\n"), 0) << err.str();
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(Time::frameCount(), 4u);
+    EXPECT_FALSE(Pointer::held());
+}
+
+TEST_F(AutomationTest, TapSurvivesAHandlerThatReplacesTheScene) {
+    runtime.Register("Next", [](Scene& next) { next.CreateObject("Arrived"); });
+    go->AddListener([] { Runtime::Current().LoadScene("Next"); });
+    EXPECT_EQ(Run("tap Go\nactive Arrived\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), "Arrived: true\n");
+}
+
+TEST_F(AutomationTest, ReadingCommandsPrintTheirFormats) {
+    MakeBox("Label", {0, 300}).AddComponent<Text>().setText("Gold: <color=yellow>12</color>");
+    MakeButton("Off", {0, 600}).setInteractable(false);
+    GameObject& folder = scene.CreateObject("Folder");
+    scene.CreateObject("Inner", &folder.transform()).transform().setPosition({-1.25f, 2.5f, 7});
+    scene.CreateObject("Origin").transform().setPosition({-0.0f, 0, 0});
+    folder.SetActive(false);
+    store.SetInt("b.count", 3);
+    store.SetFloat("a.ratio", 0.1f);
+    store.SetInt("c.debt", -4);
+    store.SetFloat("d.big", 1e20f);
+
+    EXPECT_EQ(Run("text Label\nactive Go\nactive Inner\nposition Inner\nposition "
+                  "Origin\nbuttons\nprefs\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(),
+              "Label: Gold: <color=yellow>12</color>\n"
+              "Go: true\n"
+              "Inner: false\n"
+              "Inner: -1.25 2.5\n"
+              "Origin: 0 0\n"
+              "Go\n"
+              "a.ratio=0.1\n"
+              "b.count=3\n"
+              "c.debt=-4\n"
+              "d.big=1e+20\n");
+}
+
+TEST(AutomationFrames, WaitStepsWholeFramesOfTheBackendsFrameTime) {
+    struct Case {
+        float frameTime;
+        std::string script;
+        std::uint64_t frames;
+    };
+    const std::vector<Case> cases = {
+        {1.0f / 60, "wait 1", 60},   {0.02f, "wait 1", 50},    {1.0f / 60, "wait 0.05", 3},
+        {1.0f / 60, "wait 0.01", 1}, {1.0f / 60, "wait 0", 0}, {0.1f, "frames 7\nwait 0.25", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HeadlessBackend backend(c.frameTime);
+        Runtime runtime;
+        std::ostringstream out, err;
+        ScriptRunner runner(backend, runtime, out, err);
+        EXPECT_EQ(runner.Run(c.script, "t.txt"), 0) << err.str();
+        EXPECT_EQ(Time::frameCount(), c.frames);
+    }
+}
+
+TEST_F(AutomationTest, ExpectLogMatchesAWholeLineSinceTheRunnerStarted) {
+    Log::Info("Chest opened: 3 gold # lucky ");
+    EXPECT_EQ(Run("expect-log Chest opened: 3 gold # lucky "), 0) << err.str();
+    for (std::string script : {"expect-log Chest opened", "expect-log Chest opened: 3 gold"}) {
+        err.str("");
+        EXPECT_EQ(Run(script), 1);
+        EXPECT_EQ(err.str(), "t.txt:1: no debug-log line equal to '" + script.substr(11) +
+                                 "' since the run began\n");
+    }
+}
+
+TEST_F(AutomationTest, CommentsAreSkippedAndQuitEndsTheRun) {
+    EXPECT_EQ(Run("# setup\n   # indented\r\nframes 2 # two frames\r\n\nquit\nbogus\n"), 0)
+        << err.str();
+    EXPECT_EQ(Time::frameCount(), 2u);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(AutomationTest, PointerCommandsUseReferencePixelsAndStepAFrame) {
+    struct Seen {
+        bool held;
+        Vec2 position;
+    };
+    struct PointerWatcher : Component {
+        std::vector<Seen>* seen = nullptr;
+        void OnUpdate() override { seen->push_back({Pointer::held(), Pointer::position()}); }
+    };
+    std::vector<Seen> seen;
+    scene.CreateObject("Watcher").AddComponent<PointerWatcher>().seen = &seen;
+    Screen::SetSize(540, 1200);  // half scale, letterboxed by 120 pixels top and bottom
+
+    EXPECT_EQ(Run("hold 100 200\nmove 1080 0\nrelease\n"), 0) << err.str();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].held);
+    EXPECT_EQ(seen[0].position, (Vec2{50, 220}));
+    EXPECT_TRUE(seen[1].held);
+    EXPECT_EQ(seen[1].position, (Vec2{540, 120}));
+    EXPECT_FALSE(seen[2].held);
+    EXPECT_EQ(seen[2].position, (Vec2{540, 120}));
+}
+
+TEST_F(AutomationTest, UnreadableScriptFails) {
+    EXPECT_EQ(runner.RunFile("/nonexistent/script.txt"), 1);
+    EXPECT_EQ(err.str(), "/nonexistent/script.txt: cannot read the script: no such file\n");
+    err.str("");
+    std::filesystem::path folder = std::filesystem::temp_directory_path();
+    EXPECT_EQ(runner.RunFile(folder), 1);
+    EXPECT_EQ(err.str(), folder.string() + ": cannot read the script: it is a folder\n");
+}
+
+TEST_F(AutomationTest, HeadlessBackendRecordsLinks) {
+    Platform::OpenUrl("https://example.org/group");
+    EXPECT_EQ(backend.openedUrls(), std::vector<std::string>{"https://example.org/group"});
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::height(), 1920);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+# The deepcast program's exit codes: 2 with the usage for a bad command line, 0 for --help, 1 with
+# "FILE:LINE: why" for a failing script.
+#   cmake -DDEEPCAST=<program> -DSCRIPTS=<tests/scripts> -DWORK=<scratch folder> -P ExitCodes.cmake
+function(expect_run expected_code stream pattern)
+    execute_process(COMMAND "${DEEPCAST}" ${ARGN}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL expected_code)
+        message(FATAL_ERROR "deepcast ${ARGN}: exit ${code}, expected ${expected_code}\n${err}")
+    endif()
+    if(NOT "${${stream}}" MATCHES "${pattern}")
+        message(FATAL_ERROR "deepcast ${ARGN}: ${stream} lacks '${pattern}':\n${${stream}}")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE "${WORK}")
+expect_run(2 err "unknown option '--bogus'.*usage: deepcast" --bogus)
+expect_run(2 err "--dt needs seconds per frame.*usage: deepcast" --headless --dt 0)
+expect_run(2 err "--seed needs a value" --seed)
+expect_run(0 out "usage: deepcast" --help)
+expect_run(1 err "missing_object.txt:2: no object named 'NoSuchButton'"
+           --headless --save "${WORK}/progress.db" --script "${SCRIPTS}/missing_object.txt")
+expect_run(1 err "absent.txt: cannot read the script"
+           --headless --save "${WORK}/progress.db" --script "${WORK}/absent.txt")

@@ -1,0 +1,21 @@
+# Runs the deepcast program twice on one seeded script, each time with a fresh store, and fails
+# unless both runs succeed and print the same, non-empty output.
+#   cmake -DDEEPCAST=<program> -DSCRIPT=<script> -DWORK=<scratch folder> -P RunTwice.cmake
+foreach(run 1 2)
+    set(dir "${WORK}/run${run}")
+    file(REMOVE_RECURSE "${dir}")
+    file(MAKE_DIRECTORY "${dir}")
+    execute_process(
+        COMMAND "${DEEPCAST}" --headless --seed 7 --save "${dir}/progress.db"
+                --log "${dir}/log.txt" --script "${SCRIPT}"
+        RESULT_VARIABLE code OUTPUT_VARIABLE output${run} ERROR_VARIABLE errors)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "run ${run} exited with ${code}:\n${errors}")
+    endif()
+endforeach()
+if(output1 STREQUAL "")
+    message(FATAL_ERROR "the script printed nothing")
+endif()
+if(NOT output1 STREQUAL output2)
+    message(FATAL_ERROR "the runs differ:\n--- first\n${output1}--- second\n${output2}")
+endif()
