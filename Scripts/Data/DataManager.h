@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+// The wallet: gold, experience and energy, saved after every change and shown on any number of
+// labels. Every purchase in gold or energy goes through it.
+class DataManager : public engine::Component {
+  public:
+    static inline engine::Ref<DataManager> instance;
+
+    // Starting values (editor); the saved progress replaces them at creation.
+    int gold = 0;
+    int xp = 0;
+    int energy = 0;
+    std::vector<engine::Ref<engine::Text>> GoldText;
+    std::vector<engine::Ref<engine::Text>> XpText;
+    std::vector<engine::Ref<engine::Text>> EnergyText;
+
+    // Pays `price` when the holding covers it (a price equal to the holding is paid); otherwise
+    // shows "NOT ENOUGH GOLD" / "NOT ENOUGH ENERGY", changes nothing and returns false.
+    bool TryPurchaseGold(int price);
+    bool TryPurchaseEnergy(int price);
+    void AddGold(int value);
+    void AddXP(int value);
+    void AddEnergy(int value);
+    int GetGoldCount() const { return gold; }
+
+  protected:
+    void OnCreate() override;
+
+  private:
+    void Load();
+    // Writes all three keys together, from the current values.
+    void Save() const;
+    static void RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value);
+};

@@ -1,0 +1,172 @@
+#include "Scripts/Hook/Hook.h"
+
+#include <string>
+
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+
+namespace {
+constexpr int kTokensPerThrow = 10;
+constexpr int kDiveBelowLength = 20;   // the camera dives 20 m deeper than the hook length
+constexpr float kAttachHeight = -10;   // the hook joins the camera below this on the way down
+constexpr float kRiseTopHeight = -25;  // the rise ends once the camera is above this
+constexpr float kDetachHeight = -11;   // the hook leaves the camera above this on the way back
+constexpr float kReturnSeconds = 2;
+constexpr engine::Vec3 kRestPosition{0, -10, 0};
+constexpr float kShakeSeconds = 5;
+constexpr float kShakeDegrees = 45;
+}  // namespace
+
+void Hook::OnStart() {
+    StartRoutine(StartUp());
+}
+
+bool Hook::CameraReady() const {
+    engine::Camera* camera = engine::Camera::Main(scene());
+    return camera && camera->pixelWidth() > 0 && camera->pixelHeight() > 0 &&
+           camera->rect().width > 0;
+}
+
+engine::Routine Hook::StartUp() {
+    while (!CameraReady()) co_await engine::NextFrame();
+    mainCamera = engine::Camera::Main(scene());
+    coll = gameObject().GetComponent<engine::Collider>();
+    hookedHero.clear();
+    UpdatePriceText();
+    gameLose_ = TowerController::onGameLose.Subscribe([this] { ResetThrowCount(); });
+    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { ResetThrowCount(); });
+}
+
+void Hook::UpdatePriceText() {
+    if (throwPriceText) throwPriceText->setText(std::to_string(throwCount * kTokensPerThrow));
+}
+
+void Hook::StartThrow() {
+    // Before the start-up routine has found the camera there is nothing to dive with.
+    if (!mainCamera) {
+        engine::Log::Warning("The hook cannot be thrown yet: the main camera is not ready");
+        return;
+    }
+    if (!hookManager) {
+        engine::Log::Error("The hook has no HookManager; the throw is not started");
+        return;
+    }
+    // A second start while the camera is still out would empty the catch list and leave the
+    // tokens in hand on the hook for good.
+    if (cameraTween.IsActive()) {
+        engine::Log::Warning("A throw is under way; the start is ignored");
+        return;
+    }
+    if (!hookManager->TryPurchaseToken(throwCount * kTokensPerThrow)) return;
+    throwCount += 1;
+    UpdatePriceText();
+
+    length = hookManager->hookLength - kDiveBelowLength;
+    strength = hookManager->hookStrength;
+    heroCount = 0;
+    // (L + 20) / 10 seconds: the dive takes half of it, the full rise six times it.
+    const float t = static_cast<float>(kDiveBelowLength - hookManager->hookLength) * 0.1f;
+
+    engine::Transform& camera = mainCamera->transform();
+    engine::Ref<Hook> self(this);
+    engine::Ref<engine::Transform> cameraRef(camera);
+    cameraTween = engine::MoveY(camera, static_cast<float>(length), t * 2 * 0.25f)
+                      .OnUpdate([self, cameraRef] {
+                          if (self && cameraRef && cameraRef->position().y <= kAttachHeight)
+                              self->transform().SetParent(cameraRef.get(), true);
+                      })
+                      .OnComplete([self, t] {
+                          if (self) self->StartRise(t);
+                      });
+    if (coll) coll->setEnabled(false);
+    canMove = true;
+    hookedHero.clear();
+    onThrowStarting.Raise();
+}
+
+void Hook::StartRise(float t) {
+    if (coll) coll->setEnabled(true);
+    if (!mainCamera) return;
+    engine::Ref<Hook> self(this);
+    engine::Ref<engine::Transform> cameraRef(mainCamera->transform());
+    cameraTween = engine::MoveY(mainCamera->transform(), 0, t * 6).OnUpdate([self, cameraRef] {
+        if (self && cameraRef && cameraRef->position().y >= kRiseTopHeight) self->StopThrow();
+    });
+}
+
+void Hook::StopThrow() {
+    canMove = false;
+    cameraTween.Kill(false);
+    if (!mainCamera) return;
+    engine::Ref<Hook> self(this);
+    engine::Ref<engine::Transform> cameraRef(mainCamera->transform());
+    cameraTween = engine::MoveY(mainCamera->transform(), 0, kReturnSeconds)
+                      .OnUpdate([self, cameraRef] {
+                          if (self && cameraRef && cameraRef->position().y >= kDetachHeight)
+                              self->transform().SetParent(nullptr, true);
+                      })
+                      .OnComplete([self] {
+                          if (self) self->Release();
+                      });
+}
+
+void Hook::Release() {
+    transform().setPosition(kRestPosition);
+    if (coll) coll->setEnabled(true);
+    int sum = 0;
+    for (const engine::Ref<HookedHero>& hero : hookedHero) {
+        if (!hero) continue;
+        hero->transform().SetParent(nullptr, true);
+        hero->ResetHero();
+        sum += hero->type.price;
+    }
+    if (hookManager) {
+        hookManager->token += sum;
+        hookManager->UpdateTokenText();
+    }
+    engine::Log::Info(std::to_string(sum));
+    onThrowEnding.Raise();
+}
+
+void Hook::OnUpdate() {
+    if (!mainCamera || !canMove || !engine::Pointer::held()) return;
+    const engine::Vec2 pointer = engine::Pointer::position();
+    const float x = mainCamera->ScreenToWorldPoint({pointer.x, pointer.y, 0}).x;
+    engine::Vec3 position = transform().position();
+    transform().setPosition({x, position.y, position.z});
+}
+
+void Hook::OnTriggerBegin(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (!object.CompareTag("HookedHero")) return;
+    // Full: nothing more sticks. (>= rather than ==, so a lowered capacity cannot overfill it.)
+    if (heroCount >= strength) return;
+    auto* hero = object.GetComponent<HookedHero>();
+    if (!hero) {
+        engine::Log::Warning(object.name() + " is tagged HookedHero but is no token");
+        return;
+    }
+    heroCount += 1;
+    hero->Hooked();
+    hookedHero.emplace_back(hero);
+
+    engine::Transform& token = object.transform();
+    token.SetParent(&transform(), true);
+    if (hookedTransform) {
+        token.setPosition(hookedTransform->position());
+        token.setRotation(hookedTransform->rotation());
+    }
+    engine::ShakeRotation(token, kShakeSeconds, {0, 0, kShakeDegrees}, 10, 90, false)
+        .OnComplete([tokenRef = engine::Ref<engine::Transform>(token)] {
+            if (tokenRef) tokenRef->setRotation(engine::Quat::Identity());
+        });
+    if (heroCount == strength) StopThrow();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+// The default price table: one table prices the length (index L / 10 - 3), the strength
+// (strength - 3) and the in-battle tower level (level - 3).
+inline constexpr std::array<int, 19> kDefaultCosts{120,  151,  197,  250,  324,  414,  537,
+                                                   687,  892,  1145, 1484, 1911, 2479, 3196,
+                                                   4148, 5359, 6954, 9000, 11687};
+
+// Keeper of the hook's numbers and of the battle's throw tokens: the hook length and strength,
+// the in-battle tower level, their prices, the tokens, and the labels of the hook-upgrade panel.
+class HookManager : public engine::Component {
+  public:
+    static inline engine::Ref<HookManager> instance;
+
+    int hookLength = 0;  // the length held negated: -30 for 30 m
+    int hookStrength = 0;
+    int offlineEarnings = 0;  // the in-battle tower level
+    int lengthCost = 0;
+    int strengthCost = 0;
+    int towerUpgradeCost = 0;
+    int totalGain = 0;
+    engine::Ref<engine::Text> lengthCostText;
+    engine::Ref<engine::Text> lengthValueText;
+    engine::Ref<engine::Text> menuLengthValueText;
+    engine::Ref<engine::Text> strengthCostText;
+    engine::Ref<engine::Text> strengthValueText;
+    engine::Ref<engine::Text> offlineCostText;
+    engine::Ref<engine::GameObject> startThrowButton;  // carries an Animator and an Image
+    engine::SpritePtr startThrowButtonBack;            // the next throw cannot be paid
+    engine::SpritePtr startThrowButtonFront;           // the next throw can be paid
+    int token = 0;
+    engine::Ref<engine::Text> tokenText;
+    engine::Ref<engine::Text> cooldownText;
+    float cooldownDuration = 60;
+    std::vector<int> costs{kDefaultCosts.begin(), kDefaultCosts.end()};
+
+    // Pays `price` tokens when they are there (a price equal to the holding is paid); otherwise
+    // shows "NOT ENOUGH TOKEN", changes nothing and returns false.
+    bool TryPurchaseToken(int price);
+    void AddToken(int value);
+    // 30 tokens for 100 gold, then the buy button's countdown.
+    void Buy30Token();
+    // +10 m for tokens.
+    void BuyLength();
+    // +1 m, saved; the caller has already paid.
+    void UpgradeLenght();
+    // +1 strength for tokens.
+    void BuyStrength();
+    // Raises the in-battle tower level; the caller has already paid.
+    void BuyOfflineEarnings();
+    // Free +10 m and +1 strength from the power-up cards.
+    void PowerUpLength();
+    void PowerUpStrength();
+    void CollectMoney();
+    void CollectDoubleMoney();
+    // Back to 20 tokens, after a win or a loss.
+    void ResetToken();
+    void UpdateTexts();
+    void UpdateTokenText();
+
+    // The length in metres.
+    int lengthMetres() const { return -hookLength; }
+
+  protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+  private:
+    void Load();
+    // Whether `index` lies in the price table.
+    bool InTable(int index) const;
+    // Counts the buy button down, then makes the control that holds the selection usable again.
+    engine::Routine Cooldown();
+
+    engine::Subscription lengthItem_;
+    engine::Subscription strengthItem_;
+    engine::Subscription tokenItem_;
+    engine::Subscription gameLose_;
+    engine::Subscription gameWin_;
+};

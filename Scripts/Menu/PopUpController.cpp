@@ -1,0 +1,59 @@
+#include "Scripts/Menu/PopUpController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+
+namespace {
+constexpr float kPopDuration = 0.2f;
+constexpr float kStandDuration = 1.8f;
+}  // namespace
+
+void PopUpController::OnCreate() {
+    if (instance && instance.get() != this)
+        engine::Destroy(gameObject());
+    else
+        instance = this;
+}
+
+void PopUpController::OpenPopUp(const std::string& text) {
+    if (!popUpPanel) {
+        engine::Log::Warning("The notice has no panel: " + text);
+        return;
+    }
+    if (popUpPanel->activeSelf()) {
+        ClosePanel();
+        return;
+    }
+    engine::GameObject& panel = *popUpPanel;
+    panel.SetActive(true);
+    panel.transform().setLocalScale({0, 0, 0});
+    if (popUpText) popUpText->setText(text);
+    engine::ScaleTo(panel.transform(), {1, 1, 1}, kPopDuration)
+        .SetEase(engine::Ease::OutBack)
+        .OnComplete([self = engine::Ref<PopUpController>(this)] {
+            if (self) self->StartRoutine(self->ClosePanelAfterDelay(kStandDuration));
+        });
+}
+
+engine::Routine PopUpController::ClosePanelAfterDelay(float delay) {
+    co_await engine::WaitSeconds(delay);
+    if (popUpPanel && popUpPanel->activeSelf()) ClosePanel();
+}
+
+void PopUpController::ClosePanel() {
+    engine::GameObject& panel = *popUpPanel;
+    engine::ScaleTo(panel.transform(), {0, 0, 0}, kPopDuration)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([panel = engine::Ref<engine::GameObject>(panel)] {
+            if (panel) panel->SetActive(false);
+        });
+}
+
+void ShowNotice(const std::string& text) {
+    if (PopUpController::instance)
+        PopUpController::instance->OpenPopUp(text);
+    else
+        engine::Log::Warning("Notice without a pop-up: " + text);
+}

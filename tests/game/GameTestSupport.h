@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Menu/PopUpController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Runtime.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/ui/Text.h"
+
+namespace game_test {
+
+// Makes `store` the saved progress the game's components use while this lives.
+class UseStore {
+  public:
+    explicit UseStore(engine::SaveStore& store) { engine::SaveStore::SetCurrent(&store); }
+    ~UseStore() { engine::SaveStore::SetCurrent(nullptr); }
+    UseStore(const UseStore&) = delete;
+    UseStore& operator=(const UseStore&) = delete;
+};
+
+// A fresh in-memory store, a frame loop, a portrait screen and the game's globals at their
+// program-start values. The store outlives the scene, as it does in the game.
+struct GameTest : ::testing::Test {
+    engine::SaveStore store;
+    UseStore useStore{store};
+    engine::Runtime runtime;
+    engine::Scene& scene = runtime.scene();
+
+    GameTest() {
+        engine::Screen::SetSize(1080, 1920);
+        engine::Pointer::Set(false, {});
+        engine::Random::Seed(7);
+        Hook::throwCount = 0;
+    }
+    ~GameTest() override { engine::Pointer::Set(false, {}); }
+
+    // Steps frames of `dt` until `seconds` have passed.
+    void Run(float seconds, float dt = 0.05f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        runtime.StepFrames(frames, dt);
+    }
+
+    engine::Text& MakeLabel(const std::string& name) {
+        return scene.CreateObject(name).AddComponent<engine::Text>();
+    }
+
+    // A notice pop-up; Notice() then reads what it shows.
+    PopUpController& MakePopUp() {
+        engine::GameObject& panel = scene.CreateObject("PopUpPanel");
+        engine::Text& text = MakeLabel("PopUpText");
+        panel.SetActive(false);
+        auto& popUp = scene.CreateObject("PopUpController").AddComponent<PopUpController>();
+        popUp.popUpPanel = panel;
+        popUp.popUpText = text;
+        return popUp;
+    }
+    // The text of the notice that is open, or empty when none is.
+    std::string Notice() const {
+        auto* popUp = PopUpController::instance.get();
+        if (!popUp || !popUp->popUpPanel || !popUp->popUpPanel->activeSelf()) return "";
+        return popUp->popUpText->text();
+    }
+};
+
+// The object called `name`; fails the test when there is not exactly one.
+inline engine::GameObject* FindObject(engine::Scene& scene, std::string_view name) {
+    engine::GameObject* found = nullptr;
+    int count = 0;
+    for (const auto& object : scene.objects()) {
+        if (object->name() != name) continue;
+        found = object.get();
+        ++count;
+    }
+    EXPECT_EQ(count, 1) << "objects named " << name;
+    return count == 1 ? found : nullptr;
+}
+
+}  // namespace game_test

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Scripts/Data/GameContent.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// The lines of `log` about `file`.
+std::vector<std::string> LinesAbout(const LogCapture& log, const std::string& file) {
+    std::vector<std::string> found;
+    for (const LogLine& line : log.Lines())
+        if (line.text.starts_with(file + ":")) found.push_back(line.text);
+    return found;
+}
+
+struct ContentFileTest : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("deepcast_content_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+
+    ContentFileTest() { std::filesystem::create_directories(folder); }
+    ~ContentFileTest() override { std::filesystem::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+};
+
+TEST(ShippedContent, LoadsWithoutAProblemAndFitsTheStartingHook) {
+    LogCapture log;
+    const GameContent content = GameContent::Load(DEEPCAST_SOURCE_CONTENT_DIR);
+    for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+
+    EXPECT_EQ(content.hook.costs, std::vector<int>(kDefaultCosts.begin(), kDefaultCosts.end()));
+    EXPECT_EQ(content.hook.cooldownDuration, 60);
+    std::vector<HookedHero::HeroType> kinds = content.hook.heroTypes;
+    ASSERT_EQ(kinds.size(), 4u);
+    std::vector<std::string> names;
+    for (const auto& kind : kinds) names.push_back(kind.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Angel", "Range Angel", "Angel Man", "Ice Golem"}));
+
+    // Dearer kinds swim deeper: the starting 30 m hook sweeps y from -50 to -25, which holds the
+    // cheapest kind's whole band, while the dearest lies mostly beyond it.
+    for (std::size_t i = 1; i < kinds.size(); ++i) {
+        EXPECT_GT(kinds[i].price, kinds[i - 1].price) << kinds[i].name;
+        EXPECT_LT(kinds[i].minLenght, kinds[i - 1].minLenght) << kinds[i].name;
+    }
+    EXPECT_GE(kinds.front().minLenght, -50);
+    EXPECT_LE(kinds.front().maxLenght, -25 + 1);
+    EXPECT_LT(kinds.back().maxLenght, -50);
+    // No token swims up to the resting hook at y = -10 (a token drifts 1 m off its band).
+    for (const auto& kind : kinds) {
+        EXPECT_LT(kind.maxLenght + 1 + kind.collierRadius, -10 - content.hook.hookColliderRadius)
+            << kind.name;
+        ASSERT_TRUE(kind.sprite) << kind.name;
+        EXPECT_TRUE(kind.sprite->image.starts_with("art/token_")) << kind.name;
+    }
+}
+
+TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;  // after "PATH: "
+        std::size_t kindsLeft;
+        bool defaultCosts;
+    };
+    const std::string angel =
+        R"({"name": "Angel", "price": 10, "heroCount": 3, "minLenght": -34, "maxLenght": -24,
+            "collierRadius": 1, "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})";
+    auto file = [&](const std::string& kinds, const std::string& more = "") {
+        return R"({"token": 0, "totalGain": 50, "cooldownDuration": 60, "hookColliderRadius": 0.7,
+                   "costs": [120, 151, 197], )" +
+               more + R"("heroTypes": [)" + kinds + "]}";
+    };
+    const std::vector<Case> cases = {
+        {"a cut-off file",
+         R"({"token": 0,)",
+         {"not valid JSON: parse error at line 1, column 13: syntax error while parsing object key "
+          "- "
+          "unexpected end of input; expected string literal; using the built-in defaults"},
+         0,
+         true},
+        {"an empty file",
+         "",
+         {"not valid JSON: parse error at line 1, column 1: syntax error while parsing value - "
+          "unexpected end of input; expected '[', '{', or a literal; using the built-in defaults"},
+         0,
+         true},
+        {"a list at the top",
+         "[1, 2]",
+         {"expected an object at the top level, got array; using the built-in defaults"},
+         0,
+         true},
+        {"a price in words",
+         file(angel + R"(, {"name": "Range Angel", "price": "ten", "heroCount": 2,
+            "minLenght": -44, "maxLenght": -32, "collierRadius": 1,
+            "sprite": {"image": "art/token_range_angel.png", "pixelsPerUnit": 107}})"),
+         {"heroTypes[1].price: expected an integer from 0 to 100000000, got \"ten\"; this token "
+          "kind "
+          "is left out"},
+         1,
+         false},
+        {"an upside-down band",
+         file(R"({"name": "Angel", "price": 10, "heroCount": 3,
+            "minLenght": -24, "maxLenght": -34, "collierRadius": 1,
+            "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})"),
+         {"heroTypes[0].maxLenght: must not be below minLenght (-24), got -34; this token kind is "
+          "left out"},
+         0,
+         false},
+        {"a corrected spelling",
+         file(R"({"name": "Angel", "price": 10, "heroCount": 3,
+            "minLength": -34, "maxLenght": -24, "collierRadius": 1,
+            "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})"),
+         {"heroTypes[0].minLength: unknown field, ignored",
+          "heroTypes[0].minLenght: missing; this token kind is left out"},
+         0,
+         false},
+        {"a token kind without a picture",
+         file(R"({"name": "Angel", "price": 10, "heroCount": 3,
+            "minLenght": -34, "maxLenght": -24, "collierRadius": 1})"),
+         {"heroTypes[0].sprite: missing; this token kind is left out"},
+         0,
+         false},
+        {"a bad price in the table",
+         R"({"token": 0, "totalGain": 50, "cooldownDuration": 60, "hookColliderRadius": 0.7,
+             "costs": [120, 151, -5], "heroTypes": [)" +
+             angel + "]}",
+         {"costs[2]: expected an integer from 0 to 100000000, got -5; using the default price "
+          "table"},
+         1,
+         true},
+        {"a negative countdown",
+         file(angel, R"("cooldownDuration": -1, )"),
+         {"cooldownDuration: expected a number from 0 to 86400, got -1; using 60"},
+         1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("hook.json", c.text);
+        LogCapture log;
+        const HookSettings hook = GameContent::LoadHook(path);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines) expected.push_back(path + ": " + line);
+        EXPECT_EQ(LinesAbout(log, path), expected);
+        EXPECT_EQ(hook.heroTypes.size(), c.kindsLeft);
+        if (c.defaultCosts)
+            EXPECT_EQ(hook.costs, std::vector<int>(kDefaultCosts.begin(), kDefaultCosts.end()));
+        else
+            EXPECT_EQ(hook.costs, (std::vector<int>{120, 151, 197}));
+        EXPECT_EQ(hook.cooldownDuration, 60);
+    }
+}
+
+TEST_F(ContentFileTest, BrokenSettingsKeepTheSafeWallet) {
+    const std::string path = Write("settings.json", R"({"wallet": {"gold": "lots", "xp": 3,
+                                                          "energy": 2.5}})");
+    LogCapture log;
+    const WalletSettings wallet = GameContent::LoadWallet(path);
+    EXPECT_EQ(
+        LinesAbout(log, path),
+        (std::vector<std::string>{
+            path + ": wallet.gold: expected an integer from 0 to 100000000, got \"lots\"; using 0",
+            path + ": wallet.energy: expected an integer from 0 to 100000000, got 2.5; using 0"}));
+    EXPECT_EQ(wallet.gold, 0);
+    EXPECT_EQ(wallet.xp, 3);
+    EXPECT_EQ(wallet.energy, 0);
+}
+
+TEST_F(ContentFileTest, MissingFilesFallBackToDefaults) {
+    LogCapture log;
+    const GameContent content = GameContent::Load((folder / "nowhere").string());
+    EXPECT_EQ(log.Lines().size(), 2u);
+    const std::string hookPath = (folder / "nowhere" / "hook.json").string();
+    EXPECT_TRUE(log.Contains(hookPath + ": cannot be read; using the built-in defaults"));
+    EXPECT_EQ(content.wallet.gold, 0);
+    EXPECT_TRUE(content.hook.heroTypes.empty());
+    EXPECT_EQ(content.hook.costs.size(), kDefaultCosts.size());
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "GameTestSupport.h"
+#include "Scripts/Data/DataManager.h"
+#include "Scripts/Data/GameContent.h"
+#include "Scripts/Managers/HookManager.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "scenes/Scenes.h"
+
+using namespace engine;
+using game_test::FindObject;
+using game_test::GameTest;
+
+namespace {
+
+constexpr float kDt = 0.05f;
+
+// The GAME scene as the program builds it, from the content folder of the build.
+struct GameSceneTest : GameTest {
+    GameSceneTest() {
+        Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+        RegisterScenes(runtime);
+    }
+    void Open() {
+        ASSERT_TRUE(runtime.OpenScene("GAME"));
+        runtime.Step(kDt);
+    }
+    Scene& current() { return runtime.scene(); }
+    std::string TextOf(const std::string& name) {
+        GameObject* object = FindObject(current(), name);
+        return object && object->GetComponent<Text>() ? object->GetComponent<Text>()->text() : "?";
+    }
+    // Presses and releases the pointer over the middle of the control called `name`.
+    void Tap(const std::string& name) {
+        GameObject* object = FindObject(current(), name);
+        ASSERT_TRUE(object);
+        const Vec2 centre =
+            Canvas::ReferenceToScreen(object->GetComponent<RectTransform>()->ScreenRect().Center());
+        Pointer::Set(true, centre);
+        runtime.Step(kDt);
+        Pointer::Set(false, centre);
+        runtime.Step(kDt);
+    }
+};
+
+TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
+    LogCapture log;
+    Open();
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    const WalletSettings wallet =
+        GameContent::LoadWallet(std::string(DEEPCAST_CONTENT_DIR) + "/settings.json");
+    const HookSettings hook =
+        GameContent::LoadHook(std::string(DEEPCAST_CONTENT_DIR) + "/hook.json");
+    const std::pair<const char*, std::string> labels[] = {
+        {"GoldText0", std::to_string(wallet.gold + 400)},
+        {"XpText0", std::to_string(wallet.xp)},
+        {"EnergyText0", std::to_string(wallet.energy + 50)},
+        {"TokenText", std::to_string(hook.token + 20)},
+        {"ThrowPriceText", "0"},
+        {"LengthCostText", "120"},
+        {"StrengthCostText", "120"},
+        {"OfflineCostText", "120"},
+        {"LengthValueText", "30m <color=green>+10 m</color>"},
+        {"MenuLengthValueText", "30m <color=green>+1 m</color>"},
+        {"StrengthValueText", "3 heroes. <color=green>+1</color>"},
+        {"CooldownText", "AD"},
+    };
+    for (const auto& [name, text] : labels) EXPECT_EQ(TextOf(name), text) << name;
+
+    Camera* camera = Camera::Main(current());
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->orthographicSize, 16);
+    EXPECT_EQ(camera->transform().position().xy(), (Vec2{0, 0}));
+    GameObject* hookObject = FindObject(current(), "Hook");
+    ASSERT_TRUE(hookObject);
+    EXPECT_EQ(hookObject->transform().position(), (Vec3{0, -10, 0}));
+    EXPECT_FALSE(FindObject(current(), "PopUpPanel")->activeSelf());
+    int tokens = 0;
+    for (const auto& kind : hook.heroTypes) tokens += static_cast<int>(std::ceil(kind.heroCount));
+    EXPECT_EQ(current().FindAllWithTag("HookedHero").size(), static_cast<std::size_t>(tokens));
+}
+
+TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
+    Open();
+    HookManager::instance->cooldownDuration = 2.5f;
+    const int gold = DataManager::instance->gold;
+    const int tokens = HookManager::instance->token;
+    auto* button = FindObject(current(), "Buy30TokenButton")->GetComponent<Button>();
+
+    LogCapture log;
+    Tap("Buy30TokenButton");  // the press lands in the second of the tap's two frames
+    EXPECT_EQ(DataManager::instance->gold, gold - 100);
+    EXPECT_EQ(HookManager::instance->token, tokens + 30);
+    EXPECT_EQ(TextOf("TokenText"), std::to_string(tokens + 30));
+    EXPECT_FALSE(button->interactable());
+    // Shown one second apart from the press: 3, 2, 1 (rounded up from 2.5, 1.5, 0.5), then AD.
+    const std::pair<float, const char*> steps[] = {{0, "3 s"}, {0.95f, "3 s"}, {0.05f, "2 s"},
+                                                   {1, "1 s"}, {0.95f, "1 s"}, {0.05f, "AD"}};
+    for (const auto& [seconds, text] : steps) {
+        Run(seconds);
+        EXPECT_EQ(TextOf("CooldownText"), text);
+    }
+    EXPECT_TRUE(button->interactable());
+    EXPECT_TRUE(log.Contains("Buton tekrar aktif!"));
+}
+
+TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {
+    store.SetInt("Gold", 99);
+    Open();
+    Tap("Buy30TokenButton");
+    EXPECT_EQ(DataManager::instance->gold, 99);
+    EXPECT_EQ(TextOf("PopUpText"), "NOT ENOUGH GOLD");
+    EXPECT_TRUE(FindObject(current(), "Buy30TokenButton")->GetComponent<Button>()->interactable());
+}
+
+TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
+    Open();
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    EXPECT_EQ(Hook::throwCount, 1);
+    EXPECT_EQ(TextOf("ThrowPriceText"), "10");
+    Run(1);
+    EXPECT_LT(Camera::Main(current())->transform().position().y, -10);
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
+    EXPECT_EQ(endings, 1);
+    EXPECT_EQ(Camera::Main(current())->transform().position().y, 0);
+}
+
+// The automation script of one throw plays through headless, as the program runs it.
+TEST(HookRunScript, PlaysOneThrowHeadless) {
+    SaveStore store;
+    game_test::UseStore useStore(store);
+    Hook::throwCount = 0;
+    Random::Seed(7);
+    Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    HeadlessBackend backend;
+    Runtime runtime;
+    std::ostringstream out, err;
+    ScriptRunner runner(backend, runtime, out, err);
+    RegisterScenes(runtime);
+    ASSERT_TRUE(runtime.OpenScene("GAME"));
+
+    ASSERT_EQ(runner.RunFile(DEEPCAST_SCRIPTS_DIR "/hook_run.txt"), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line, lastTokens;
+    std::vector<std::string> printed;
+    while (std::getline(lines, line)) printed.push_back(line);
+    ASSERT_EQ(printed.size(), 6u) << out.str();
+    EXPECT_EQ(printed[0], "TokenText: 20");
+    EXPECT_EQ(printed[1], "ThrowPriceText: 0");
+    EXPECT_EQ(printed[2], "ThrowPriceText: 10");
+    EXPECT_EQ(printed[3], "Hook: 0 -10");
+    // The free throw brought something up: the shallow kinds swim right across its path.
+    EXPECT_GT(std::stoi(printed[4].substr(std::string("TokenText: ").size())), 20) << printed[4];
+    EXPECT_EQ(printed[5], "ThrowPriceText: 10");
+    EXPECT_EQ(Hook::throwCount, 1);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "GameTestSupport.h"
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "engine/core/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Graphic.h"
+
+using namespace engine;
+using game_test::GameTest;
+
+namespace {
+
+struct HookManagerTest : GameTest {
+    Text& lengthCost = MakeLabel("LengthCostText");
+    Text& lengthValue = MakeLabel("LengthValueText");
+    Text& menuLengthValue = MakeLabel("MenuLengthValueText");
+    Text& strengthCost = MakeLabel("StrengthCostText");
+    Text& strengthValue = MakeLabel("StrengthValueText");
+    Text& offlineCost = MakeLabel("OfflineCostText");
+    Text& tokenLabel = MakeLabel("TokenText");
+    SpritePtr front = Sprites::Load("art/button_round_front.png");
+    SpritePtr back = Sprites::Load("art/button_round_back.png");
+
+    // A HookManager on the saved progress as the test left it, after its first frame.
+    HookManager& MakeStats() {
+        HookManager* stats;
+        {
+            Scene::Batch batch(scene);
+            MakePopUp();
+            GameObject& button = scene.CreateObject("StartThrowButton");
+            button.AddComponent<Image>();
+            button.AddComponent<Animator>().AddState("Idle", AnimationState::Pulse(0.04f, 1.2f));
+            stats = &scene.CreateObject("HookManager").AddComponent<HookManager>();
+            stats->lengthCostText = lengthCost;
+            stats->lengthValueText = lengthValue;
+            stats->menuLengthValueText = menuLengthValue;
+            stats->strengthCostText = strengthCost;
+            stats->strengthValueText = strengthValue;
+            stats->offlineCostText = offlineCost;
+            stats->tokenText = tokenLabel;
+            stats->startThrowButton = button;
+            stats->startThrowButtonFront = front;
+            stats->startThrowButtonBack = back;
+        }
+        runtime.Step(0.05f);
+        return *stats;
+    }
+};
+
+TEST_F(HookManagerTest, FreshStoreLabels) {
+    HookManager& stats = MakeStats();
+    EXPECT_EQ(stats.hookLength, -30);
+    EXPECT_EQ(stats.hookStrength, 3);
+    EXPECT_EQ(stats.offlineEarnings, 3);
+    EXPECT_EQ(stats.token, 20);  // the editor's 0 and 20 on the first frame
+    EXPECT_EQ(lengthCost.text(), "120");
+    EXPECT_EQ(strengthCost.text(), "120");
+    EXPECT_EQ(offlineCost.text(), "120");
+    EXPECT_EQ(lengthValue.text(), "30m <color=green>+10 m</color>");
+    EXPECT_EQ(menuLengthValue.text(), "30m <color=green>+1 m</color>");
+    EXPECT_EQ(strengthValue.text(), "3 heroes. <color=green>+1</color>");
+    EXPECT_EQ(tokenLabel.text(), "20");
+    EXPECT_TRUE(store.Entries().empty());  // nothing is written by loading
+}
+
+TEST_F(HookManagerTest, TokenPurchasesAtBelowAndAboveTheHolding) {
+    HookManager& stats = MakeStats();
+    struct Case {
+        int price;
+        bool paid;
+        int left;
+    };
+    for (Case c : {Case{20, true, 0}, Case{19, true, 1}, Case{21, false, 20}}) {
+        SCOPED_TRACE("price " + std::to_string(c.price));
+        stats.token = 20;
+        stats.UpdateTokenText();
+        EXPECT_EQ(stats.TryPurchaseToken(c.price), c.paid);
+        EXPECT_EQ(stats.token, c.left);
+        EXPECT_EQ(tokenLabel.text(), std::to_string(c.left));
+        EXPECT_EQ(Notice(), c.paid ? "" : "NOT ENOUGH TOKEN");
+        Run(2.5f);
+    }
+}
+
+TEST_F(HookManagerTest, BuyingLengthAndStrengthPaysTheTablePrice) {
+    HookManager& stats = MakeStats();
+    stats.token = 120;
+    stats.BuyLength();
+    EXPECT_EQ(stats.token, 0);
+    EXPECT_EQ(stats.lengthMetres(), 40);
+    EXPECT_EQ(lengthCost.text(), "151");
+    EXPECT_EQ(lengthValue.text(), "40m <color=green>+10 m</color>");
+
+    stats.BuyStrength();  // 120 needed, none left
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(stats.hookStrength, 3);
+    stats.token = 125;
+    stats.BuyStrength();
+    EXPECT_EQ(stats.token, 5);
+    EXPECT_EQ(stats.hookStrength, 4);
+    EXPECT_EQ(strengthCost.text(), "151");
+    EXPECT_EQ(strengthValue.text(), "4 heroes. <color=green>+1</color>");
+    EXPECT_TRUE(store.Entries().empty());  // in-battle upgrades are never saved
+}
+
+TEST_F(HookManagerTest, MenuUpgradeAddsOneMetreAndSavesIt) {
+    store.SetInt("Length", 39);
+    HookManager& stats = MakeStats();
+    EXPECT_EQ(lengthCost.text(), "120");
+    stats.UpgradeLenght();
+    EXPECT_EQ(stats.lengthMetres(), 40);
+    EXPECT_EQ(store.GetInt("Length"), 40);
+    EXPECT_EQ(lengthCost.text(), "151");
+    EXPECT_EQ(menuLengthValue.text(), "40m <color=green>+1 m</color>");
+}
+
+TEST_F(HookManagerTest, PowerUpsUpgradeForFreeThroughTheirSignals) {
+    HookManager& stats = MakeStats();
+    stats.token = 7;
+    UpgradeSelectManager::hookLenghtItem.Raise();
+    UpgradeSelectManager::hookStranghtItem.Raise();
+    EXPECT_EQ(stats.token, 7);
+    EXPECT_EQ(stats.lengthMetres(), 40);
+    EXPECT_EQ(stats.hookStrength, 4);
+    EXPECT_EQ(lengthCost.text(), "151");
+    EXPECT_EQ(strengthCost.text(), "151");
+    UpgradeSelectManager::tokenAddItem.Raise(15);
+    EXPECT_EQ(stats.token, 22);
+    EXPECT_EQ(tokenLabel.text(), "22");
+
+    // Destroyed, it hears nothing more.
+    Destroy(stats.gameObject());
+    runtime.Step(0.05f);
+    EXPECT_EQ(UpgradeSelectManager::tokenAddItem.ListenerCount(), 0u);
+    UpgradeSelectManager::hookLenghtItem.Raise();
+}
+
+TEST_F(HookManagerTest, StartThrowButtonShowsWhetherTheNextThrowIsAffordable) {
+    HookManager& stats = MakeStats();
+    GameObject& button = *stats.startThrowButton;
+    Hook::throwCount = 3;
+    for (int tokens : {30, 29, 31}) {
+        SCOPED_TRACE(tokens);
+        stats.token = tokens;
+        runtime.Step(0.05f);
+        const bool affordable = tokens >= 30;
+        EXPECT_EQ(button.GetComponent<Image>()->sprite, affordable ? front : back);
+        EXPECT_EQ(button.GetComponent<Animator>()->isPlaying(), affordable);
+        EXPECT_EQ(button.GetComponent<Animator>()->currentState(), affordable ? "Idle" : "");
+    }
+}
+
+// The mends: no price is read outside the table, and an upgrade that would need one is refused
+// with a notice and changes nothing.
+TEST_F(HookManagerTest, UpgradesBeyondThePriceTableAreRefused) {
+    struct Case {
+        const char* key;
+        int saved;
+        std::function<void(HookManager&)> upgrade;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"Length", 210, [](HookManager& m) { m.BuyLength(); }, "LENGTH MAX SIZE"},
+        {"Length", 219, [](HookManager& m) { m.UpgradeLenght(); }, "LENGTH MAX SIZE"},
+        {"Length", 215, [](HookManager& m) { m.PowerUpLength(); }, "LENGTH MAX SIZE"},
+        {"Strength", 21, [](HookManager& m) { m.BuyStrength(); }, "STRENGTH MAX SIZE"},
+        {"Strength", 21, [](HookManager& m) { m.PowerUpStrength(); }, "STRENGTH MAX SIZE"},
+        {"Offline", 21, [](HookManager& m) { m.BuyOfflineEarnings(); }, "TOWER MAX LEVEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        store.DeleteAll();
+        store.SetInt(c.key, c.saved);
+        HookManager& stats = MakeStats();
+        stats.token = 100000;
+        const std::string before[] = {lengthCost.text(), strengthCost.text(), offlineCost.text(),
+                                      lengthValue.text(), strengthValue.text()};
+        c.upgrade(stats);
+        EXPECT_EQ(Notice(), c.notice);
+        EXPECT_EQ(stats.token, 100000);
+        EXPECT_EQ(store.GetInt(c.key), c.saved);
+        const std::string after[] = {lengthCost.text(), strengthCost.text(), offlineCost.text(),
+                                     lengthValue.text(), strengthValue.text()};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(after[i], before[i]);
+        Destroy(stats.gameObject());
+        Destroy(PopUpController::instance->gameObject());
+        runtime.Step(0.05f);
+    }
+}
+
+TEST_F(HookManagerTest, LastUpgradesInsideTheTableStillGoAhead) {
+    store.SetInt("Length", 209);
+    store.SetInt("Strength", 20);
+    HookManager& stats = MakeStats();
+    stats.token = 100000;
+    stats.BuyLength();
+    EXPECT_EQ(stats.lengthMetres(), 219);
+    EXPECT_EQ(stats.lengthCost, 11687);
+    stats.BuyStrength();
+    EXPECT_EQ(stats.hookStrength, 21);
+    EXPECT_EQ(stats.strengthCost, 11687);
+    EXPECT_EQ(stats.token, 100000 - 9000 - 9000);
+}
+
+TEST_F(HookManagerTest, AtOneHundredMetresTheNoticeShowsAndTheUpgradeGoesAhead) {
+    store.SetInt("Length", 100);
+    HookManager& stats = MakeStats();
+    stats.token = 1000;
+    stats.BuyLength();
+    EXPECT_EQ(Notice(), "LENGTH MAX SIZE");
+    EXPECT_EQ(stats.lengthMetres(), 110);
+    EXPECT_EQ(stats.token, 1000 - 687);
+}
+
+TEST_F(HookManagerTest, DamagedSavedStatsAreBroughtIntoThePriceTable) {
+    struct Case {
+        const char* key;
+        int saved;
+        int metresOrLevel;
+    };
+    for (Case c : {Case{"Length", 5, 30}, Case{"Length", 5000, 219}, Case{"Length", -40, 30},
+                   Case{"Strength", 0, 3}, Case{"Strength", 99, 21}, Case{"Offline", -1, 3}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        store.DeleteAll();
+        store.SetInt(c.key, c.saved);
+        LogCapture log;
+        HookManager& stats = MakeStats();
+        const int loaded = c.key == std::string("Length")     ? stats.lengthMetres()
+                           : c.key == std::string("Strength") ? stats.hookStrength
+                                                              : stats.offlineEarnings;
+        EXPECT_EQ(loaded, c.metresOrLevel);
+        EXPECT_TRUE(log.Contains(std::string("Saved ") + c.key + " " + std::to_string(c.saved) +
+                                 " lies outside the price table; using " +
+                                 std::to_string(c.metresOrLevel)));
+        EXPECT_EQ(store.GetInt(c.key), c.saved);  // the store is left as it is
+        Destroy(stats.gameObject());
+        Destroy(PopUpController::instance->gameObject());
+        runtime.Step(0.05f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GameTestSupport.h"
+#include "Scripts/Hook/HeroSpawner.h"
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Hook/HookedHero.h"
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+using game_test::GameTest;
+
+namespace {
+
+constexpr float kDt = 0.05f;
+
+// A camera at rest, a HookManager on a fresh store (20 tokens after its first frame, 30 m, strength
+// 3) and the hook at (0, -10) with its attach point, after the first frame.
+struct HookTest : GameTest {
+    Camera* camera = nullptr;
+    HookManager* stats = nullptr;
+    Hook* hook = nullptr;
+    Text& tokenLabel = MakeLabel("TokenText");
+    Text& priceLabel = MakeLabel("ThrowPriceText");
+    int starts = 0;
+    int endings = 0;
+    Subscription startWatch = Hook::onThrowStarting.Subscribe([this] { ++starts; });
+    Subscription endWatch = Hook::onThrowEnding.Subscribe([this] { ++endings; });
+
+    HookTest() {
+        {
+            Scene::Batch batch(scene);
+            MakePopUp();
+            GameObject& cameraObject = scene.CreateObject("Main Camera");
+            cameraObject.setTag("MainCamera");
+            cameraObject.transform().setPosition({0, 0, -10});
+            camera = &cameraObject.AddComponent<Camera>();
+            camera->orthographicSize = 16;
+
+            stats = &scene.CreateObject("HookManager").AddComponent<HookManager>();
+            stats->tokenText = tokenLabel;
+
+            GameObject& hookObject = scene.CreateObject("Hook");
+            hookObject.transform().setPosition({0, -10, 0});
+            auto& collider = hookObject.AddComponent<CircleCollider>();
+            collider.isTrigger = true;
+            collider.radius = 0.7f;
+            GameObject& attach = scene.CreateObject("HookAttachPoint", &hookObject.transform());
+            attach.transform().setLocalPosition({0, -0.9f, 0});
+            hook = &hookObject.AddComponent<Hook>();
+            hook->hookedTransform = attach.transform();
+            hook->hookManager = *stats;
+            hook->throwPriceText = priceLabel;
+        }
+        runtime.Step(kDt);
+    }
+
+    HookedHero::HeroType Kind(int price) const {
+        return {"Angel", price, 1, -34, -24, 1.0f, nullptr};
+    }
+
+    // A token that stays where it is put (it is not swimming).
+    HookedHero& MakeToken(Vec3 position, int price = 10) {
+        HookedHero* token;
+        {
+            Scene::Batch batch(scene);
+            GameObject& object = scene.CreateObject("HookedHero");
+            object.setTag("HookedHero");
+            object.transform().setPosition(position);
+            object.AddComponent<SpriteRenderer>();
+            object.AddComponent<CircleCollider>();
+            token = &object.AddComponent<HookedHero>();
+        }
+        token->SetType(Kind(price));
+        return *token;
+    }
+
+    float cameraY() const { return camera->transform().position().y; }
+
+    // Steps until the throw under way has been released; returns the frames it took.
+    int RunToRelease() {
+        const int before = endings;
+        int frames = 0;
+        while (endings == before && frames < 2000) {
+            runtime.Step(kDt);
+            ++frames;
+        }
+        EXPECT_EQ(endings, before + 1) << "the throw was never released";
+        return frames;
+    }
+};
+
+TEST_F(HookTest, ThrowPricesRiseByTenAndTheLabelShowsTheNextOne) {
+    EXPECT_EQ(priceLabel.text(), "0");
+    stats->token = 60;
+    int expectedTokens = 60;
+    for (int price : {0, 10, 20, 30}) {
+        SCOPED_TRACE("price " + std::to_string(price));
+        hook->StartThrow();
+        expectedTokens -= price;
+        EXPECT_EQ(stats->token, expectedTokens);
+        EXPECT_EQ(priceLabel.text(), std::to_string(price + 10));
+        RunToRelease();
+    }
+    EXPECT_EQ(stats->token, 0);  // the last throw took exactly what was left
+    EXPECT_EQ(starts, 4);
+
+    hook->StartThrow();  // 40 with none left
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Hook::throwCount, 4);
+    EXPECT_EQ(priceLabel.text(), "40");
+    EXPECT_EQ(starts, 4);
+    runtime.Step(kDt);
+    EXPECT_EQ(cameraY(), 0);
+}
+
+TEST_F(HookTest, DiveRiseAndReturnTimingsForA30MetreHook) {
+    hook->StartThrow();
+    EXPECT_EQ(hook->length, -50);
+    EXPECT_EQ(hook->strength, 3);
+    EXPECT_FALSE(hook->coll->enabled());  // nothing is caught on the way down
+
+    runtime.StepFrames(49, kDt);
+    EXPECT_GT(cameraY(), -50);
+    EXPECT_FALSE(hook->coll->enabled());
+    runtime.Step(kDt);  // 2.5 s: the dive ends and the rise begins
+    EXPECT_NEAR(cameraY(), -50, 1e-4);
+    EXPECT_EQ(hook->transform().parent(), &camera->transform());
+    EXPECT_TRUE(hook->coll->enabled());
+
+    // The rise heads for 0 over 30 s with the default out-quad easing: -40.5 after 3 s ...
+    runtime.StepFrames(60, kDt);
+    EXPECT_NEAR(cameraY(), -50 + 50 * (1 - 0.9f * 0.9f), 1e-3);
+    // ... and is cut off once it passes -25, after 30 * (1 - sqrt(1/2)) = 8.79 s.
+    int riseFrames = 60;
+    while (hook->canMove) {
+        runtime.Step(kDt);
+        ++riseFrames;
+    }
+    EXPECT_EQ(riseFrames, 176);
+    EXPECT_GE(cameraY(), -25);
+
+    // The return takes 2 s and lets the hook go near the top.
+    EXPECT_EQ(RunToRelease(), 40);
+    EXPECT_EQ(cameraY(), 0);
+    EXPECT_EQ(hook->transform().parent(), nullptr);
+    EXPECT_EQ(hook->transform().position(), (Vec3{0, -10, 0}));
+    EXPECT_TRUE(hook->coll->enabled());
+}
+
+TEST_F(HookTest, ThrowThatCatchesNothingStillReleases) {
+    LogCapture log;
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_TRUE(hook->hookedHero.empty());
+    EXPECT_TRUE(log.Contains("0"));
+    EXPECT_EQ(stats->token, 20);  // the first throw is free
+    EXPECT_EQ(tokenLabel.text(), "20");
+}
+
+TEST_F(HookTest, CapacityReachedMidRiseStartsTheReturnAndIgnoresFurtherContacts) {
+    Ref<HookedHero> caught[] = {MakeToken({0, -40, 0}), MakeToken({0, -35, 0}),
+                                MakeToken({0, -30, 0})};
+    // Passed on the way back, while the hook still rides with the camera.
+    Ref<HookedHero> missed = MakeToken({0, -20, 0});
+
+    hook->StartThrow();
+    while (hook->canMove) runtime.Step(kDt);
+    EXPECT_EQ(hook->heroCount, 3);
+    EXPECT_LT(cameraY(), -25);  // full before the top band
+    for (const auto& token : caught) {
+        EXPECT_EQ(token->transform().parent(), &hook->transform());
+        EXPECT_FALSE(token->coll->enabled());
+    }
+    EXPECT_EQ(caught[2]->transform().position(), hook->hookedTransform->position());
+
+    RunToRelease();
+    EXPECT_EQ(hook->hookedHero.size(), 3u);
+    EXPECT_EQ(missed->transform().parent(), nullptr);
+    EXPECT_TRUE(missed->coll->enabled());
+    EXPECT_EQ(missed->transform().position(), (Vec3{0, -20, 0}));
+    EXPECT_EQ(stats->token, 20 + 30);
+}
+
+TEST_F(HookTest, ReleaseCreditsTheCatchAndPutsTheTokensBackIntoTheField) {
+    Ref<HookedHero> first = MakeToken({0, -40, 0}, 15);
+    Ref<HookedHero> second = MakeToken({0, -35, 0}, 15);
+    bool checkedAtEnding = false;
+    Subscription check = Hook::onThrowEnding.Subscribe([&] {
+        // The catch is still listed, already credited and already back in the field.
+        ASSERT_EQ(hook->hookedHero.size(), 2u);
+        EXPECT_EQ(hook->hookedHero[0], first);
+        EXPECT_EQ(hook->hookedHero[1], second);
+        EXPECT_EQ(stats->token, 20 + 30);
+        EXPECT_EQ(tokenLabel.text(), "50");
+        for (const auto& token : {first, second}) {
+            const Vec3 at = token->transform().position();
+            EXPECT_EQ(token->transform().parent(), nullptr);
+            EXPECT_FLOAT_EQ(at.x, -9);  // the left edge of the 18 m wide view
+            EXPECT_GE(at.y, -34);
+            EXPECT_LE(at.y, -24);
+            EXPECT_TRUE(token->coll->enabled());
+            EXPECT_TRUE(token->tweener.IsActive());
+        }
+        checkedAtEnding = true;
+    });
+    LogCapture log;
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_TRUE(checkedAtEnding);
+    EXPECT_TRUE(log.Contains("30"));
+
+    // After the start delay (at most 6 s) each swims toward the right edge.
+    Run(7);
+    for (const auto& token : {first, second}) EXPECT_GT(token->transform().position().x, -9);
+}
+
+TEST_F(HookTest, FollowsThePointerSidewaysOnlyWhileItMayMove) {
+    Pointer::Set(true, {810, 700});  // 270 px right of the middle: 4.5 m
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(hook->transform().position().x, 4.5f);
+    EXPECT_FLOAT_EQ(hook->transform().position().y, -10);
+    Pointer::Set(false, {810, 700});
+
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(hook->transform().position().x, 0);
+    Pointer::Set(true, {270, 700});
+    runtime.Step(kDt);
+    EXPECT_EQ(hook->transform().position().x, 0);  // after a release the hook stays put
+}
+
+TEST_F(HookTest, WinAndLossResetTheThrowPriceAndTheTokens) {
+    struct Case {
+        const char* name;
+        Signal<>& signal;
+    };
+    for (const Case& c : {Case{"loss", TowerController::onGameLose},
+                          Case{"win", EnemyTowerController::onGameWin}}) {
+        SCOPED_TRACE(c.name);
+        Hook::throwCount = 4;
+        stats->token = 77;
+        c.signal.Raise();
+        EXPECT_EQ(Hook::throwCount, 0);
+        EXPECT_EQ(stats->token, 20);
+        EXPECT_EQ(tokenLabel.text(), "20");
+    }
+    // Destroyed listeners are gone from both signals.
+    Destroy(hook->gameObject());
+    Destroy(stats->gameObject());
+    runtime.Step(kDt);
+    EXPECT_EQ(TowerController::onGameLose.ListenerCount(), 0u);
+    EXPECT_EQ(EnemyTowerController::onGameWin.ListenerCount(), 0u);
+}
+
+// Mend: a second start during a throw would drop the catch in hand.
+TEST_F(HookTest, StartThrowDuringAThrowIsIgnored) {
+    Ref<HookedHero> token = MakeToken({0, -40, 0});
+    hook->StartThrow();
+    Run(6);
+    ASSERT_EQ(hook->heroCount, 1);
+    stats->token = 100;
+    hook->StartThrow();
+    EXPECT_EQ(stats->token, 100);
+    EXPECT_EQ(Hook::throwCount, 1);
+    EXPECT_EQ(starts, 1);
+    RunToRelease();
+    EXPECT_EQ(token->transform().parent(), nullptr);
+    EXPECT_EQ(stats->token, 110);
+}
+
+// Mend: a press before the camera is usable does nothing instead of diving with no camera.
+TEST_F(GameTest, StartThrowBeforeTheCameraIsReadyDoesNothing) {
+    Hook* hook;
+    HookManager* stats;
+    {
+        Scene::Batch batch(scene);
+        stats = &scene.CreateObject("HookManager").AddComponent<HookManager>();
+        hook = &scene.CreateObject("Hook").AddComponent<Hook>();
+        hook->hookManager = *stats;
+    }
+    runtime.Step(kDt);
+    LogCapture log;
+    hook->StartThrow();
+    EXPECT_EQ(Hook::throwCount, 0);
+    EXPECT_TRUE(log.Contains("The hook cannot be thrown yet: the main camera is not ready"));
+}
+
+TEST_F(GameTest, SpawnerFillsTheFieldWithEveryKindsCount) {
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.AddComponent<Camera>().orthographicSize = 16;
+    {
+        Scene::Batch batch(scene);
+        auto& spawner = scene.CreateObject("HeroSpawner").AddComponent<HeroSpawner>();
+        spawner.heroPrefab = [](GameObject& root) {
+            root.setTag("HookedHero");
+            root.AddComponent<SpriteRenderer>();
+            root.AddComponent<CircleCollider>();
+            root.AddComponent<HookedHero>();
+        };
+        spawner.heroTypes = {{"Angel", 10, 2.5f, -34, -24, 1.0f, nullptr},
+                             {"Range Angel", 20, 0, -44, -32, 0.8f, nullptr},
+                             {"Ice Golem", 70, 1, -75, -55, 1.1f, nullptr}};
+    }
+    std::vector<GameObject*> tokens = scene.FindAllWithTag("HookedHero");
+    ASSERT_EQ(tokens.size(), 4u);  // 2.5 gives three, 0 none
+    for (GameObject* object : tokens) {
+        auto* token = object->GetComponent<HookedHero>();
+        const HookedHero::HeroType& kind = token->Type();
+        EXPECT_EQ(token->coll->radius, kind.collierRadius);
+        EXPECT_FLOAT_EQ(object->transform().position().x, -9);
+        EXPECT_GE(object->transform().position().y, kind.minLenght);
+        EXPECT_LE(object->transform().position().y, kind.maxLenght);
+    }
+    EXPECT_EQ(tokens.back()->GetComponent<HookedHero>()->GetHeroName(), "Ice Golem");
+}
+
+}  // namespace

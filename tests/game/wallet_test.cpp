@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameTestSupport.h"
+#include "Scripts/Data/DataManager.h"
+#include "Scripts/Extensions/TransformExtensions.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+using game_test::GameTest;
+
+namespace {
+
+struct WalletTest : GameTest {
+    Text& goldLabel = MakeLabel("GoldText0");
+    Text& xpLabel = MakeLabel("XpText0");
+    Text& energyLabel = MakeLabel("EnergyText0");
+
+    // A wallet whose editor values are 100 gold, 5 xp and 7 energy.
+    DataManager& MakeWallet() {
+        Scene::Batch batch(scene);
+        MakePopUp();
+        auto& wallet = scene.CreateObject("DataManager").AddComponent<DataManager>();
+        wallet.gold = 100;
+        wallet.xp = 5;
+        wallet.energy = 7;
+        wallet.GoldText = {goldLabel};
+        wallet.XpText = {xpLabel};
+        wallet.EnergyText = {energyLabel};
+        return wallet;
+    }
+};
+
+TEST_F(WalletTest, FirstRunAddsTheWelcomeBonusAndSavesAllThreeKeys) {
+    LogCapture log;
+    DataManager& wallet = MakeWallet();
+    EXPECT_EQ(DataManager::instance.get(), &wallet);
+    EXPECT_EQ(wallet.gold, 500);
+    EXPECT_EQ(wallet.xp, 5);
+    EXPECT_EQ(wallet.energy, 57);
+    EXPECT_EQ(store.Entries(), (std::vector<SaveStore::Entry>{{"Energy", SaveStore::Kind::Int, 57},
+                                                              {"Gold", SaveStore::Kind::Int, 500},
+                                                              {"XP", SaveStore::Kind::Int, 5}}));
+    EXPECT_EQ(goldLabel.text(), "500");
+    EXPECT_EQ(xpLabel.text(), "5");
+    EXPECT_EQ(energyLabel.text(), "57");
+    EXPECT_TRUE(log.Contains("GOLD500XP5"));
+}
+
+TEST_F(WalletTest, SavedProgressReplacesTheStartingValues) {
+    store.SetInt("Gold", 42);
+    store.SetInt("XP", 9);
+    // No "Energy" yet: the starting energy stays and is saved.
+    DataManager& wallet = MakeWallet();
+    EXPECT_EQ(wallet.gold, 42);
+    EXPECT_EQ(wallet.xp, 9);
+    EXPECT_EQ(wallet.energy, 7);
+    EXPECT_EQ(store.GetInt("Energy", -1), 7);
+    EXPECT_EQ(goldLabel.text(), "42");
+}
+
+TEST_F(WalletTest, PurchasesAtBelowAndAboveTheHolding) {
+    struct Case {
+        int price;
+        bool paid;
+        int left;
+    };
+    // The holding is 100 of each.
+    for (Case c :
+         {Case{100, true, 0}, Case{99, true, 1}, Case{101, false, 100}, Case{0, true, 100}}) {
+        SCOPED_TRACE("price " + std::to_string(c.price));
+        store.SetInt("Gold", 100);
+        store.SetInt("Energy", 100);
+        DataManager& wallet = MakeWallet();
+
+        EXPECT_EQ(wallet.TryPurchaseGold(c.price), c.paid);
+        EXPECT_EQ(wallet.gold, c.left);
+        EXPECT_EQ(store.GetInt("Gold"), c.left);
+        EXPECT_EQ(goldLabel.text(), std::to_string(c.left));
+        EXPECT_EQ(Notice(), c.paid ? "" : "NOT ENOUGH GOLD");
+        runtime.StepFrames(60, 0.05f);  // the notice closes
+
+        EXPECT_EQ(wallet.TryPurchaseEnergy(c.price), c.paid);
+        EXPECT_EQ(wallet.energy, c.left);
+        EXPECT_EQ(store.GetInt("Energy"), c.left);
+        EXPECT_EQ(energyLabel.text(), std::to_string(c.left));
+        EXPECT_EQ(Notice(), c.paid ? "" : "NOT ENOUGH ENERGY");
+
+        Destroy(wallet.gameObject());
+        Destroy(PopUpController::instance->gameObject());
+        runtime.StepFrames(60, 0.05f);
+    }
+}
+
+TEST_F(WalletTest, CreditsRefreshTheLabelsAndSave) {
+    DataManager& wallet = MakeWallet();
+    wallet.AddGold(25);
+    wallet.AddXP(3);
+    wallet.AddEnergy(-7);
+    EXPECT_EQ(goldLabel.text(), "525");
+    EXPECT_EQ(xpLabel.text(), "8");
+    EXPECT_EQ(energyLabel.text(), "50");
+    EXPECT_EQ(store.GetInt("Gold"), 525);
+    EXPECT_EQ(store.GetInt("XP"), 8);
+    EXPECT_EQ(store.GetInt("Energy"), 50);
+}
+
+TEST_F(WalletTest, SecondWalletRemovesItself) {
+    DataManager& first = MakeWallet();
+    Ref<DataManager> second = MakeWallet();
+    runtime.Step(0.05f);
+    EXPECT_EQ(DataManager::instance.get(), &first);
+    EXPECT_FALSE(second);
+}
+
+struct NoticeTest : GameTest {
+    PopUpController& popUp = MakePopUp();
+    GameObject& panel = *popUp.popUpPanel;
+};
+
+TEST_F(NoticeTest, OpensStandsAndClosesByItself) {
+    popUp.OpenPopUp("NOT ENOUGH TOKEN");
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(panel.transform().localScale(), (Vec3{0, 0, 0}));
+    Run(0.2f);
+    EXPECT_NEAR(panel.transform().localScale().x, 1, 1e-4);
+    Run(1.8f);  // standing
+    EXPECT_TRUE(panel.activeSelf());
+    Run(0.25f);
+    EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST_F(NoticeTest, SecondNoticeInQuickSuccessionClosesTheFirstAndIsNeverShown) {
+    popUp.OpenPopUp("NOT ENOUGH GOLD");
+    Run(0.1f);
+    popUp.OpenPopUp("NOT ENOUGH ENERGY");
+    EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH GOLD");
+    Run(0.25f);
+    EXPECT_FALSE(panel.activeSelf());
+    // The first notice's stand ends with nothing to close, and nothing reopens.
+    for (int i = 0; i < 60; ++i) {
+        runtime.Step(0.05f);
+        EXPECT_FALSE(panel.activeSelf());
+    }
+    EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH GOLD");
+}
+
+TEST_F(GameTest, ClearEmptiesTheContainerAtOnce) {
+    GameObject& list = scene.CreateObject("List");
+    Ref<GameObject> rows[3];
+    for (auto& row : rows) row = scene.CreateObject("Row", &list.transform());
+
+    TransformExtensions::Clear(list.transform());
+    EXPECT_EQ(list.transform().childCount(), 0);
+    for (auto& row : rows) {
+        ASSERT_TRUE(row);  // destroyed only at the end of the frame
+        EXPECT_TRUE(row->isDestroying());
+        EXPECT_EQ(row->transform().parent(), nullptr);
+    }
+    runtime.Step(0.05f);
+    for (auto& row : rows) EXPECT_FALSE(row);
+
+    TransformExtensions::Clear(list.transform());  // nothing to clear
+    EXPECT_EQ(list.transform().childCount(), 0);
+    EXPECT_FALSE(list.isDestroying());
+}
+
+}  // namespace
