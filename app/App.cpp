@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -9,13 +10,33 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
+#include "scenes/Scenes.h"
 
 namespace deepcast {
+
+namespace {
+
+// What a newcomer sees on a machine without a display: one throw of the hook, played headless.
+constexpr const char* kNoDisplayScript = DEEPCAST_CONTENT_DIR "/scripts/first_throw.txt";
+
+std::unique_ptr<engine::Backend> OpenWindow(const Options& options, bool scripted,
+                                            std::string& why) {
+    engine::SdlBackendOptions window;
+    window.softwareRenderer = options.softwareRenderer;
+    window.contentRoot = DEEPCAST_CONTENT_DIR;
+    window.nineSliceInsets = {{"art/panel.png", 32}};
+    // A script never waits for the user to click back into the window.
+    window.pauseWhenUnfocused = !scripted;
+    return engine::CreateSdlBackend(window, why);
+}
+
+}  // namespace
 
 int Run(const Options& options) {
     engine::Log::SinkHandle logSink;
@@ -33,26 +54,53 @@ int Run(const Options& options) {
             return 1;
         }
     }
-    if (!options.headless)
-        std::cerr << "deepcast: the window backend is not built in yet; running headless\n";
 
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
     engine::SaveStore store(options.savePath);
     engine::SaveStore::SetCurrent(&store);
 
-    engine::HeadlessBackend backend(options.frameTime);
+    std::string scriptPath = options.scriptPath;
+    std::unique_ptr<engine::Backend> backend;
+    if (!options.headless) {
+        std::string why;
+        backend = OpenWindow(options, !scriptPath.empty(), why);
+        if (!backend) {
+            if (scriptPath.empty()) scriptPath = kNoDisplayScript;
+            std::cerr << "deepcast: no display (" << why << "); running headless with "
+                      << scriptPath << '\n';
+        }
+    }
+    if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.frameTime);
+
+    // Declared after the backend: scene teardown still stops sounds through its audio output.
     engine::Runtime runtime;
     // Created before the first scene is built, so expect-log sees the lines written while it is.
     std::optional<engine::ScriptRunner> runner;
-    if (!options.scriptPath.empty()) runner.emplace(backend, runtime, std::cout, std::cerr);
+    if (!scriptPath.empty()) runner.emplace(*backend, runtime, std::cout, std::cerr);
 
+    RegisterScenes(runtime);
     RegisterDemoScene(runtime);
-    runtime.OpenScene(kDemoSceneName);
+    if (!runtime.OpenScene(options.scene)) {
+        std::cerr << "deepcast: there is no scene named " << options.scene << '\n';
+        return 2;
+    }
 
-    if (runner) return runner->RunFile(options.scriptPath);
-    engine::RunLoop(backend, runtime);
-    return 0;
+    int exitCode = 0;
+    if (runner)
+        exitCode = runner->RunFile(scriptPath);
+    else
+        engine::RunLoop(*backend, runtime);
+
+    if (!options.screenshotPath.empty()) {
+        std::string why;
+        if (!backend->SaveScreenshot(options.screenshotPath, why)) {
+            std::cerr << "deepcast: no screenshot saved to " << options.screenshotPath << ": "
+                      << why << '\n';
+            if (exitCode == 0) exitCode = 1;
+        }
+    }
+    return exitCode;
 }
 
 }  // namespace deepcast

@@ -27,12 +27,17 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
             options.headless = true;
             continue;
         }
+        if (option == "--software") {
+            options.softwareRenderer = true;
+            continue;
+        }
         if (option == "--help" || option == "-h") {
             options.help = true;
             continue;
         }
         bool takesValue = option == "--seed" || option == "--save" || option == "--script" ||
-                          option == "--log" || option == "--dt";
+                          option == "--log" || option == "--dt" || option == "--screenshot" ||
+                          option == "--scene";
         if (!takesValue) {
             parsed.error = "unknown option '" + std::string(option) + "'";
             return parsed;
@@ -61,8 +66,13 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
             }
             options.frameTime = seconds;
         } else if (value.empty()) {
-            parsed.error = std::string(option) + " needs a file name";
+            parsed.error = std::string(option) + (option == "--scene" ? " needs a scene name"
+                                                                      : " needs a file name");
             return parsed;
+        } else if (option == "--scene") {
+            options.scene = value;
+        } else if (option == "--screenshot") {
+            options.screenshotPath = value;
         } else if (option == "--save") {
             options.savePath = value;
         } else if (option == "--script") {
@@ -94,6 +104,9 @@ std::string Usage() {
            "  --script FILE     run an automation script, then exit\n"
            "  --log FILE        write the debug log to FILE instead of standard error\n"
            "  --dt SECONDS      headless frame time (default 1/60)\n"
+           "  --software        draw the window with the software renderer\n"
+           "  --screenshot FILE save a PNG of the last frame, after the script or at exit\n"
+           "  --scene NAME      the scene to open: GAME (default) or Demo, the engine demo\n"
            "  --help            print this and exit\n";
 }
 

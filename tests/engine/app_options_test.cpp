@@ -16,8 +16,10 @@ ParsedOptions Parse(std::vector<std::string_view> arguments) {
 }
 
 TEST(AppOptions, ReadsEveryOption) {
-    ParsedOptions parsed = Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db",
-                                  "--script", "s.txt", "--log", "l.txt", "--dt", "0.02"});
+    ParsedOptions parsed =
+        Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db", "--script",
+               "s.txt", "--log", "l.txt", "--dt", "0.02", "--software", "--screenshot", "f.png",
+               "--scene", "Demo"});
     ASSERT_EQ(parsed.error, "");
     const deepcast::Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +28,9 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.logPath, "l.txt");
     EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+    EXPECT_TRUE(o.softwareRenderer);
+    EXPECT_EQ(o.screenshotPath, "f.png");
+    EXPECT_EQ(o.scene, "Demo");
     EXPECT_FALSE(o.help);
 }
 
@@ -37,6 +42,8 @@ TEST(AppOptions, DefaultsWhenAbsent) {
     EXPECT_EQ(parsed.options.savePath, "default.db");
     EXPECT_EQ(parsed.options.scriptPath, "");
     EXPECT_FLOAT_EQ(parsed.options.frameTime, 1.0f / 60.0f);
+    EXPECT_EQ(parsed.options.scene, "GAME");
+    EXPECT_FALSE(parsed.options.softwareRenderer);
     EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 
@@ -60,6 +67,7 @@ TEST(AppOptions, RejectsMalformedCommandLines) {
         {{"--dt", "2"}, "--dt needs seconds per frame, more than 0 and at most 1, got '2'"},
         {{"--dt", "1/60"}, "--dt needs seconds per frame, more than 0 and at most 1, got '1/60'"},
         {{"--save", ""}, "--save needs a file name"},
+        {{"--scene", ""}, "--scene needs a scene name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
