@@ -1,0 +1,255 @@
+#include "engine/backend/sdl/FrameDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+void Tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+}
+
+// A missing image keeps its place on screen, in a colour nobody draws on purpose.
+Color Placeholder(Color tint) {
+    return {1, 0, 1, tint.a};
+}
+
+// The part of an image a sprite shows, in SDL's top-down pixels.
+SDL_Rect SourceRect(const Sprite& sprite, const TextureCache::Entry& image) {
+    if (sprite.region.width <= 0 || sprite.region.height <= 0)
+        return {0, 0, image.width, image.height};
+    const Rect& r = sprite.region;
+    return {static_cast<int>(r.x), static_cast<int>(image.height - r.y - r.height),
+            static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
+// `r` with its edges moved to whole pixels, so boxes that share an edge meet without a gap or an
+// overlap (the software renderer truncates position and size separately).
+SDL_FRect Snap(SDL_FRect r) {
+    float left = std::round(r.x), top = std::round(r.y);
+    return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
+}
+
+// A label's text broken at its newlines, each line a list of coloured pieces.
+struct TextLine {
+    std::vector<TextRun> pieces;
+};
+
+std::vector<TextLine> SplitLines(const std::vector<TextRun>& runs) {
+    std::vector<TextLine> lines(1);
+    for (const TextRun& run : runs) {
+        std::string_view rest = run.text;
+        while (true) {
+            std::size_t newline = rest.find('\n');
+            std::string_view piece = rest.substr(0, newline);
+            if (!piece.empty()) lines.back().pieces.push_back({std::string(piece), run.color});
+            if (newline == std::string_view::npos) break;
+            lines.emplace_back();
+            rest.remove_prefix(newline + 1);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+void FrameData::Collect(Scene& scene) {
+    Camera* camera = Camera::Main(scene);
+    hasCamera = camera != nullptr;
+    if (camera) {
+        view = camera->view();
+        background = camera->backgroundColor;
+    }
+    sprites = CollectSprites(scene);
+    ui = CollectUi(scene);
+}
+
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
+    : renderer_(renderer), settings_(std::move(settings)), textures_(renderer), text_(renderer) {}
+
+SDL_FRect FrameDrawer::ToViewport(Rect r) const {
+    return {r.x, screenHeight_ - r.y - r.height, r.width, r.height};
+}
+
+void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the bars, and the screen where no camera draws
+
+    SDL_Rect screen{box.x, box.y, box.width, box.height};
+    SDL_RenderSetViewport(renderer_, &screen);
+    screenHeight_ = static_cast<float>(box.height);
+    if (frame.hasCamera) DrawWorld(frame);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const UiDrawItem& item : frame.ui) {
+        if (item.kind == UiDrawItem::Kind::Image)
+            DrawImage(item);
+        else
+            DrawText(item);
+    }
+}
+
+void FrameDrawer::DrawWorld(const FrameData& frame) {
+    SDL_FRect area = ToViewport(frame.view.pixelRect);
+    SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                  static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    Color bg = frame.background;
+    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    for (const DrawItem& item : frame.sprites) DrawSprite(item, frame.view);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameDrawer::DrawSprite(const DrawItem& item, const CameraView& view) {
+    ScreenQuad quad = ToScreenQuad(item, view);
+    SDL_FRect dest{quad.rect.x, quad.rect.y, quad.rect.width, quad.rect.height};
+    SDL_Texture* texture = textures_.disc();
+    SDL_Rect source{0, 0, TextureCache::kDiscSize, TextureCache::kDiscSize};
+    Color color = item.color;
+    if (item.sprite) {
+        const TextureCache::Entry& image = textures_.Get(Sprites::PathOf(item.sprite->image));
+        if (image.texture) {
+            texture = image.texture;
+            source = SourceRect(*item.sprite, image);
+        } else {
+            texture = textures_.white();
+            source = {0, 0, 1, 1};
+            color = Placeholder(color);
+        }
+    }
+    if (!texture) return;
+    Tint(texture, color);
+    int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, &source, &dest, quad.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void FrameDrawer::Stretch(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
+                          int inset) {
+    if (inset <= 0) {
+        SDL_RenderCopyF(renderer_, texture, &source, &dest);
+        return;
+    }
+    // Corners keep the inset drawn at the canvas scale (the art is authored in reference pixels),
+    // shrunk when the box is too small to hold two of them; edges and middle stretch.
+    inset = std::min({inset, source.w / 2, source.h / 2});
+    float drawn = std::min({inset * Canvas::scaleFactor(), dest.w / 2, dest.h / 2});
+    const int sx[4] = {source.x, source.x + inset, source.x + source.w - inset,
+                       source.x + source.w};
+    const int sy[4] = {source.y, source.y + inset, source.y + source.h - inset,
+                       source.y + source.h};
+    const float dx[4] = {dest.x, std::round(dest.x + drawn), std::round(dest.x + dest.w - drawn),
+                         dest.x + dest.w};
+    const float dy[4] = {dest.y, std::round(dest.y + drawn), std::round(dest.y + dest.h - drawn),
+                         dest.y + dest.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            SDL_Rect from{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+            SDL_FRect to{dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
+                SDL_RenderCopyF(renderer_, texture, &from, &to);
+        }
+    }
+}
+
+void FrameDrawer::DrawImage(const UiDrawItem& item) {
+    if (item.fillAmount <= 0 || item.color.a <= 0) return;
+    SDL_FRect dest = Snap(ToViewport(Canvas::ReferenceToScreen(item.rect)));
+    // A partly filled bar shows the left part of the whole image rather than squeezing it in.
+    bool clipped = item.fillAmount < 1;
+    if (clipped) {
+        SDL_Rect clip{static_cast<int>(std::floor(dest.x)), static_cast<int>(std::floor(dest.y)),
+                      static_cast<int>(std::lround(dest.w * item.fillAmount)),
+                      static_cast<int>(std::ceil(dest.h)) + 1};
+        if (clip.w <= 0) return;
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    const TextureCache::Entry* image = nullptr;
+    if (item.sprite) image = &textures_.Get(Sprites::PathOf(item.sprite->image));
+    if (image && image->texture) {
+        Tint(image->texture, item.color);
+        auto inset = settings_.nineSliceInsets.find(item.sprite->image);
+        Stretch(image->texture, SourceRect(*item.sprite, *image), dest,
+                inset == settings_.nineSliceInsets.end() ? 0 : inset->second);
+    } else {
+        Color color = image ? Placeholder(item.color) : item.color;
+        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                               ToByte(color.a));
+        SDL_RenderFillRectF(renderer_, &dest);
+    }
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {
+    std::string path;
+    if (!settings_.font.empty())
+        path = settings_.contentRoot.empty() || settings_.font.starts_with('/')
+                   ? settings_.font
+                   : settings_.contentRoot + "/" + settings_.font;
+    return text_.Font(path, bold, static_cast<int>(std::lround(screenPixels)));
+}
+
+void FrameDrawer::DrawText(const UiDrawItem& item) {
+    float scale = Canvas::scaleFactor();
+    float lineHeight = item.fontSize * scale;
+    if (lineHeight < 1) return;
+    TTF_Font* font = FontFor(lineHeight, item.bold);
+    if (!font) return;
+    SDL_FRect box = ToViewport(Canvas::ReferenceToScreen(item.rect));
+    std::vector<TextLine> lines = SplitLines(item.runs);
+    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float top = box.y + (box.h - blockHeight) * FractionFromTop(item.alignment);
+    // The font's own height is a little more than its size; centre each line's glyphs on it.
+    float glyphOffset = (lineHeight - static_cast<float>(TTF_FontHeight(font))) / 2;
+    for (const TextLine& line : lines) {
+        float width = 0;
+        for (const TextRun& piece : line.pieces) width += TextCache::Width(font, piece.text);
+        // Whole pixels: a glyph texture drawn 1:1 on the pixel grid stays sharp.
+        float x = std::round(box.x + (box.w - width) * HorizontalFraction(item.alignment));
+        float y = std::round(top + glyphOffset);
+        for (const TextRun& piece : line.pieces) {
+            if (const TextCache::Rendered* rendered = text_.Render(font, piece.text);
+                rendered && piece.color.a > 0) {
+                Tint(rendered->texture, piece.color);
+                SDL_FRect dest{x, y, static_cast<float>(rendered->width),
+                               static_cast<float>(rendered->height)};
+                SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dest);
+            }
+            x += TextCache::Width(font, piece.text);
+        }
+        top += lineHeight;
+    }
+}
+
+Vec2 FrameDrawer::MeasureText(const std::string& plain, float fontSize, bool bold) {
+    float scale = Canvas::scaleFactor();
+    TTF_Font* font = FontFor(fontSize * scale, bold);
+    if (!font) return Text::EstimateSize(plain, fontSize, bold);
+    int lines = 1, widest = 0;
+    std::string_view rest = plain;
+    while (true) {
+        std::size_t newline = rest.find('\n');
+        widest = std::max(widest, TextCache::Width(font, rest.substr(0, newline)));
+        if (newline == std::string_view::npos) break;
+        ++lines;
+        rest.remove_prefix(newline + 1);
+    }
+    return {static_cast<float>(widest) / scale, fontSize * static_cast<float>(lines)};
+}
+
+}  // namespace engine

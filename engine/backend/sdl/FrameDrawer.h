@@ -1,0 +1,71 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/TextureCache.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+class Scene;
+
+// Everything one frame shows, copied out of the scene so the frame can be drawn again later (for
+// a screenshot, or to repaint a paused window) without the scene.
+struct FrameData {
+    bool hasCamera = false;
+    CameraView view;
+    Color background = Color::Black();
+    std::vector<DrawItem> sprites;
+    std::vector<UiDrawItem> ui;
+
+    // Fills this frame from the scene's main camera, sprites, particles and canvases.
+    void Collect(Scene& scene);
+};
+
+// Draws frames into the letterboxed game screen of an SDL renderer: black bars, the camera's
+// background and the world, then the UI canvases on top.
+class FrameDrawer {
+  public:
+    struct Settings {
+        std::string contentRoot;
+        std::string font;  // path of the labels' font; empty: the default
+        std::map<std::string, int> nineSliceInsets;
+    };
+
+    FrameDrawer(SDL_Renderer* renderer, Settings settings);
+
+    void Draw(const FrameData& frame, const Letterbox& box);
+    // Ends a presented frame (lets go of text not drawn for a while).
+    void EndFrame() { text_.EndFrame(); }
+
+    TextureCache& textures() { return textures_; }
+    // Size of `plain` in reference pixels, as Draw would lay it out on the current screen.
+    Vec2 MeasureText(const std::string& plain, float fontSize, bool bold);
+
+  private:
+    void DrawWorld(const FrameData& frame);
+    void DrawSprite(const DrawItem& item, const CameraView& view);
+    void DrawImage(const UiDrawItem& item);
+    void DrawText(const UiDrawItem& item);
+    // Copies the part `source` of `texture` over `dest` (whole pixels), in nine pieces when
+    // `inset` > 0.
+    void Stretch(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, int inset);
+    // Screen pixels (origin bottom-left) to the renderer's viewport (origin top-left).
+    SDL_FRect ToViewport(Rect screenRect) const;
+    TTF_Font* FontFor(float screenPixels, bool bold);
+
+    SDL_Renderer* renderer_;
+    Settings settings_;
+    TextureCache textures_;
+    TextCache text_;
+    float screenHeight_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+namespace engine {
+
+// Fonts by file and pixel size, and the textures of text drawn with them. Text is rendered white
+// once per (font, string) and tinted when drawn, so a colour change or fade renders nothing new;
+// a texture not drawn for a while is let go.
+class TextCache {
+  public:
+    // The font every label uses unless it names another, and the fallback for one that cannot
+    // be opened (fonts-dejavu-core).
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBoldFont =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Frames a text texture survives without being drawn.
+    static constexpr std::uint64_t kKeepFrames = 120;
+
+    explicit TextCache(SDL_Renderer* renderer);
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+    ~TextCache();
+
+    // The font at `path` (empty: the default font), `pixelSize` pixels tall. A file that cannot
+    // be opened is reported once and replaced by the default font; null only when even that fails.
+    TTF_Font* Font(const std::string& path, bool bold, int pixelSize);
+
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    // `text` in white, rendered on first use; null for empty text or when rendering fails.
+    const Rendered* Render(TTF_Font* font, std::string_view text);
+    // The advance width of `text` in pixels.
+    static int Width(TTF_Font* font, std::string_view text);
+
+    // Ends a drawn frame: lets go of the text textures that have not been drawn recently.
+    void EndFrame();
+
+  private:
+    struct Key {
+        TTF_Font* font;
+        std::string text;
+    };
+    struct KeyView {
+        TTF_Font* font;
+        std::string_view text;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& k) const;
+        std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.font, k.text}); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView View(const Key& k) { return {k.font, k.text}; }
+        static KeyView View(const KeyView& k) { return k; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a).font == View(b).font && View(a).text == View(b).text;
+        }
+    };
+
+    SDL_Renderer* renderer_;
+    std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;  // fallbacks share
+    std::set<std::string> unreadableFonts_;                          // reported already
+    std::unordered_map<Key, Rendered, KeyHash, KeyEqual> texts_;
+    std::uint64_t frame_ = 0;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,494 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/backend/Loop.h"
+#include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+// Loaded screenshots, read pixel by pixel.
+class Picture {
+  public:
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface_); }
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    // Top-left origin, as the window shows it.
+    Rgb At(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + 4 * x;
+        return {p[0], p[1], p[2]};
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// Log lines that contain `text` anywhere.
+int LinesMentioning(const LogCapture& log, std::string_view text) {
+    int count = 0;
+    for (const LogLine& line : log.Lines())
+        if (line.text.find(text) != std::string::npos) ++count;
+    return count;
+}
+
+void ExpectColor(const Picture& picture, int x, int y, Rgb expected, const std::string& what) {
+    Rgb actual = picture.At(x, y);
+    bool close = std::abs(actual.r - expected.r) <= 4 && std::abs(actual.g - expected.g) <= 4 &&
+                 std::abs(actual.b - expected.b) <= 4;
+    EXPECT_TRUE(close) << what << " at " << x << "," << y << ": " << Describe(actual)
+                       << ", expected " << Describe(expected);
+}
+
+// A window on SDL's dummy video driver, drawn in software, with a content folder of its own.
+struct SdlBackendTest : ::testing::Test {
+    fs::path content =
+        fs::temp_directory_path() / ("deepcast_sdl_test_" + std::to_string(getpid()));
+    Runtime runtime;
+    Scene& scene = runtime.scene();
+    std::unique_ptr<Backend> backend;
+
+    SdlBackendTest() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fs::create_directories(content);
+        // A plain white image that sprites tint.
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+        IMG_SavePNG(white, (content / "white.png").c_str());
+        SDL_FreeSurface(white);
+        Pointer::Set(false, {});
+    }
+    ~SdlBackendTest() override {
+        backend.reset();
+        fs::remove_all(content);
+        Sprites::SetContentRoot("content");
+        Screen::SetSize(1080, 1920);
+        Pointer::Set(false, {});
+        unsetenv("SDL_AUDIODRIVER");
+    }
+
+    void Open(int width, int height, SdlBackendOptions options = {}) {
+        options.windowWidth = width;
+        options.windowHeight = height;
+        options.softwareRenderer = true;
+        options.contentRoot = content.string();
+        std::string why;
+        backend = CreateSdlBackend(options, why);
+        ASSERT_NE(backend, nullptr) << why;
+    }
+
+    // A camera five units high each way, so 96 px per unit in a 960 px tall screen.
+    void AddCamera(Color background) {
+        GameObject& object = scene.CreateObject("Main Camera");
+        object.setTag("MainCamera");
+        Camera& camera = object.AddComponent<Camera>();
+        camera.orthographicSize = 5;
+        camera.backgroundColor = background;
+    }
+
+    SpriteRenderer& AddSprite(const std::string& image, Vec3 position, Color color) {
+        GameObject& object = scene.CreateObject("sprite");
+        object.transform().setPosition(position);
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.sprite = Sprites::Load(image, 32);  // 32 px images are one unit across
+        renderer.color = color;
+        return renderer;
+    }
+
+    GameObject& AddCanvas() {
+        GameObject& object = scene.CreateObject("Canvas");
+        object.AddComponent<Canvas>();
+        return object;
+    }
+
+    // A UI object covering `r` (reference pixels from the canvas's bottom-left corner).
+    template <typename Graphic>
+    Graphic& AddUi(GameObject& canvas, Rect r) {
+        GameObject& object = scene.CreateObject("ui", &canvas.transform());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {r.x, r.y};
+        rect.sizeDelta = {r.width, r.height};
+        return object.AddComponent<Graphic>();
+    }
+
+    Picture Frame() {
+        EXPECT_TRUE(RunFrame(*backend, runtime));
+        std::string path = (content / "shot.png").string(), why;
+        EXPECT_TRUE(backend->SaveScreenshot(path, why)) << why;
+        return Picture(path);
+    }
+};
+
+TEST(LetterboxTest, FitsTheLargestCentredPortraitRect) {
+    struct Case {
+        int width, height;
+        Letterbox expected;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},       // exactly 9:16
+        {600, 960, {30, 0, 540, 960}},      // wider: bars left and right
+        {540, 1000, {0, 20, 540, 960}},     // taller: bars above and below
+        {1000, 1000, {218, 0, 563, 1000}},  // square, rounded to whole pixels
+        {2160, 3840, {0, 0, 2160, 3840}},   // a high-density phone
+        {0, 700, {0, 0, 0, 0}},             // a window with no area
+    };
+    for (const Case& c : cases) {
+        Letterbox box = Letterbox::Fit(c.width, c.height);
+        EXPECT_EQ(box.x, c.expected.x) << c.width << "x" << c.height;
+        EXPECT_EQ(box.y, c.expected.y) << c.width << "x" << c.height;
+        EXPECT_EQ(box.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(box.height, c.expected.height) << c.width << "x" << c.height;
+    }
+    // Output pixels (top-left origin) become screen pixels (bottom-left origin) of the box.
+    Letterbox box = Letterbox::Fit(600, 960);
+    EXPECT_EQ(box.ToScreen({30, 960}), (Vec2{0, 0}));
+    EXPECT_EQ(box.ToScreen({570, 0}), (Vec2{540, 960}));
+    EXPECT_EQ(box.ToScreen({10, 480}), (Vec2{-20, 480}));
+}
+
+TEST_F(SdlBackendTest, DrawsWorldThenUiInsideTheLetterbox) {
+    Open(600, 960);  // 540 x 960 of game screen, a 30 px bar each side
+    EXPECT_EQ(backend->ScreenSize(), (Vec2{540, 960}));
+    EXPECT_EQ(Screen::width(), 540);
+
+    AddCamera(Color::Hex(0x0000ff));
+    AddSprite("white.png", {0, 0, 0}, Color::Hex(0xff0000));
+    // Drawn later by sorting order though created first: it covers the red square's right half.
+    AddSprite("white.png", {0.5f, 0, 0}, Color::Hex(0xffff00)).sortingOrder = 1;
+    // The red square's left half stays red; a lower order draws under it.
+    AddSprite("white.png", {-0.5f, 0, 0}, Color::Hex(0x00ffff)).sortingOrder = -1;
+    GameObject& canvas = AddCanvas();
+    // 200 x 200 reference pixels at the bottom-left: 100 x 100 screen pixels at half scale.
+    AddUi<Image>(canvas, {0, 0, 200, 200}).color = Color::Hex(0x00ff00);
+    AddUi<Image>(canvas, {0, 400, 200, 200}).sprite = Sprites::Load("white.png");
+    // A particle that stays where it was thrown: a disc one unit across.
+    GameObject& burst = scene.CreateObject("burst");
+    burst.transform().setPosition({0, 3, 0});
+    ParticleBurst& settings = burst.AddComponent<ParticleEffect>().burst;
+    settings = {.count = 1, .lifetime = 1000, .speed = 0, .randomness = 0, .size = 1};
+    settings.color = Color::Hex(0xff8000);
+
+    Picture shot = Frame();
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.width(), 600);
+    EXPECT_EQ(shot.height(), 960);
+    ExpectColor(shot, 10, 480, {0, 0, 0}, "left bar");
+    ExpectColor(shot, 590, 100, {0, 0, 0}, "right bar");
+    ExpectColor(shot, 300 + 192, 200, {0, 0, 255}, "camera background");
+    ExpectColor(shot, 300 - 20, 480, {255, 0, 0}, "red sprite, over the cyan one");
+    ExpectColor(shot, 300 + 20, 480, {255, 255, 0}, "yellow sprite, over the red one");
+    ExpectColor(shot, 300 - 80, 480, {0, 255, 255}, "cyan sprite, where nothing covers it");
+    ExpectColor(shot, 80, 910, {0, 255, 0}, "UI rectangle");
+    ExpectColor(shot, 80, 710, {255, 255, 255}, "UI image");
+    ExpectColor(shot, 200, 910, {0, 0, 255}, "right of the UI rectangle");
+    ExpectColor(shot, 300, 480 - 288, {255, 128, 0}, "particle");
+    ExpectColor(shot, 300 + 45, 480 - 288 - 45, {0, 0, 255}, "outside the particle's disc");
+}
+
+TEST_F(SdlBackendTest, ResizingKeepsThePortraitScreenCentred) {
+    Open(540, 960);
+    AddCamera(Color::Hex(0x0000ff));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1000, 1000);
+    Picture shot = Frame();
+    EXPECT_EQ(backend->ScreenSize(), (Vec2{563, 1000}));
+    EXPECT_EQ(Screen::height(), 1000);
+    ASSERT_EQ(shot.width(), 1000);
+    ExpectColor(shot, 100, 500, {0, 0, 0}, "left bar");
+    ExpectColor(shot, 500, 500, {0, 0, 255}, "screen");
+    ExpectColor(shot, 900, 500, {0, 0, 0}, "right bar");
+}
+
+TEST_F(SdlBackendTest, LinksGoToTheSystemOpener) {
+    // A stand-in for the desktop's link opener that writes down what it was given.
+    fs::path bin = content / "bin", opened = content / "opened.txt";
+    fs::create_directories(bin);
+    {
+        std::ofstream opener(bin / "xdg-open");
+        opener << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    Open(540, 960);
+    backend->OpenUrl("https://example.com/group");
+    for (int i = 0; i < 100 && !fs::exists(opened); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    setenv("PATH", path.c_str(), 1);
+    std::ifstream file(opened);
+    std::string link;
+    std::getline(file, link);
+    EXPECT_EQ(link, "https://example.com/group");
+}
+
+TEST_F(SdlBackendTest, NineSliceKeepsCornersAndLeavesNoSeams) {
+    // 96 px: 32 px red corners, green edges, a blue middle.
+    SDL_Surface* panel = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            int outer = (x < 32 || x >= 64) + (y < 32 || y >= 64);
+            Uint32 color = outer == 2   ? SDL_MapRGBA(panel->format, 255, 0, 0, 255)
+                           : outer == 1 ? SDL_MapRGBA(panel->format, 0, 255, 0, 255)
+                                        : SDL_MapRGBA(panel->format, 0, 0, 255, 255);
+            static_cast<Uint32*>(panel->pixels)[y * panel->pitch / 4 + x] = color;
+        }
+    }
+    IMG_SavePNG(panel, (content / "panel.png").c_str());
+    SDL_FreeSurface(panel);
+    SdlBackendOptions options;
+    options.nineSliceInsets = {{"panel.png", 32}};
+    Open(540, 960, options);
+    // At half scale, on half pixels: x 50.5 to 351, y 759 to 909.5 from the top.
+    AddUi<Image>(AddCanvas(), {101, 101, 601, 301}).sprite = Sprites::Load("panel.png");
+    Picture shot = Frame();
+
+    ExpectColor(shot, 54, 762, {255, 0, 0}, "top-left corner");
+    ExpectColor(shot, 347, 906, {255, 0, 0}, "bottom-right corner, 16 px like the others");
+    ExpectColor(shot, 200, 762, {0, 255, 0}, "top edge");
+    ExpectColor(shot, 200, 835, {0, 0, 255}, "middle");
+    ExpectColor(shot, 200, 740, {0, 0, 0}, "above the panel");
+    int seams = 0;
+    for (int x = 52; x < 350; ++x)
+        if (shot.At(x, 835).r + shot.At(x, 835).g + shot.At(x, 835).b < 200) ++seams;
+    for (int y = 760; y < 909; ++y)
+        if (shot.At(200, y).r + shot.At(200, y).g + shot.At(200, y).b < 200) ++seams;
+    EXPECT_EQ(seams, 0);
+}
+
+TEST_F(SdlBackendTest, SpritesRotateAndMirror) {
+    Open(540, 960);
+    AddCamera(Color::Black());
+    // A 2 x 1 unit bar pointing right from its left end; turned 90 degrees it points up.
+    Sprites::Load("white.png");  // the size reader has seen it; the pivot below is what matters
+    GameObject& object = scene.CreateObject("bar");
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = Sprites::Load("white.png", 32, {0, 0.5f});
+    renderer.color = Color::Hex(0xff0000);
+    object.transform().setLocalScale({2, 1, 1});
+    object.transform().setRotation(Quat::Euler(0, 0, 90));
+    Picture turned = Frame();
+    ExpectColor(turned, 270, 480 - 150, {255, 0, 0}, "above the pivot");
+    ExpectColor(turned, 270, 480 + 50, {0, 0, 0}, "below the pivot");
+
+    // Mirrored, the bar points left from its pivot.
+    object.transform().setRotation(Quat::Identity());
+    object.transform().setLocalScale({-2, 1, 1});
+    Picture mirrored = Frame();
+    ExpectColor(mirrored, 270 - 150, 480, {255, 0, 0}, "left of the pivot");
+    ExpectColor(mirrored, 270 + 50, 480, {0, 0, 0}, "right of the pivot");
+}
+
+TEST_F(SdlBackendTest, MissingImageIsReportedOnceAndDrawnMagenta) {
+    Open(540, 960);
+    LogCapture log;
+    AddCamera(Color::Black());
+    AddSprite("art/nothing-here.png", {0, 0, 0}, Color::White());
+    GameObject& canvas = AddCanvas();
+    AddUi<Image>(canvas, {0, 0, 200, 200}).sprite = Sprites::Load("art/nothing-here.png");
+
+    Frame();
+    Picture second = Frame();
+    EXPECT_EQ(LinesMentioning(log, (content / "art/nothing-here.png").string()), 1);
+    ExpectColor(second, 270, 480, {255, 0, 255}, "missing sprite");
+    ExpectColor(second, 50, 910, {255, 0, 255}, "missing UI image");
+}
+
+TEST_F(SdlBackendTest, TextDrawsInItsRunColoursAndMeasuresWithTheFont) {
+    Open(540, 960);
+    GameObject& canvas = AddCanvas();
+    Text& label = AddUi<Text>(canvas, {0, 1520, 1080, 400});
+    label.fontSize = 160;
+    label.setText("<color=#ff0000>RED</color> WHITE");
+    Picture shot = Frame();
+
+    int red = 0, white = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            Rgb c = shot.At(x, y);
+            if (c.r > 200 && c.g < 60 && c.b < 60) ++red;
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(white, 100);
+
+    // Real glyph widths, not the per-character estimate.
+    Text wide, narrow;
+    wide.setText("WWWW");
+    narrow.setText("iiii");
+    EXPECT_GT(wide.PreferredSize().x, 2 * narrow.PreferredSize().x);
+    EXPECT_EQ(wide.PreferredSize().y, wide.fontSize);
+}
+
+TEST_F(SdlBackendTest, MissingFontFallsBackWithOneWarning) {
+    LogCapture log;
+    SdlBackendOptions options;
+    options.font = "fonts/none.ttf";
+    Open(540, 960, options);
+    GameObject& canvas = AddCanvas();
+    AddUi<Text>(canvas, {0, 1520, 1080, 400}).setText("Fallback");
+    Picture shot = Frame();
+    Frame();
+
+    int lit = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 540; ++x)
+            if (shot.At(x, y).r > 128) ++lit;
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(LinesMentioning(log, "none.ttf"), 1);
+}
+
+TEST_F(SdlBackendTest, MouseAndFirstTouchDriveThePointerThroughTheLetterbox) {
+    Open(600, 960);
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        push(event);
+    };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        push(event);
+    };
+
+    mouse(SDL_MOUSEBUTTONDOWN, 330, 960 - 100);
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_TRUE(Pointer::held());
+    EXPECT_EQ(Pointer::position(), (Vec2{300, 100}));
+    mouse(SDL_MOUSEBUTTONUP, 40, 0);
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_FALSE(Pointer::held());
+    EXPECT_EQ(Pointer::position(), (Vec2{10, 960}));
+
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is not the pointer
+    finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_TRUE(Pointer::held());
+    EXPECT_EQ(Pointer::position(), (Vec2{270, 720}));
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_FALSE(Pointer::held());
+    EXPECT_EQ(Pointer::position(), (Vec2{270, 480}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(backend->PollEvents());
+}
+
+TEST_F(SdlBackendTest, FrameTimeIsRealButClampedAndResetsAfterAPause) {
+    Open(540, 960);
+    LogCapture log;
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_FLOAT_EQ(backend->FrameTime(), 1.0f / 60);  // the first frame is a nominal one
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_FLOAT_EQ(backend->FrameTime(), 0.1f);  // a stall is cut to the longest step
+
+    // In the background PollEvents holds the game until the window is back.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    std::thread returns([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SDL_Event back{};
+        back.type = SDL_WINDOWEVENT;
+        back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&back);
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(backend->PollEvents());
+    returns.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FLOAT_EQ(backend->FrameTime(), 1.0f / 60);
+    EXPECT_TRUE(log.Contains("The window is in the background: the game is paused"));
+    EXPECT_TRUE(log.Contains("The window is back: the game resumes"));
+}
+
+TEST_F(SdlBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
+    Open(540, 960);
+    std::string why;
+    EXPECT_FALSE(backend->SaveScreenshot((content / "early.png").string(), why));
+    EXPECT_EQ(why, "no frame has been drawn yet");
+    ASSERT_TRUE(RunFrame(*backend, runtime));
+    why.clear();
+    EXPECT_FALSE(backend->SaveScreenshot((content / "no/such/folder/shot.png").string(), why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(SdlAudioTest, NoDeviceFallsBackToSilenceWithOneWarning) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    {
+        SdlAudio audio("");
+        EXPECT_EQ(audio.driver(), "dummy");
+        ClipPtr tone = AudioClip::Tone(440, 0.5f);
+        audio.Play(1, tone, false, 1);
+        audio.SetVolume(1, 0.5f);
+        EXPECT_FLOAT_EQ(audio.Length(*tone), 0.5f);
+        audio.Stop(1);
+        // A missing file is silent and reported once, however often it is played.
+        ClipPtr missing = AudioClip::Load("sounds/none.wav");
+        audio.Play(2, missing, false, 1);
+        audio.Play(2, missing, true, 1);
+        EXPECT_EQ(audio.Length(*missing), 0);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(LinesMentioning(log, "No audio device"), 1);
+    EXPECT_EQ(LinesMentioning(log, "sounds/none.wav"), 1);
+    EXPECT_EQ(log.Lines().size(), 2u) << "the generated tone must decode and play silently";
+}
+
+}  // namespace
