@@ -16,6 +16,7 @@ file(REMOVE_RECURSE "${WORK}")
 expect_run(2 err "unknown option '--bogus'.*usage: deepcast" --bogus)
 expect_run(2 err "--dt needs seconds per frame.*usage: deepcast" --headless --dt 0)
 expect_run(2 err "--seed needs a value" --seed)
+expect_run(2 err "there is no scene named Nowhere" --headless --save "${WORK}/progress.db" --scene Nowhere)
 expect_run(0 out "usage: deepcast" --help)
 expect_run(1 err "missing_object.txt:2: no object named 'NoSuchButton'"
            --headless --save "${WORK}/progress.db" --script "${SCRIPTS}/missing_object.txt")

@@ -1,12 +1,13 @@
-# Runs the deepcast program twice on one seeded script, each time with a fresh store, and fails
-# unless both runs succeed and print the same, non-empty output.
-#   cmake -DDEEPCAST=<program> -DSCRIPT=<script> -DWORK=<scratch folder> -P RunTwice.cmake
+# Runs the deepcast program twice on one seeded script in one scene, each time with a fresh store,
+# and fails unless both runs succeed and print the same, non-empty output.
+#   cmake -DDEEPCAST=<program> -DSCENE=<scene> -DSCRIPT=<script> -DWORK=<scratch folder>
+#         -P RunTwice.cmake
 foreach(run 1 2)
     set(dir "${WORK}/run${run}")
     file(REMOVE_RECURSE "${dir}")
     file(MAKE_DIRECTORY "${dir}")
     execute_process(
-        COMMAND "${DEEPCAST}" --headless --seed 7 --save "${dir}/progress.db"
+        COMMAND "${DEEPCAST}" --headless --seed 7 --scene "${SCENE}" --save "${dir}/progress.db"
                 --log "${dir}/log.txt" --script "${SCRIPT}"
         RESULT_VARIABLE code OUTPUT_VARIABLE output${run} ERROR_VARIABLE errors)
     if(NOT code EQUAL 0)
