@@ -66,8 +66,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
             }
             options.frameTime = seconds;
         } else if (value.empty()) {
-            parsed.error = std::string(option) + (option == "--scene" ? " needs a scene name"
-                                                                      : " needs a file name");
+            parsed.error = std::string(option) +
+                           (option == "--scene" ? " needs a scene name" : " needs a file name");
             return parsed;
         } else if (option == "--scene") {
             options.scene = value;

@@ -38,7 +38,8 @@ static bench::Register frames("core", [] {
     }
     {
         Runtime runtime;
-        for (int i = 0; i < 1000; ++i) runtime.scene().CreateObject("waiter").AddComponent<Waiter>();
+        for (int i = 0; i < 1000; ++i)
+            runtime.scene().CreateObject("waiter").AddComponent<Waiter>();
         bench::Measure("frame: 1,000 objects waiting in routines", 500,
                        [&] { runtime.Step(1.0f / 60); });
     }

@@ -14,11 +14,17 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace bench {
-std::uint64_t Allocations() { return allocationCount.load(std::memory_order_relaxed); }
+std::uint64_t Allocations() {
+    return allocationCount.load(std::memory_order_relaxed);
+}
 std::vector<Case>& Cases() {
     static std::vector<Case> cases;
     return cases;

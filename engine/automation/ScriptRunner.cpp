@@ -79,7 +79,10 @@ bool HasRaycastTarget(GameObject& object) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
 std::string_view RequireName(std::string_view command, std::string_view arguments) {

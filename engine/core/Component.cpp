@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-Scene& Component::scene() const { return gameObject_->scene(); }
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
@@ -23,11 +27,17 @@ void Component::setEnabled(bool enabled) {
         scene().Disable(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return scene().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return scene().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { scene().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    scene().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { scene().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    scene().StopRoutines(*this);
+}
 
 RoutineId Component::ScheduleCall(double seconds, std::function<void()> call) {
     auto routine = [](double wait, std::function<void()> fn) -> Routine {

@@ -21,7 +21,7 @@ using RoutineId = std::uint64_t;
 // every frame while active and enabled, OnDestroy once when the object is destroyed (only if
 // OnCreate ran). Contact steps are called after the physics step.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -45,7 +45,7 @@ public:
     // destroyed first. The same mechanism as routines.
     RoutineId ScheduleCall(double seconds, std::function<void()> call);
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -53,12 +53,12 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-public:
+  public:
     // Called by the physics world when a contact with `other` begins.
     virtual void OnTriggerBegin(Collider& /*other*/) {}
     virtual void OnCollisionBegin(Collider& /*other*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;

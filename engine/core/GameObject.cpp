@@ -37,6 +37,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     scene_.Register(c);
 }
 
-void Destroy(GameObject& object) { object.scene().MarkForDestruction(object); }
+void Destroy(GameObject& object) {
+    object.scene().MarkForDestruction(object);
+}
 
 }  // namespace engine

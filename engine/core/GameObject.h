@@ -15,7 +15,7 @@ class Scene;
 // A scene object: name, tag, layer, an active flag, a transform and components. Owned by its
 // scene; reach it across frames through Ref<GameObject>.
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -80,7 +80,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
 

@@ -20,7 +20,7 @@ struct LogLine {
 
 // The debug log: plain UTF-8 lines, written exactly as the game gives them, fanned out to sinks.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -30,7 +30,7 @@ public:
 
     // Sinks stay until their handle is destroyed.
     class SinkHandle {
-    public:
+      public:
         SinkHandle() = default;
         explicit SinkHandle(int id) : id_(id) {}
         SinkHandle(SinkHandle&& other) noexcept : id_(other.id_) { other.id_ = 0; }
@@ -39,7 +39,7 @@ public:
         SinkHandle& operator=(const SinkHandle&) = delete;
         ~SinkHandle();
 
-    private:
+      private:
         int id_ = 0;
     };
     [[nodiscard]] static SinkHandle AddSink(Sink sink);
@@ -53,14 +53,14 @@ public:
 
 // Collects every line written while it lives; for tests and the automation runner.
 class LogCapture {
-public:
+  public:
     LogCapture();
     const std::vector<LogLine>& Lines() const { return lines_; }
     bool Contains(std::string_view text) const;
     int Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     Log::SinkHandle sink_;
 };

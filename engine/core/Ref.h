@@ -10,14 +10,14 @@ namespace engine {
 // kept across frames can never dangle. T is anything with a `gameObject()` accessor.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : weak_(other.weak_), raw_(other.raw_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : weak_(other.weak_), raw_(other.raw_) {}
 
     T* get() const { return weak_.expired() ? nullptr : raw_; }
     T* operator->() const { return get(); }
@@ -38,7 +38,7 @@ public:
         }
     }
 
-private:
+  private:
     template <typename>
     friend class Ref;
     std::weak_ptr<void> weak_;

@@ -25,7 +25,7 @@ struct RoutineWait {
 // wait, then resumes in the routine phase of the frame loop; it ends with its owner's destruction
 // or deactivation. Move-only; a Routine that is never started is simply destroyed.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() {
@@ -56,7 +56,7 @@ public:
     // Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
@@ -69,7 +69,9 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) { setup(h.promise().wait); }
     void await_resume() const noexcept {}
 };
-inline std::uint64_t CurrentFrame() { return Time::frameCount(); }
+inline std::uint64_t CurrentFrame() {
+    return Time::frameCount();
+}
 }  // namespace detail
 
 // co_await WaitSeconds(s): resume once `s` seconds of game time have passed.
@@ -89,7 +91,9 @@ inline auto WaitFrames(int frames) {
 }
 
 // co_await NextFrame(): resume in the next frame.
-inline auto NextFrame() { return WaitFrames(1); }
+inline auto NextFrame() {
+    return WaitFrames(1);
+}
 
 // co_await WaitUntil(condition): resume in the first later frame in which `condition` holds.
 inline auto WaitUntil(std::function<bool()> condition) {

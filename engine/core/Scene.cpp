@@ -41,7 +41,8 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return *object;
 }
 
-GameObject& Scene::Spawn(const Template& original, Vec3 position, Quat rotation, Transform* parent) {
+GameObject& Scene::Spawn(const Template& original, Vec3 position, Quat rotation,
+                         Transform* parent) {
     Batch batch(*this);
     GameObject& root = CreateObject("", parent);
     if (original) original(root);
@@ -57,7 +58,9 @@ GameObject& Scene::Spawn(const Template& original, Transform* parent) {
     return root;
 }
 
-Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+Scene::Batch::Batch(Scene& scene) : scene_(scene) {
+    ++scene_.batchDepth_;
+}
 
 Scene::Batch::~Batch() {
     if (--scene_.batchDepth_ > 0) return;
@@ -65,7 +68,8 @@ Scene::Batch::~Batch() {
     std::vector<Component*> pending;
     pending.swap(scene_.pendingCreate_);
     for (Component* c : pending) {
-        if (!c->destroyed_ && !c->created_ && c->gameObject().activeInHierarchy()) scene_.Create(*c);
+        if (!c->destroyed_ && !c->created_ && c->gameObject().activeInHierarchy())
+            scene_.Create(*c);
     }
 }
 
@@ -239,13 +243,19 @@ void Scene::RunRoutines() {
         if (wait.awaitedOnFrame == frame) continue;
         bool ready = false;
         switch (wait.kind) {
-            case RoutineWait::Kind::None: ready = true; break;
+            case RoutineWait::Kind::None:
+                ready = true;
+                break;
             case RoutineWait::Kind::Seconds:
                 wait.seconds -= Time::deltaTime();
                 ready = wait.seconds <= 1e-6;
                 break;
-            case RoutineWait::Kind::Frames: ready = --wait.frames <= 0; break;
-            case RoutineWait::Kind::Until: ready = !wait.until || wait.until(); break;
+            case RoutineWait::Kind::Frames:
+                ready = --wait.frames <= 0;
+                break;
+            case RoutineWait::Kind::Until:
+                ready = !wait.until || wait.until();
+                break;
         }
         if (ready) Resume(i);
     }

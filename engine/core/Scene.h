@@ -18,7 +18,7 @@ enum class FramePhase { Input, Physics, Tweens };
 // Per-scene state of an engine module (the physics world, the tween runner, ...), created on first
 // use by Scene::Service<T>() and destroyed after the scene's objects.
 class SceneService {
-public:
+  public:
     virtual ~SceneService() = default;
     virtual void OnPhase(FramePhase) {}
 };
@@ -28,7 +28,7 @@ using Template = std::function<void(GameObject& root)>;
 
 // The objects of one loaded scene and the steps that run them.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "");
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -48,13 +48,13 @@ public:
     // While a batch is open, creation steps wait; they run, in creation order, when the outermost
     // batch closes. Scene builders and templates run inside one.
     class Batch {
-    public:
+      public:
         explicit Batch(Scene& scene);
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         ~Batch();
 
-    private:
+      private:
         Scene& scene_;
     };
 
@@ -88,7 +88,7 @@ public:
     void RunRoutines();
     void FlushDestroyed();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend void Destroy(GameObject&);
@@ -130,7 +130,7 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<RoutineSlot> routines_;
-    std::vector<SceneService*> services_;                      // by service type id
+    std::vector<SceneService*> services_;                       // by service type id
     std::vector<std::unique_ptr<SceneService>> ownedServices_;  // creation order
     RoutineId nextRoutineId_ = 1;
     int batchDepth_ = 0;

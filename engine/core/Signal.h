@@ -11,7 +11,7 @@ namespace engine {
 // A scoped subscription: the listener is unsubscribed when this is destroyed or reset. Components
 // keep their subscriptions as members, so a destroyed component can never be called.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     Subscription(Subscription&& other) noexcept { *this = std::move(other); }
     Subscription& operator=(Subscription&& other) noexcept {
@@ -35,10 +35,11 @@ public:
     }
     bool Active() const { return static_cast<bool>(unsubscribe_); }
 
-private:
+  private:
     template <typename...>
     friend class Signal;
-    explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
+    explicit Subscription(std::function<void()> unsubscribe)
+        : unsubscribe_(std::move(unsubscribe)) {}
     std::function<void()> unsubscribe_;
 };
 
@@ -47,7 +48,7 @@ private:
 // one removed during a delivery is not called again. Raising inside a delivery is allowed.
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     Signal() : state_(std::make_shared<State>()) {}
@@ -82,7 +83,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Slot {
         std::uint64_t id;
         Listener listener;

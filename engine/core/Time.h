@@ -7,7 +7,7 @@ namespace engine {
 // The frame clock. Scaled in exactly one place (Advance); everything that runs on game time
 // reads deltaTime or time, anything that must ignore the time scale reads the unscaled values.
 class Time {
-public:
+  public:
     static float deltaTime() { return delta_; }
     static float unscaledDeltaTime() { return unscaledDelta_; }
     static double time() { return time_; }
@@ -32,7 +32,7 @@ public:
         frames_ = 0;
     }
 
-private:
+  private:
     static inline float delta_ = 0;
     static inline float unscaledDelta_ = 0;
     static inline double time_ = 0;

@@ -10,7 +10,7 @@ class GameObject;
 
 // Position, rotation and scale of an object relative to its parent, and the ordered children.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -40,13 +40,14 @@ public:
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
-    // The world scale, as a product of the local scales (exact without rotated, non-uniform parents).
+    // The world scale, as a product of the local scales (exact without rotated, non-uniform
+    // parents).
     Vec3 lossyScale() const;
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-private:
+  private:
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

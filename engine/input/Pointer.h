@@ -7,7 +7,7 @@ namespace engine {
 // The primary pointer (first mouse button or first touch), fed by the backend or the automation
 // runner before each frame. Screen pixels, origin bottom-left, y up.
 class Pointer {
-public:
+  public:
     static bool held() { return held_; }
     static Vec2 position() { return position_; }
     static void Set(bool held, Vec2 position) {
@@ -15,7 +15,7 @@ public:
         position_ = position;
     }
 
-private:
+  private:
     static inline bool held_ = false;
     static inline Vec2 position_{};
 };

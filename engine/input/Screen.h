@@ -4,7 +4,7 @@ namespace engine {
 
 // The size of the screen in pixels, reported by the backend (1080 x 1920 headless).
 class Screen {
-public:
+  public:
     static float width() { return width_; }
     static float height() { return height_; }
     static void SetSize(float width, float height) {
@@ -12,7 +12,7 @@ public:
         height_ = height;
     }
 
-private:
+  private:
     static inline float width_ = 1080;
     static inline float height_ = 1920;
 };

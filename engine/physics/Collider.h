@@ -15,7 +15,7 @@ struct PhysicsBody;
 // While the collider is enabled and its object active it takes part; otherwise it does not, and
 // enabling it again inside an overlap begins a new contact.
 class Collider : public Component {
-public:
+  public:
     enum class Shape { Circle, Box };
 
     Vec2 offset{};  // centre in the object's local space (scaled and rotated with it)
@@ -28,12 +28,12 @@ public:
     // In the physics world: created, enabled and on an active object.
     bool takesPart() const { return body_ != nullptr; }
 
-protected:
+  protected:
     explicit Collider(Shape shape);
     void OnEnable() final;
     void OnDisable() final;
 
-private:
+  private:
     friend class PhysicsWorld;
     Shape shape_;
     std::uint64_t creationIndex_;
@@ -41,14 +41,14 @@ private:
 };
 
 class CircleCollider : public Collider {
-public:
+  public:
     CircleCollider() : Collider(Shape::Circle) {}
     // Local radius; the world radius is radius * max(|scale.x|, |scale.y|). May change any time.
     float radius = 0.5f;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() : Collider(Shape::Box) {}
     Vec2 size{1, 1};  // local width and height, scaled by the object's scale
 };

@@ -10,7 +10,7 @@ namespace engine {
 // The 32 physics layers of the game (GameObject::layer()), numbered 0 to 31 and optionally named.
 // Layer 0 is "Default". Names are project settings: they are global and survive scene loads.
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
 
     // The layer with `name`, or -1 when no layer has it.
@@ -24,7 +24,7 @@ public:
 
 // Bit sets of layers (bit n = layer n) for queries.
 class LayerMask {
-public:
+  public:
     static constexpr std::uint32_t kNothing = 0;
     static constexpr std::uint32_t kEverything = 0xffffffffu;
 

@@ -22,7 +22,7 @@ class Collider;
 // of the same frame is dropped, and such an object hears nothing more. Nothing happens while game
 // time stands still (a zero frame time).
 class PhysicsWorld : public SceneService {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -32,7 +32,7 @@ public:
     std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,
                                             std::uint32_t layerMask = LayerMask::kEverything);
 
-private:
+  private:
     friend class Collider;
     struct Impl;
     void Add(Collider& collider);
@@ -43,7 +43,7 @@ private:
 
 // Scene queries.
 class Physics {
-public:
+  public:
     Physics() = delete;
 
     // The colliders on the layers in `layerMask` that overlap the circle, in the order the

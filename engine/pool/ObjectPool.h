@@ -14,7 +14,7 @@ namespace engine {
 // the idle list is already at its maximum size.
 template <typename T>
 class ObjectPool {
-public:
+  public:
     struct Actions {
         std::function<T()> create;
         std::function<void(T&)> onGet;
@@ -69,7 +69,7 @@ public:
     std::size_t idleCount() const { return idle_.size(); }
     std::size_t activeCount() const { return active_; }
 
-private:
+  private:
     Actions actions_;
     bool collectionCheck_;
     std::size_t maxSize_;

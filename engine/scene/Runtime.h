@@ -14,11 +14,11 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // Progress of a background scene load; the switch happens when it is done.
 class SceneLoad {
-public:
+  public:
     float progress() const { return progress_; }  // 0 to 1
     bool isDone() const { return done_; }
 
-private:
+  private:
     friend class Runtime;
     float progress_ = 0;
     bool done_ = false;
@@ -28,7 +28,7 @@ private:
 // Backends feed it input and frame durations and draw what it holds; it never depends on which
 // backend runs it. One Runtime exists at a time; components reach it through Current().
 class Runtime {
-public:
+  public:
     // Frames a background load spreads over before it switches.
     static constexpr int kBackgroundLoadFrames = 10;
 
@@ -65,7 +65,7 @@ public:
         for (int i = 0; i < frames; ++i) Step(deltaSeconds);
     }
 
-private:
+  private:
     struct Entry {
         std::string name;
         SceneBuilder builder;

@@ -16,10 +16,9 @@ ParsedOptions Parse(std::vector<std::string_view> arguments) {
 }
 
 TEST(AppOptions, ReadsEveryOption) {
-    ParsedOptions parsed =
-        Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db", "--script",
-               "s.txt", "--log", "l.txt", "--dt", "0.02", "--software", "--screenshot", "f.png",
-               "--scene", "Demo"});
+    ParsedOptions parsed = Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db",
+                                  "--script", "s.txt", "--log", "l.txt", "--dt", "0.02",
+                                  "--software", "--screenshot", "f.png", "--scene", "Demo"});
     ASSERT_EQ(parsed.error, "");
     const deepcast::Options& o = parsed.options;
     EXPECT_TRUE(o.headless);

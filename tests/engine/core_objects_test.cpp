@@ -65,9 +65,9 @@ TEST_F(SceneTest, ObjectSpawnedMidFrameStartsBeforeItsFirstUpdateNextFrame) {
     };
     runtime.Step(kDt);
     runtime.Step(kDt);
-    EXPECT_EQ(journal, (std::vector<std::string>{"s:create", "s:enable", "s:start", "s:update",
-                                                 "b:create", "b:enable", "b:start", "s:update",
-                                                 "b:update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"s:create", "s:enable", "s:start", "s:update", "b:create",
+                                        "b:enable", "b:start", "s:update", "b:update"}));
 }
 
 TEST_F(SceneTest, DestroyedObjectStillUpdatesThatFrameAndReadsNullAfter) {

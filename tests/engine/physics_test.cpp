@@ -38,7 +38,7 @@ struct Listener : Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-public:
+  public:
     Scene& scene() { return runtime.scene(); }
 
     template <typename T = CircleCollider>

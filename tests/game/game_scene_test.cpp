@@ -153,7 +153,8 @@ TEST(HookRunScript, PlaysOneThrowHeadless) {
     RegisterScenes(runtime);
     ASSERT_TRUE(runtime.OpenScene("GAME"));
 
-    ASSERT_EQ(runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/first_throw.txt"), 0) << err.str();
+    ASSERT_EQ(runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/first_throw.txt"), 0)
+        << err.str();
     std::istringstream lines(out.str());
     std::string line, lastTokens;
     std::vector<std::string> printed;

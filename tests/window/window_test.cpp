@@ -88,10 +88,10 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     std::ofstream(work / "script.txt") << script;
 
     const std::string command =
-        "xvfb-run -a -s '-screen 0 1080x1920x24' " DEEPCAST_PROGRAM
-        " --software --seed 5 --save " + (work / "progress.db").string() + " --script " +
-        (work / "script.txt").string() + " --log " + (work / "log.txt").string() + " > " +
-        (work / "out.txt").string() + " 2> " + (work / "err.txt").string();
+        "xvfb-run -a -s '-screen 0 1080x1920x24' " DEEPCAST_PROGRAM " --software --seed 5 --save " +
+        (work / "progress.db").string() + " --script " + (work / "script.txt").string() +
+        " --log " + (work / "log.txt").string() + " > " + (work / "out.txt").string() + " 2> " +
+        (work / "err.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(work / "err.txt");
 
     Picture picture = Load(shot);
