@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -105,6 +106,29 @@ void DrawFrames(const fs::path& content, int width, int height) {
     });
 }
 
+// One frame of the game itself: the GAME scene at rest, as the player first sees it.
+void DrawGameScene(int width, int height) {
+    Runtime runtime;
+    SdlBackendOptions options;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    options.softwareRenderer = true;
+    options.contentRoot = DEEPCAST_CONTENT_DIR;
+    options.nineSliceInsets = {{"art/panel.png", 32}};
+    std::string why;
+    auto backend = CreateSdlBackend(options, why);
+    if (!backend) {
+        std::printf("sdl: no window (%s)\n", why.c_str());
+        return;
+    }
+    RegisterScenes(runtime);
+    runtime.OpenScene("GAME");
+    runtime.StepFrames(30, 1.0f / 60);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    bench::Measure("sdl: present a " + size + " frame of the GAME scene", 50,
+                   [&] { backend->Present(runtime.scene()); });
+}
+
 static bench::Register sdl("sdl", [] {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -115,6 +139,7 @@ static bench::Register sdl("sdl", [] {
     DrawFrames(content, 1080, 1920);  // a phone screen
     DrawFrames(content, 540, 960);    // the default window
     fs::remove_all(content);
+    DrawGameScene(1080, 1920);
 });
 
 }  // namespace
