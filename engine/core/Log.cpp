@@ -11,19 +11,33 @@ namespace {
 struct SinkEntry {
     int id;
     Log::Sink sink;
+    bool removed = false;
 };
 
-// A deque keeps the running sink in place when a sink adds another during a write.
+// A deque keeps the running sink in place when a sink adds another during a write; a sink removed
+// during a write is only marked, and freed once no write is under way.
 std::deque<SinkEntry>& Sinks() {
     static std::deque<SinkEntry> sinks;
     return sinks;
 }
 
 int nextSinkId = 1;
+int writeDepth = 0;
+
+void Compact() {
+    std::erase_if(Sinks(), [](const SinkEntry& e) { return e.removed; });
+}
 
 void RemoveSink(int id) {
-    auto& sinks = Sinks();
-    std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
+    for (auto& e : Sinks())
+        if (e.id == id) e.removed = true;
+    if (writeDepth == 0) Compact();
+}
+
+void WriteLine(std::FILE* file, LogLevel level, std::string_view text) {
+    std::string_view name = LogLevelName(level);
+    std::fprintf(file, "%.*s\t%.*s\n", static_cast<int>(name.size()), name.data(),
+                 static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace
@@ -42,7 +56,10 @@ std::string_view LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& sinks = Sinks();
-    for (std::size_t i = 0; i < sinks.size(); ++i) sinks[i].sink(level, text);
+    ++writeDepth;
+    for (std::size_t i = 0; i < sinks.size(); ++i)
+        if (!sinks[i].removed) sinks[i].sink(level, text);
+    if (--writeDepth == 0) Compact();
 }
 
 Log::SinkHandle& Log::SinkHandle::operator=(SinkHandle&& other) noexcept {
@@ -60,15 +77,12 @@ Log::SinkHandle::~SinkHandle() {
 
 Log::SinkHandle Log::AddSink(Sink sink) {
     int id = nextSinkId++;
-    Sinks().push_back({id, std::move(sink)});
+    Sinks().push_back({id, std::move(sink), false});
     return SinkHandle(id);
 }
 
 Log::SinkHandle Log::AddStderrSink() {
-    return AddSink([](LogLevel level, std::string_view text) {
-        std::fprintf(stderr, "%.*s\t%.*s\n", static_cast<int>(LogLevelName(level).size()),
-                     LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
-    });
+    return AddSink([](LogLevel level, std::string_view text) { WriteLine(stderr, level, text); });
 }
 
 Log::SinkHandle Log::AddFileSink(const std::string& path, bool* ok) {
@@ -81,8 +95,7 @@ Log::SinkHandle Log::AddFileSink(const std::string& path, bool* ok) {
         return SinkHandle();
     }
     return AddSink([file](LogLevel level, std::string_view text) {
-        std::fprintf(file.get(), "%.*s\t%.*s\n", static_cast<int>(LogLevelName(level).size()),
-                     LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+        WriteLine(file.get(), level, text);
         std::fflush(file.get());
     });
 }

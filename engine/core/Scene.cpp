@@ -19,13 +19,8 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() {
     // Run every destruction step while all objects and services still exist, then free them.
     for (const auto& object : objects_) object->destroying_ = true;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (c.destroyed_) continue;
-        Disable(c);
-        if (c.created_) c.OnDestroy();
-        c.destroyed_ = true;
-    }
+    // Index loop: a destruction step may still add objects or components.
+    for (std::size_t i = 0; i < components_.size(); ++i) DestroyComponent(*components_[i]);
     for (auto& slot : routines_)
         if (!slot.stopped) slot.handle.destroy();
     routines_.clear();
@@ -37,7 +32,11 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_shared<GameObject>(*this, std::move(name));
     objects_.push_back(object);
-    if (parent) object->transform().SetParent(parent, false);
+    if (parent) {
+        object->transform().SetParent(parent, false);
+        // Children go with their parent, also those born while it is being destroyed.
+        if (parent->gameObject().destroying_) MarkForDestruction(*object);
+    }
     return *object;
 }
 
@@ -88,6 +87,8 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 
 void Scene::Register(Component& component) {
     components_.push_back(&component);
+    // Added to an object that is being destroyed: it goes with it at the end of the frame.
+    if (component.gameObject().destroying_) anyDestroyed_ = true;
     if (batchDepth_ > 0)
         pendingCreate_.push_back(&component);
     else if (component.gameObject().activeInHierarchy())
@@ -127,10 +128,12 @@ void Scene::OnActivationChanged(GameObject& root) {
             if (c.destroyed_) continue;
             if (!active)
                 Disable(c);
-            else if (!c.created_ && batchDepth_ == 0)
-                Create(c);
-            else
+            else if (c.created_)
                 Enable(c);
+            else if (batchDepth_ > 0)
+                pendingCreate_.push_back(&c);  // created when the open batch closes
+            else
+                Create(c);
         }
     }
 }
@@ -172,29 +175,29 @@ void Scene::RunUpdateSteps() {
 
 void Scene::FlushDestroyed() {
     if (!anyDestroyed_) return;
-    // Destruction steps may destroy more objects: repeat until nothing new is marked.
-    while (anyDestroyed_) {
-        anyDestroyed_ = false;
+    anyDestroyed_ = false;
+    // Destruction steps may destroy more, add components or parent objects to what is being
+    // destroyed: repeat until a pass finds nothing new.
+    for (bool changed = true; changed;) {
+        changed = false;
         for (std::size_t i = 0; i < objects_.size(); ++i) {
             GameObject& o = *objects_[i];
             if (!o.destroying_) continue;
             // Children go with their parent, also those parented after the mark.
-            for (Transform* child : o.transform().children())
-                if (!child->gameObject().destroying_) MarkForDestruction(child->gameObject());
-        }
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (!o.destroying_) continue;
+            for (Transform* child : o.transform().children()) {
+                if (child->gameObject().destroying_) continue;
+                MarkForDestruction(child->gameObject());
+                changed = true;
+            }
             for (std::size_t k = 0; k < o.components_.size(); ++k) {
                 Component& c = *o.components_[k];
                 if (c.destroyed_) continue;
-                Disable(c);
-                StopRoutines(c);
-                if (c.created_) c.OnDestroy();
-                c.destroyed_ = true;
+                DestroyComponent(c);
+                changed = true;
             }
         }
     }
+    anyDestroyed_ = false;
     for (const auto& object : objects_) {
         Transform* parent = object->transform().parent();
         if (object->destroying_ && parent && !parent->gameObject().destroying_)
@@ -205,6 +208,14 @@ void Scene::FlushDestroyed() {
     std::erase_if(pendingStart_, gone);
     std::erase_if(pendingCreate_, gone);
     std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
+}
+
+void Scene::DestroyComponent(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;  // not active and enabled any more: no routine can start
+    Disable(component);
+    if (component.created_) component.OnDestroy();
+    StopRoutines(component);  // also one started before its creation step ran
 }
 
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
@@ -254,7 +265,14 @@ void Scene::RunRoutines() {
                 ready = --wait.frames <= 0;
                 break;
             case RoutineWait::Kind::Until:
+                // The condition may stop its own routine: mark it running meanwhile.
+                routines_[i].running = true;
                 ready = !wait.until || wait.until();
+                routines_[i].running = false;
+                if (routines_[i].stopped) {
+                    routines_[i].handle.destroy();
+                    continue;
+                }
                 break;
         }
         if (ready) Resume(i);

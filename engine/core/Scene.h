@@ -113,7 +113,8 @@ class Scene {
     void Disable(Component& component);
     void OnActivationChanged(GameObject& root);
     void MarkForDestruction(GameObject& object);
-    void DestroyTree(GameObject& object);
+    // Runs a component's destruction steps once; from then on no routine can start on it.
+    void DestroyComponent(Component& component);
 
     RoutineId StartRoutine(Component& owner, Routine routine);
     void Resume(std::size_t slot);
@@ -128,7 +129,6 @@ class Scene {
     std::vector<Component*> pendingCreate_;  // waiting for the open batch to close
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
-    std::vector<GameObject*> destroyQueue_;
     std::vector<RoutineSlot> routines_;
     std::vector<SceneService*> services_;                       // by service type id
     std::vector<std::unique_ptr<SceneService>> ownedServices_;  // creation order

@@ -11,9 +11,18 @@ namespace engine {
 
 // A pool of reusable items (usually scene objects). `Get` hands out the most recently released
 // idle item first and creates one when none is idle; `Release` returns an item, destroying it when
-// the idle list is already at its maximum size.
+// the idle list is already at its maximum size. Items that are weak handles (Ref<T>) and were
+// destroyed elsewhere while idle are dropped rather than handed out.
 template <typename T>
 class ObjectPool {
+    static constexpr bool kWeakHandle = requires(const T& item) { item.get(); };
+    static bool Gone(const T& item) {
+        if constexpr (kWeakHandle)
+            return !item;
+        else
+            return false;
+    }
+
   public:
     struct Actions {
         std::function<T()> create;
@@ -33,6 +42,7 @@ class ObjectPool {
     ~ObjectPool() { Clear(); }
 
     T Get() {
+        while (!idle_.empty() && Gone(idle_.back())) idle_.pop_back();
         T item = [&] {
             if (idle_.empty()) return actions_.create();
             T last = std::move(idle_.back());
@@ -44,8 +54,12 @@ class ObjectPool {
         return item;
     }
 
-    // Returns false, changing nothing, when the item is already idle.
+    // Returns false, changing nothing, when the item is already idle or is a handle to nothing.
     bool Release(T item) {
+        if (Gone(item)) {
+            Log::Error("An item that no longer exists was released to its pool");
+            return false;
+        }
         if (collectionCheck_ && std::find(idle_.begin(), idle_.end(), item) != idle_.end()) {
             Log::Error("An item was released to its pool twice");
             return false;

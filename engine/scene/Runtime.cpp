@@ -41,11 +41,18 @@ int Runtime::IndexOf(std::string_view name) const {
 }
 
 bool Runtime::OpenScene(std::string_view name) {
+    if (inFrame_) {
+        Log::Warning("Scene " + std::string(name) +
+                     " was opened inside a frame; it loads at the end of the frame");
+        return LoadScene(name);
+    }
     int index = IndexOf(name);
     if (index < 0) {
         Log::Error("Scene " + std::string(name) + " is not registered");
         return false;
     }
+    pendingLoad_ = -1;
+    backgroundLoad_.reset();
     Switch(index);
     return true;
 }
@@ -56,8 +63,7 @@ bool Runtime::LoadScene(std::string_view name) {
         Log::Error("Scene " + std::string(name) + " is not registered");
         return false;
     }
-    pendingLoad_ = index;
-    return true;
+    return LoadScene(index);
 }
 
 bool Runtime::LoadScene(int buildIndex) {
@@ -66,6 +72,7 @@ bool Runtime::LoadScene(int buildIndex) {
         return false;
     }
     pendingLoad_ = buildIndex;
+    backgroundLoad_.reset();  // a plain load replaces a background one
     return true;
 }
 
@@ -84,8 +91,10 @@ std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(int buildIndex) {
         return nullptr;
     }
     backgroundLoad_ = std::make_shared<SceneLoad>();
+    outstandingLoads_.push_back(backgroundLoad_);
     backgroundIndex_ = buildIndex;
     backgroundFrames_ = 0;
+    pendingLoad_ = -1;  // and a background load replaces a plain one
     return backgroundLoad_;
 }
 
@@ -95,11 +104,19 @@ void Runtime::Switch(int index) {
     // already answers with the new, still empty scene, never with one half torn down.
     std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(entry.name));
     old.reset();
-    Scene::Batch batch(*scene_);
-    entry.builder(*scene_);
+    {
+        Scene::Batch batch(*scene_);
+        entry.builder(*scene_);
+    }
+    for (const auto& load : outstandingLoads_) {
+        load->progress_ = 1;
+        load->done_ = true;
+    }
+    outstandingLoads_.clear();
 }
 
 void Runtime::Step(float deltaSeconds) {
+    inFrame_ = true;
     Time::Advance(deltaSeconds);
     Scene& s = *scene_;
     s.RunPhase(FramePhase::Input);
@@ -109,15 +126,13 @@ void Runtime::Step(float deltaSeconds) {
     s.RunRoutines();
     s.RunPhase(FramePhase::Tweens);
     s.FlushDestroyed();
+    inFrame_ = false;
 
     if (backgroundLoad_) {
         ++backgroundFrames_;
         if (backgroundFrames_ >= kBackgroundLoadFrames) {
-            auto load = std::move(backgroundLoad_);
+            backgroundLoad_.reset();
             Switch(backgroundIndex_);
-            load->progress_ = 1;
-            load->done_ = true;
-            pendingLoad_ = -1;  // the background load replaces any plain load of this frame
             return;
         }
         backgroundLoad_->progress_ =

@@ -38,7 +38,6 @@ class Runtime {
     ~Runtime();
 
     static Runtime& Current();
-    static bool HasCurrent() { return current_ != nullptr; }
 
     Scene& scene() { return *scene_; }
     const std::string& activeSceneName() const { return scene_->name(); }
@@ -47,14 +46,18 @@ class Runtime {
     void Register(std::string name, SceneBuilder builder);
     int sceneCount() const { return static_cast<int>(registry_.size()); }
 
-    // Replaces the active scene now. For program start and tests, never from inside a frame.
+    // Replaces the active scene now, for program start and tests. Called from inside a frame it
+    // would tear down the scene that frame is running: it then warns and loads at the end of the
+    // frame instead.
     bool OpenScene(std::string_view name);
 
     // Replaces the active scene at the end of the current frame. An unknown name or index logs an
-    // error and changes nothing (returns false).
+    // error and changes nothing (returns false). The last request of a frame wins.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
-    // Loads over several frames, reporting progress, then switches at the end of a frame.
+    // Loads over several frames, reporting progress, then switches at the end of a frame. A later
+    // load request replaces it. Every outstanding load reports done at the next scene switch,
+    // whichever request made it.
     std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
     std::shared_ptr<const SceneLoad> LoadSceneAsync(int buildIndex);
 
@@ -76,7 +79,9 @@ class Runtime {
     static inline Runtime* current_ = nullptr;
     std::vector<Entry> registry_;
     std::unique_ptr<Scene> scene_;
+    bool inFrame_ = false;
     int pendingLoad_ = -1;
+    std::vector<std::shared_ptr<SceneLoad>> outstandingLoads_;
     std::shared_ptr<SceneLoad> backgroundLoad_;
     int backgroundIndex_ = -1;
     int backgroundFrames_ = 0;

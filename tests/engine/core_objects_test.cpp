@@ -213,3 +213,46 @@ TEST_F(SceneTest, DestructionStepsCanDestroyMore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, WhatDestructionStepsAttachToADyingObjectGoesWithIt) {
+    struct Attacher : Component {
+        Ref<GameObject> child;
+        Ref<Probe> added;
+        std::vector<std::string>* journal = nullptr;
+        void OnDestroy() override {
+            // Both would outlive their parent object if the flush missed them.
+            child = gameObject().scene().CreateObject("late child", &transform());
+            Scene::Batch batch(gameObject().scene());
+            Probe& p = gameObject().AddComponent<Probe>();
+            p.journal = journal;
+            p.id = "late";
+            added = p;
+        }
+    };
+    GameObject& o = scene.CreateObject("dying");
+    Attacher& a = o.AddComponent<Attacher>();
+    a.journal = &journal;
+    Ref<Attacher> attacher(a);
+    Destroy(o);
+    runtime.Step(kDt);
+    EXPECT_FALSE(attacher);
+    EXPECT_TRUE(scene.objects().empty());
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:create", "late:enable", "late:disable",
+                                                 "late:destroy"}));
+}
+
+TEST_F(SceneTest, ActivationInsideABatchCreatesComponentsWhenItCloses) {
+    GameObject& pooled = scene.CreateObject("pooled");
+    pooled.SetActive(false);
+    AddProbe(pooled, "p");  // registered outside any batch, not created while inactive
+    {
+        Scene::Batch batch(scene);  // e.g. a template that takes an object from a pool
+        pooled.SetActive(true);
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:create", "p:enable"}));
+}
+
+}  // namespace

@@ -123,3 +123,36 @@ TEST_F(RoutineTest, StartingOnInactiveObjectIsRefusedAndFailuresAreLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutineTest, NoRoutineOutlivesItsOwnerOrItsOwnStop) {
+    struct LateStarter : Component {
+        int* ran = nullptr;
+        void OnDestroy() override {
+            ScheduleCall(0.1, [ran = ran] { ++*ran; });  // refused: the owner is going
+        }
+    };
+    int ran = 0;
+    GameObject& dying = runtime.scene().CreateObject("dying");
+    dying.AddComponent<LateStarter>().ran = &ran;
+    Destroy(dying);
+
+    // A condition that stops its own routine while it is being checked.
+    RoutineId id = 0;
+    int checks = 0;
+    auto waiting = [&]() -> Routine {
+        co_await WaitUntil([&] {
+            ++checks;
+            host.StopRoutine(id);
+            return true;
+        });
+        ADD_FAILURE() << "resumed after being stopped";
+    };
+    id = host.StartRoutine(waiting());
+    Frames(3);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(checks, 1);
+}
+
+}  // namespace

@@ -73,6 +73,38 @@ TEST(Runtime, BackgroundLoadReportsProgressThenSwitches) {
     EXPECT_EQ(progress.back(), 1.0f);
 }
 
+TEST(Runtime, OpeningInsideAFrameWaitsAndEveryOutstandingLoadCompletes) {
+    Runtime runtime;
+    runtime.Register("Loading", [](Scene&) {});
+    runtime.Register("GAME", [](Scene&) {});
+    runtime.Register("RunnerGame", [](Scene&) {});
+    runtime.OpenScene("Loading");
+
+    struct Opener : Component {
+        void OnUpdate() override { Runtime::Current().OpenScene("GAME"); }
+    };
+    runtime.scene().CreateObject("opener").AddComponent<Opener>();
+    LogCapture log;
+    runtime.Step(0.1f);  // the opener's scene is not torn down under it
+    EXPECT_EQ(runtime.activeSceneName(), "GAME");
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    auto first = runtime.LoadSceneAsync("RunnerGame");
+    runtime.Step(0.1f);
+    auto second = runtime.LoadSceneAsync("Loading");  // replaces the first
+    while (!second->isDone()) runtime.Step(0.1f);
+    EXPECT_EQ(runtime.activeSceneName(), "Loading");
+    EXPECT_TRUE(first->isDone());  // a loading screen waiting on it is not left hanging
+
+    auto background = runtime.LoadSceneAsync("RunnerGame");
+    runtime.LoadScene("GAME");  // a plain load replaces the background one
+    runtime.Step(0.1f);
+    EXPECT_EQ(runtime.activeSceneName(), "GAME");
+    EXPECT_TRUE(background->isDone());
+    runtime.StepFrames(Runtime::kBackgroundLoadFrames, 0.1f);
+    EXPECT_EQ(runtime.activeSceneName(), "GAME");
+}
+
 TEST(Time, ScaledAndUnscaledClocks) {
     Runtime runtime;
     Time::setTimeScale(2);
@@ -136,6 +168,36 @@ TEST(ObjectPool, ReusesMostRecentlyReleasedAndRefusesDoubleRelease) {
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(pool.idleCount(), 2u);
     EXPECT_EQ(events, (std::vector<int>{1, 2, 3, -1, -2, 2, -2, -3}));
+}
+
+TEST(ObjectPool, HandlesDestroyedWhileIdleAreNeverHandedOut) {
+    Runtime runtime;
+    Scene& scene = runtime.scene();
+    ObjectPool<Ref<GameObject>> pool(
+        {[&] { return Ref<GameObject>(scene.CreateObject("fresh")); }, nullptr, nullptr, nullptr});
+    Ref<GameObject> a = pool.Get();
+    pool.Release(a);
+    Destroy(*a);  // e.g. its parent went away
+    runtime.Step(0.1f);
+    Ref<GameObject> b = pool.Get();
+    EXPECT_TRUE(b);
+    LogCapture log;
+    EXPECT_FALSE(pool.Release(a));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(Log, SinkRemovedDuringAWriteIsSafe) {
+    std::vector<std::string> seen;
+    auto second = std::make_unique<Log::SinkHandle>();
+    Log::SinkHandle first = Log::AddSink([&](LogLevel, std::string_view text) {
+        seen.push_back("first " + std::string(text));
+        second.reset();  // removes the other sink while this write runs
+    });
+    *second = Log::AddSink(
+        [&](LogLevel, std::string_view text) { seen.push_back("second " + std::string(text)); });
+    Log::Info("a");
+    Log::Info("b");
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a", "first b"}));
 }
 
 }  // namespace
