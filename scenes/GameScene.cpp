@@ -147,7 +147,7 @@ Hook& BuildHook(Scene& scene, const HookSettings& settings) {
     collider.offset = {-0.24f, 0.35f};
 
     // Caught tokens hang just under the bend.
-    GameObject& attach = scene.CreateObject("HookAttachPoint", &object.transform());
+    GameObject& attach = scene.CreateObject("HookedTransform", &object.transform());
     attach.transform().setLocalPosition({-0.2f, -0.9f, 0});
 
     GameObject& line = scene.CreateObject("HookLine", &object.transform());

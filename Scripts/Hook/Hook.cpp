@@ -59,21 +59,28 @@ void Hook::StartThrow() {
         engine::Log::Error("The hook has no HookManager; the throw is not started");
         return;
     }
+    // The throw's depth and capacity come from the scene's single HookManager.
+    if (!HookManager::instance) {
+        engine::Log::Error("The scene has no HookManager instance; the throw is not started");
+        return;
+    }
     // A second start while the camera is still out would empty the catch list and leave the
     // tokens in hand on the hook for good.
-    if (cameraTween.IsActive()) {
+    if (throwUnderWay_) {
         engine::Log::Warning("A throw is under way; the start is ignored");
         return;
     }
     if (!hookManager->TryPurchaseToken(throwCount * kTokensPerThrow)) return;
+    throwUnderWay_ = true;
     throwCount += 1;
     UpdatePriceText();
 
-    length = hookManager->hookLength - kDiveBelowLength;
-    strength = hookManager->hookStrength;
+    const HookManager& stats = *HookManager::instance;
+    length = stats.hookLength - kDiveBelowLength;
+    strength = stats.hookStrength;
     heroCount = 0;
     // (L + 20) / 10 seconds: the dive takes half of it, the full rise six times it.
-    const float t = static_cast<float>(kDiveBelowLength - hookManager->hookLength) * 0.1f;
+    const float t = static_cast<float>(kDiveBelowLength - stats.hookLength) * 0.1f;
 
     engine::Transform& camera = mainCamera->transform();
     engine::Ref<Hook> self(this);
@@ -133,6 +140,7 @@ void Hook::Release() {
         hookManager->UpdateTokenText();
     }
     engine::Log::Info(std::to_string(sum));
+    throwUnderWay_ = false;
     onThrowEnding.Raise();
 }
 

@@ -63,6 +63,9 @@ class Hook : public engine::Component {
     void Release();
     void UpdatePriceText();
 
+    // From a paid start until just before onThrowEnding, so an end-of-throw listener may start
+    // the next throw.
+    bool throwUnderWay_ = false;
     engine::Subscription gameLose_;
     engine::Subscription gameWin_;
 };

@@ -137,10 +137,14 @@ void HookManager::Buy30Token() {
     if (!DataManager::instance->TryPurchaseGold(kBuyTokenGold)) return;
     token += kBoughtTokens;
     UpdateTokenText();
-    StartRoutine(Cooldown());
+    // The control holding the selection now is the buy button that was pressed; it is kept, as
+    // other presses during the countdown move the selection elsewhere.
+    engine::Ref<engine::Selectable> pressed;
+    if (auto* ui = scene().FindService<engine::UiSystem>()) pressed = ui->selected();
+    StartRoutine(Cooldown(pressed));
 }
 
-engine::Routine HookManager::Cooldown() {
+engine::Routine HookManager::Cooldown(engine::Ref<engine::Selectable> pressed) {
     float remaining = cooldownDuration;
     while (remaining > 0) {
         if (cooldownText)
@@ -149,12 +153,9 @@ engine::Routine HookManager::Cooldown() {
         remaining -= 1;
     }
     if (cooldownText) cooldownText->setText("AD");
-    // The control pressed last is the buy button that started this countdown.
-    if (auto* ui = scene().FindService<engine::UiSystem>()) {
-        if (engine::Selectable* selected = ui->selected()) {
-            if (auto* button = selected->gameObject().GetComponent<engine::Button>())
-                button->setInteractable(true);
-        }
+    if (pressed) {
+        if (auto* button = pressed->gameObject().GetComponent<engine::Button>())
+            button->setInteractable(true);
     }
     engine::Log::Info("Buton tekrar aktif!");
 }

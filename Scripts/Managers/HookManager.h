@@ -11,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class Selectable;
 class Text;
 }  // namespace engine
 
@@ -84,8 +85,9 @@ class HookManager : public engine::Component {
     void Load();
     // Whether `index` lies in the price table.
     bool InTable(int index) const;
-    // Counts the buy button down, then makes the control that holds the selection usable again.
-    engine::Routine Cooldown();
+    // Counts the buy button down, then makes `pressed` (the control that held the selection at
+    // the purchase) usable again.
+    engine::Routine Cooldown(engine::Ref<engine::Selectable> pressed);
 
     engine::Subscription lengthItem_;
     engine::Subscription strengthItem_;

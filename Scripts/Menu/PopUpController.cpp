@@ -23,6 +23,11 @@ void PopUpController::OpenPopUp(const std::string& text) {
         return;
     }
     if (popUpPanel->activeSelf()) {
+        // Closed early: an opening tween left running would fight the closing one and then start
+        // a stand that cuts a later notice short, and a pending stand would do the same.
+        engine::KillTweensOf(*popUpPanel, false);
+        StopRoutine(closeAfterDelay_);
+        closeAfterDelay_ = 0;
         ClosePanel();
         return;
     }
@@ -33,7 +38,9 @@ void PopUpController::OpenPopUp(const std::string& text) {
     engine::ScaleTo(panel.transform(), {1, 1, 1}, kPopDuration)
         .SetEase(engine::Ease::OutBack)
         .OnComplete([self = engine::Ref<PopUpController>(this)] {
-            if (self) self->StartRoutine(self->ClosePanelAfterDelay(kStandDuration));
+            if (self)
+                self->closeAfterDelay_ =
+                    self->StartRoutine(self->ClosePanelAfterDelay(kStandDuration));
         });
 }
 

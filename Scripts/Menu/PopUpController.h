@@ -31,6 +31,8 @@ class PopUpController : public engine::Component {
 
   private:
     void ClosePanel();
+
+    engine::RoutineId closeAfterDelay_ = 0;  // the pending ClosePanelAfterDelay, if any
 };
 
 // Opens `text` on the scene's notice pop-up; a scene without one writes it to the debug log.

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
-#include "Scripts/Data/GameContent.h"
 #include "Scripts/Managers/HookManager.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -17,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;
@@ -59,15 +58,12 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
     LogCapture log;
     Open();
     for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
-    const WalletSettings wallet =
-        GameContent::LoadWallet(std::string(DEEPCAST_CONTENT_DIR) + "/settings.json");
-    const HookSettings hook =
-        GameContent::LoadHook(std::string(DEEPCAST_CONTENT_DIR) + "/hook.json");
+    // The shipped content starts with 100 gold, 0 xp, 0 energy and 0 tokens.
     const std::pair<const char*, std::string> labels[] = {
-        {"GoldText0", std::to_string(wallet.gold + 400)},
-        {"XpText0", std::to_string(wallet.xp)},
-        {"EnergyText0", std::to_string(wallet.energy + 50)},
-        {"TokenText", std::to_string(hook.token + 20)},
+        {"GoldText0", "500"},
+        {"XpText0", "0"},
+        {"EnergyText0", "50"},
+        {"TokenText", "20"},
         {"ThrowPriceText", "0"},
         {"LengthCostText", "120"},
         {"StrengthCostText", "120"},
@@ -87,9 +83,7 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
     ASSERT_TRUE(hookObject);
     EXPECT_EQ(hookObject->transform().position(), (Vec3{0, -10, 0}));
     EXPECT_FALSE(FindObject(current(), "PopUpPanel")->activeSelf());
-    int tokens = 0;
-    for (const auto& kind : hook.heroTypes) tokens += static_cast<int>(std::ceil(kind.heroCount));
-    EXPECT_EQ(current().FindAllWithTag("HookedHero").size(), static_cast<std::size_t>(tokens));
+    EXPECT_EQ(current().FindAllWithTag("HookedHero").size(), 10u + 6 + 4 + 3);
 }
 
 TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
@@ -114,6 +108,22 @@ TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
     }
     EXPECT_TRUE(button->interactable());
     EXPECT_TRUE(log.Contains("Buton tekrar aktif!"));
+}
+
+// Mend: another press during the countdown moves the selection; the buy button still wakes.
+TEST_F(GameSceneTest, BuyButtonWakesEvenWhenAnotherButtonWasPressedMeanwhile) {
+    Open();
+    HookManager::instance->cooldownDuration = 2;
+    auto* buy = FindObject(current(), "Buy30TokenButton")->GetComponent<Button>();
+    auto* other = FindObject(current(), "BuyStrengthButton")->GetComponent<Button>();
+    Tap("Buy30TokenButton");
+    ASSERT_FALSE(buy->interactable());
+    Tap("BuyStrengthButton");  // refused for want of tokens; it now holds the selection
+    ASSERT_EQ(current().FindService<UiSystem>()->selected(), other);
+    Run(2.5f);
+    EXPECT_EQ(TextOf("CooldownText"), "AD");
+    EXPECT_TRUE(buy->interactable());
+    EXPECT_TRUE(other->interactable());
 }
 
 TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {

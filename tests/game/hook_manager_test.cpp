@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
@@ -50,6 +53,40 @@ struct HookManagerTest : GameTest {
         }
         runtime.Step(0.05f);
         return *stats;
+    }
+
+    // Every number and label an upgrade may change, for before/after comparisons.
+    std::vector<std::string> Snapshot(const HookManager& stats) const {
+        return {"length " + std::to_string(stats.hookLength),
+                "strength " + std::to_string(stats.hookStrength),
+                "level " + std::to_string(stats.offlineEarnings),
+                "length cost " + std::to_string(stats.lengthCost),
+                "strength cost " + std::to_string(stats.strengthCost),
+                "tower cost " + std::to_string(stats.towerUpgradeCost),
+                "tokens " + std::to_string(stats.token),
+                lengthCost.text(),
+                lengthValue.text(),
+                menuLengthValue.text(),
+                strengthCost.text(),
+                strengthValue.text(),
+                offlineCost.text(),
+                tokenLabel.text()};
+    }
+
+    // How many listeners each of the five signals the HookManager joins has.
+    static std::vector<std::size_t> ListenerCounts() {
+        return {UpgradeSelectManager::hookLenghtItem.ListenerCount(),
+                UpgradeSelectManager::hookStranghtItem.ListenerCount(),
+                UpgradeSelectManager::tokenAddItem.ListenerCount(),
+                TowerController::onGameLose.ListenerCount(),
+                EnemyTowerController::onGameWin.ListenerCount()};
+    }
+    static void RaiseAllFive() {
+        UpgradeSelectManager::hookLenghtItem.Raise();
+        UpgradeSelectManager::hookStranghtItem.Raise();
+        UpgradeSelectManager::tokenAddItem.Raise(15);
+        TowerController::onGameLose.Raise();
+        EnemyTowerController::onGameWin.Raise();
     }
 };
 
@@ -134,11 +171,64 @@ TEST_F(HookManagerTest, PowerUpsUpgradeForFreeThroughTheirSignals) {
     EXPECT_EQ(stats.token, 22);
     EXPECT_EQ(tokenLabel.text(), "22");
 
-    // Destroyed, it hears nothing more.
+    // Destroyed, it hears nothing more: its labels stay as they were.
     Destroy(stats.gameObject());
     runtime.Step(0.05f);
-    EXPECT_EQ(UpgradeSelectManager::tokenAddItem.ListenerCount(), 0u);
-    UpgradeSelectManager::hookLenghtItem.Raise();
+    EXPECT_EQ(ListenerCounts(), (std::vector<std::size_t>(5, 0)));
+    const std::vector<std::string> labels = {lengthCost.text(), strengthCost.text(),
+                                             tokenLabel.text()};
+    RaiseAllFive();
+    EXPECT_EQ((std::vector<std::string>{lengthCost.text(), strengthCost.text(), tokenLabel.text()}),
+              labels);
+}
+
+TEST_F(HookManagerTest, SecondInstanceRemovesItselfAndLeavesEverySignal) {
+    HookManager& first = MakeStats();
+    Ref<HookManager> second;
+    {
+        Scene::Batch batch(scene);
+        second = scene.CreateObject("HookManager").AddComponent<HookManager>();
+    }
+    // Its creation goes on to the end, subscriptions included, and its removal undoes them.
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->gameObject().isDestroying());
+    EXPECT_EQ(ListenerCounts(), (std::vector<std::size_t>(5, 2)));
+    runtime.Step(0.05f);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(HookManager::instance.get(), &first);
+    EXPECT_EQ(ListenerCounts(), (std::vector<std::size_t>(5, 1)));
+    // Heard once, by the first: 20 + 15 tokens, then back to 20 by the loss and the win.
+    RaiseAllFive();
+    EXPECT_EQ(first.token, 20);
+    EXPECT_EQ(first.lengthMetres(), 40);
+    EXPECT_EQ(first.hookStrength, 4);
+}
+
+TEST_F(HookManagerTest, TowerUpgradeRaisesTheLevelAndItsPrice) {
+    HookManager& stats = MakeStats();
+    stats.BuyOfflineEarnings();
+    EXPECT_EQ(stats.offlineEarnings, 4);
+    EXPECT_EQ(stats.towerUpgradeCost, 151);
+    EXPECT_EQ(offlineCost.text(), "151");
+    EXPECT_EQ(stats.token, 20);            // the caller has already paid
+    EXPECT_TRUE(store.Entries().empty());  // an in-battle upgrade
+}
+
+TEST_F(HookManagerTest, CollectCreditsTheGainOnceOrTwice) {
+    HookManager& stats = MakeStats();
+    stats.totalGain = 25;
+    struct Case {
+        const char* name;
+        void (HookManager::*collect)();
+        int tokens;
+    };
+    for (Case c : {Case{"single", &HookManager::CollectMoney, 45},
+                   Case{"double", &HookManager::CollectDoubleMoney, 95}}) {
+        SCOPED_TRACE(c.name);
+        (stats.*c.collect)();
+        EXPECT_EQ(stats.token, c.tokens);
+        EXPECT_EQ(tokenLabel.text(), std::to_string(c.tokens));
+    }
 }
 
 TEST_F(HookManagerTest, StartThrowButtonShowsWhetherTheNextThrowIsAffordable) {
@@ -179,15 +269,13 @@ TEST_F(HookManagerTest, UpgradesBeyondThePriceTableAreRefused) {
         store.SetInt(c.key, c.saved);
         HookManager& stats = MakeStats();
         stats.token = 100000;
-        const std::string before[] = {lengthCost.text(), strengthCost.text(), offlineCost.text(),
-                                      lengthValue.text(), strengthValue.text()};
+        stats.UpdateTokenText();
+        const std::vector<std::string> before = Snapshot(stats);
         c.upgrade(stats);
         EXPECT_EQ(Notice(), c.notice);
-        EXPECT_EQ(stats.token, 100000);
+        EXPECT_EQ(Snapshot(stats), before);  // values, prices, tokens and labels
         EXPECT_EQ(store.GetInt(c.key), c.saved);
-        const std::string after[] = {lengthCost.text(), strengthCost.text(), offlineCost.text(),
-                                     lengthValue.text(), strengthValue.text()};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(after[i], before[i]);
+        EXPECT_EQ(store.Entries().size(), 1u);
         Destroy(stats.gameObject());
         Destroy(PopUpController::instance->gameObject());
         runtime.Step(0.05f);

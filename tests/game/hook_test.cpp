@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "Scripts/Hook/HeroSpawner.h"
@@ -53,7 +54,7 @@ struct HookTest : GameTest {
             auto& collider = hookObject.AddComponent<CircleCollider>();
             collider.isTrigger = true;
             collider.radius = 0.7f;
-            GameObject& attach = scene.CreateObject("HookAttachPoint", &hookObject.transform());
+            GameObject& attach = scene.CreateObject("HookedTransform", &hookObject.transform());
             attach.transform().setLocalPosition({0, -0.9f, 0});
             hook = &hookObject.AddComponent<Hook>();
             hook->hookedTransform = attach.transform();
@@ -139,14 +140,15 @@ TEST_F(HookTest, DiveRiseAndReturnTimingsForA30MetreHook) {
     // The rise heads for 0 over 30 s with the default out-quad easing: -40.5 after 3 s ...
     runtime.StepFrames(60, kDt);
     EXPECT_NEAR(cameraY(), -50 + 50 * (1 - 0.9f * 0.9f), 1e-3);
-    // ... and is cut off once it passes -25, after 30 * (1 - sqrt(1/2)) = 8.79 s.
-    int riseFrames = 60;
+    // ... and is cut off in the frame in which it passes -25.
+    float beforeStop = cameraY();
     while (hook->canMove) {
+        beforeStop = cameraY();
         runtime.Step(kDt);
-        ++riseFrames;
     }
-    EXPECT_EQ(riseFrames, 176);
+    EXPECT_LT(beforeStop, -25);
     EXPECT_GE(cameraY(), -25);
+    EXPECT_LT(cameraY(), -24.5f);
 
     // The return takes 2 s and lets the hook go near the top.
     EXPECT_EQ(RunToRelease(), 40);
@@ -275,6 +277,129 @@ TEST_F(HookTest, StartThrowDuringAThrowIsIgnored) {
     RunToRelease();
     EXPECT_EQ(token->transform().parent(), nullptr);
     EXPECT_EQ(stats->token, 110);
+}
+
+// Mend: the return's own tween is still finishing while onThrowEnding is raised.
+TEST_F(HookTest, EndOfThrowListenerCanStartTheNextThrow) {
+    stats->token = 10;
+    bool restarted = false;
+    Subscription again = Hook::onThrowEnding.Subscribe([&] {
+        if (restarted) return;
+        restarted = true;
+        hook->StartThrow();
+    });
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(Hook::throwCount, 2);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(stats->token, 0);
+    runtime.Step(kDt);
+    EXPECT_LT(cameraY(), 0);  // diving again
+    RunToRelease();
+}
+
+TEST_F(HookTest, AtThrowStartTheColliderIsOffTheCatchEmptiedAndTheDiveUnderWay) {
+    MakeToken({0, -40, 0});
+    hook->StartThrow();
+    RunToRelease();
+    ASSERT_EQ(hook->hookedHero.size(), 1u);  // the last throw's catch is still listed
+
+    bool checked = false;
+    Subscription check = Hook::onThrowStarting.Subscribe([&] {
+        EXPECT_FALSE(hook->coll->enabled());
+        EXPECT_TRUE(hook->hookedHero.empty());
+        EXPECT_TRUE(hook->cameraTween.IsActive());
+        checked = true;
+    });
+    hook->StartThrow();
+    EXPECT_TRUE(checked);
+    runtime.Step(kDt);
+    EXPECT_LT(cameraY(), 0);
+}
+
+TEST_F(HookTest, ContactWithAnObjectNotTaggedAsATokenIsIgnored) {
+    Ref<HookedHero> stranger = MakeToken({0, -40, 0});
+    stranger->gameObject().setTag("Untagged");
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(hook->heroCount, 0);
+    EXPECT_TRUE(hook->hookedHero.empty());
+    EXPECT_EQ(stranger->transform().parent(), nullptr);
+    EXPECT_EQ(stranger->transform().position(), (Vec3{0, -40, 0}));
+    EXPECT_TRUE(stranger->coll->enabled());
+}
+
+TEST_F(HookTest, SecondStopDuringTheReturnStartsAFullReturnAndReleasesOnce) {
+    hook->StartThrow();
+    while (hook->canMove) runtime.Step(kDt);
+    runtime.StepFrames(20, kDt);  // halfway through the return
+    ASSERT_EQ(endings, 0);
+    ASSERT_LT(cameraY(), 0);
+    hook->StopThrow();
+    EXPECT_EQ(RunToRelease(), 40);  // 2 s from where the camera was
+    EXPECT_EQ(cameraY(), 0);
+    Run(3);
+    EXPECT_EQ(endings, 1);
+}
+
+TEST_F(HookTest, CaughtTokenStandsUprightAfterItsShake) {
+    // A tilted attach point: the shake itself ends on the tilt, not on upright.
+    hook->hookedTransform->setLocalRotation(Quat::Euler(0, 0, 30));
+    Ref<HookedHero> token = MakeToken({0, -40, 0});
+    hook->StartThrow();
+    while (hook->heroCount == 0) runtime.Step(kDt);
+    Run(4.9f);
+    EXPECT_FALSE(token->transform().rotation().ApproxEquals(Quat::Identity()));
+    Run(0.2f);
+    EXPECT_TRUE(token->transform().rotation().ApproxEquals(Quat::Identity()));
+}
+
+// Each token swims -9 -> 9 -> -9 ... one 3 s leg at a time after its own start delay, and turns
+// its picture at every leg end.
+TEST_F(HookTest, TokensSwimAcrossTheViewAndTurnAtEachEnd) {
+    constexpr float dt = 0.01f;
+    struct Track {
+        Ref<HookedHero> token;
+        int startFrame = -1;
+        std::vector<int> turnFrames;
+        std::vector<float> turnX;
+    };
+    std::vector<Track> tracks;
+    for (int i = 0; i < 8; ++i) {
+        HookedHero& token = MakeToken({0, 0, 0});
+        token.ResetHero();
+        tracks.emplace_back().token = token;
+    }
+    for (int frame = 1; frame <= 1300; ++frame) {
+        runtime.Step(dt);
+        for (Track& track : tracks) {
+            const Transform& t = track.token->transform();
+            if (track.startFrame < 0 && t.position().x != -9) track.startFrame = frame;
+            const float expectedSign = track.turnFrames.size() % 2 == 0 ? 1 : -1;
+            if (t.localScale().x != expectedSign) {
+                track.turnFrames.push_back(frame);
+                track.turnX.push_back(t.position().x);
+            }
+        }
+    }
+    for (const Track& track : tracks) {
+        ASSERT_GE(track.startFrame, 1);
+        EXPECT_LE(track.startFrame * dt, 6 + 2 * dt);
+        ASSERT_GE(track.turnFrames.size(), 2u);
+        EXPECT_NEAR((track.turnFrames[0] - track.startFrame) * dt, 3, 2 * dt);
+        EXPECT_NEAR((track.turnFrames[1] - track.turnFrames[0]) * dt, 3, 2 * dt);
+        EXPECT_NEAR(track.turnX[0], 9, 0.15f);
+        EXPECT_NEAR(track.turnX[1], -9, 0.15f);
+    }
+}
+
+TEST_F(HookTest, ReleasedTokenKeepsItsMirrorState) {
+    Ref<HookedHero> token = MakeToken({0, -40, 0});
+    token->transform().setLocalScale({-1, 1, 1});  // swimming leftwards when caught
+    hook->StartThrow();
+    RunToRelease();
+    ASSERT_EQ(hook->hookedHero.size(), 1u);
+    EXPECT_FLOAT_EQ(token->transform().localScale().x, -1);
 }
 
 // Mend: a press before the camera is usable does nothing instead of diving with no camera.

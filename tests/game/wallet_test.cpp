@@ -106,11 +106,27 @@ TEST_F(WalletTest, CreditsRefreshTheLabelsAndSave) {
     EXPECT_EQ(store.GetInt("Energy"), 50);
 }
 
-TEST_F(WalletTest, SecondWalletRemovesItself) {
+TEST_F(WalletTest, SecondWalletLoadsAndSavesWhileItRemovesItself) {
     DataManager& first = MakeWallet();
+    // What the second finds differs from what the first left: 42 gold, no "XP", no "Energy".
+    store.DeleteAll();
+    store.SetInt("Gold", 42);
+    LogCapture log;
     Ref<DataManager> second = MakeWallet();
+    ASSERT_TRUE(second);  // removed only at the end of the frame
+    EXPECT_TRUE(second->gameObject().isDestroying());
+    EXPECT_EQ(second->gold, 42);
+    EXPECT_EQ(second->xp, 0);
+    EXPECT_EQ(second->energy, 7);
+    EXPECT_EQ(store.Entries(), (std::vector<SaveStore::Entry>{{"Energy", SaveStore::Kind::Int, 7},
+                                                              {"Gold", SaveStore::Kind::Int, 42},
+                                                              {"XP", SaveStore::Kind::Int, 0}}));
+    EXPECT_EQ(goldLabel.text(), "42");
+    EXPECT_TRUE(log.Contains("GOLD42XP0"));
+
     runtime.Step(0.05f);
     EXPECT_EQ(DataManager::instance.get(), &first);
+    EXPECT_EQ(first.gold, 500);
     EXPECT_FALSE(second);
 }
 
@@ -145,6 +161,34 @@ TEST_F(NoticeTest, SecondNoticeInQuickSuccessionClosesTheFirstAndIsNeverShown) {
         EXPECT_FALSE(panel.activeSelf());
     }
     EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH GOLD");
+}
+
+// Mend: a notice closed early, while opening or while standing, leaves nothing behind that could
+// close a later one.
+TEST_F(NoticeTest, NoticeClosedEarlyDoesNotCutTheNextOneShort) {
+    struct Case {
+        const char* when;
+        float closeAt;
+        float nextAt;
+    };
+    for (Case c : {Case{"opening", 0.1f, 1.0f}, Case{"standing", 1.0f, 1.5f}}) {
+        SCOPED_TRACE(c.when);
+        popUp.OpenPopUp("NOT ENOUGH GOLD");
+        Run(c.closeAt);
+        popUp.OpenPopUp("NOT ENOUGH ENERGY");  // closes the first notice
+        Run(c.nextAt - c.closeAt);
+        ASSERT_FALSE(panel.activeSelf());
+        popUp.OpenPopUp("NOT ENOUGH TOKEN");  // opens for 0.2 s, then stands for 1.8 s
+        Run(1.9f);
+        EXPECT_TRUE(panel.activeSelf());
+        EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH TOKEN");
+        EXPECT_NEAR(panel.transform().localScale().x, 1, 1e-4);
+        Run(0.2f);  // closing
+        EXPECT_TRUE(panel.activeSelf());
+        Run(0.2f);  // closed
+        EXPECT_FALSE(panel.activeSelf());
+        Run(2.5f);  // nothing of this case is left running
+    }
 }
 
 TEST_F(GameTest, ClearEmptiesTheContainerAtOnce) {
