@@ -16,10 +16,6 @@ namespace {
 constexpr float kFadeSeconds = 0.005f;
 constexpr float kNyquist = AudioClip::kSampleRate / 2.0f;
 
-float Clamp01(float v) {
-    return v >= 0 ? std::min(v, 1.0f) : 0.0f;
-}
-
 // The sample count for `seconds`, or 0 (with a warning) for a length that cannot be made.
 std::size_t SampleCount(float seconds, const char* what) {
     if (!(seconds > 0)) {
@@ -139,7 +135,8 @@ ClipPtr AudioClip::Sweep(float fromHz, float toHz, float seconds, float volume, 
         phase -= std::floor(phase);
         return v;
     };
-    return std::make_shared<AudioClip>(std::move(name), "", Render(count, Clamp01(volume), sample));
+    return std::make_shared<AudioClip>(std::move(name), "",
+                                       Render(count, ClampVolume(volume), sample));
 }
 
 ClipPtr AudioClip::NoiseBurst(float seconds, float volume, std::string name) {
@@ -151,7 +148,8 @@ ClipPtr AudioClip::NoiseBurst(float seconds, float volume, std::string name) {
         // Decays to under 1% by the end, so only the attack needs a fade.
         return noise.Next() * std::exp(-5 * t) * Fade(i);
     };
-    return std::make_shared<AudioClip>(std::move(name), "", Render(count, Clamp01(volume), sample));
+    return std::make_shared<AudioClip>(std::move(name), "",
+                                       Render(count, ClampVolume(volume), sample));
 }
 
 }  // namespace engine

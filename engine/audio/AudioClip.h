@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +9,11 @@
 namespace engine {
 
 enum class Waveform { Sine, Square, Triangle, Sawtooth, Noise };
+
+// A volume kept to 0..1; NaN is silence.
+inline float ClampVolume(float volume) {
+    return volume >= 0 ? std::min(volume, 1.0f) : 0.0f;
+}
 
 class AudioClip;
 using ClipPtr = std::shared_ptr<const AudioClip>;

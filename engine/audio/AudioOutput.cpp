@@ -1,33 +1,31 @@
 #include "engine/audio/AudioOutput.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace engine {
 
-namespace {
-float Clamp01(float v) {
-    return v >= 0 ? std::min(v, 1.0f) : 0.0f;
+void RecordingAudioOutput::Record(Event event) {
+    if (events_.size() == kMaxEvents) events_.pop_front();
+    events_.push_back(std::move(event));
 }
-}  // namespace
 
 void RecordingAudioOutput::Play(SourceId source, const ClipPtr& clip, bool loop, float volume) {
     const std::string& name = clip ? clip->name() : std::string();
     playing_[source] = name;
-    events_.push_back({Event::Kind::Play, source, name, loop, volume});
+    Record({Event::Kind::Play, source, name, loop, volume});
 }
 
 void RecordingAudioOutput::Stop(SourceId source) {
     auto found = playing_.find(source);
     if (found == playing_.end()) return;
-    events_.push_back({Event::Kind::Stop, source, found->second});
+    Record({Event::Kind::Stop, source, found->second});
     playing_.erase(found);
 }
 
 void RecordingAudioOutput::SetVolume(SourceId source, float volume) {
     auto found = playing_.find(source);
     if (found == playing_.end()) return;
-    events_.push_back({Event::Kind::Volume, source, found->second, false, volume});
+    Record({Event::Kind::Volume, source, found->second, false, volume});
 }
 
 std::vector<std::string> RecordingAudioOutput::lines() const {
@@ -66,11 +64,11 @@ void Audio::SetOutput(AudioOutput* output) {
 }
 
 void Audio::setMusicVolume(float volume) {
-    musicVolume_ = Clamp01(volume);
+    musicVolume_ = ClampVolume(volume);
 }
 
 void Audio::setEffectsVolume(float volume) {
-    effectsVolume_ = Clamp01(volume);
+    effectsVolume_ = ClampVolume(volume);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +29,12 @@ class AudioOutput {
 };
 
 // The headless output: plays nothing and records what it was asked to do, for tests and the
-// automation runner.
+// automation runner. It keeps the last kMaxEvents events only, so a long headless run does not
+// grow without end.
 class RecordingAudioOutput : public AudioOutput {
   public:
+    static constexpr std::size_t kMaxEvents = 1000;
+
     struct Event {
         enum class Kind { Play, Stop, Volume };
         Kind kind;
@@ -43,13 +48,16 @@ class RecordingAudioOutput : public AudioOutput {
     void Stop(SourceId source) override;
     void SetVolume(SourceId source, float volume) override;
 
-    const std::vector<Event>& events() const { return events_; }
+    // The most recent events, oldest first.
+    const std::deque<Event>& events() const { return events_; }
     // The events as text: "played <clip>", "stopped <clip>", "volume <clip> 0.50".
     std::vector<std::string> lines() const;
     void Clear() { events_.clear(); }
 
   private:
-    std::vector<Event> events_;
+    void Record(Event event);
+
+    std::deque<Event> events_;
     std::map<SourceId, std::string> playing_;  // clip name by source
 };
 

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -68,8 +66,7 @@ void AudioSource::OnUpdate() {
 
 float AudioSource::OutputVolume() const {
     float channel = isMusic ? Audio::musicVolume() : Audio::effectsVolume();
-    float own = volume >= 0 ? std::min(volume, 1.0f) : 0.0f;
-    return own * channel;
+    return ClampVolume(volume) * channel;
 }
 
 }  // namespace engine

@@ -162,7 +162,11 @@ ScriptRunner::Next ScriptRunner::Execute(std::string_view command, std::string_v
         double seconds = 0;
         if (!ParseWhole(arguments, seconds) || !std::isfinite(seconds) || seconds < 0)
             Fail("wait needs a number of seconds, 0 or more, got " + Quoted(arguments));
-        double frames = seconds / backend_.FrameTime();
+        float frameTime = backend_.FrameTime();
+        if (!(frameTime > 0) || !std::isfinite(frameTime))
+            Fail("wait cannot count frames: the backend's frame time is " + FormatFloat(frameTime) +
+                 " s, not a positive duration");
+        double frames = seconds / frameTime;
         if (frames > kMaxFrames) Fail("wait " + std::string(arguments) + " is too long");
         // A thousandth of a frame absorbs the rounding of a float frame time (0.02f is a hair
         // under 0.02), so "wait 1" at 50 frames a second is 50 frames, not 51.
@@ -261,10 +265,10 @@ void ScriptRunner::Tap(std::string_view name) {
     if (!button->interactable()) Fail(Quoted(name) + " is not interactable");
     auto* rect = object.GetComponent<RectTransform>();
     if (!rect) Fail(Quoted(name) + " has no rect transform to tap");
-    Vec2 centre = rect->ScreenRect().Center();
 
     UiSystem& ui = runtime_.scene().Service<UiSystem>();
-    ui.Refresh();  // layouts placed since the last frame
+    ui.Refresh();  // first, so a button a layout placed since the last frame is aimed at anew
+    Vec2 centre = rect->ScreenRect().Center();
     GameObject* top = ui.RaycastTop(centre);
     std::string where =
         " at its centre (" + FormatFloat(centre.x) + ", " + FormatFloat(centre.y) + ")";

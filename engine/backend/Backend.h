@@ -24,6 +24,7 @@ class Backend {
     static Backend* Current() { return current_; }
 
     // Pumps the platform's events and feeds engine::Pointer (and engine::Screen on a resize).
+    // Each press and each release gets a frame of its own, so the UI sees even the quickest tap.
     // False when the user asked to quit.
     virtual bool PollEvents() = 0;
     // The duration, in seconds, of the frame about to be stepped.

@@ -38,10 +38,13 @@ const std::string& Sprites::contentRoot() {
     return registry().root;
 }
 
+std::string JoinContentPath(const std::string& root, const std::string& name) {
+    if (root.empty() || name.starts_with('/')) return name;
+    return root.ends_with('/') ? root + name : root + "/" + name;
+}
+
 std::string Sprites::PathOf(const std::string& image) {
-    const std::string& root = registry().root;
-    if (root.empty() || image.starts_with('/')) return image;
-    return root.ends_with('/') ? root + image : root + "/" + image;
+    return JoinContentPath(registry().root, image);
 }
 
 SpritePtr Sprites::Load(std::string image, float pixelsPerUnit, Vec2 pivot) {

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// The file `name` in the folder `root`: `name` itself when root is empty or name is absolute.
+// Every file the engine reads from the content folder (images, sounds, fonts) is found this way.
+std::string JoinContentPath(const std::string& root, const std::string& name);
+
 // The sprite registry: one shared Sprite per (image, pixels per unit, pivot). Images are named
 // relative to the content folder. The engine reads no image files itself; a backend that can
 // decode images installs a size reader so sprites know their pixel size (without one, sizes stay

@@ -140,7 +140,8 @@ SaveStore::OpenResult SaveStore::TryOpen(std::string& reason) {
         if (columns != std::vector<std::string>{"key", "kind", "value"}) {
             return notAStore("no table entries(key, kind, value)");
         }
-        if (check != std::vector<std::string>{"ok"}) return notAStore(check.front());
+        if (check != std::vector<std::string>{"ok"})
+            return notAStore(check.empty() ? "the integrity check gave no answer" : check.front());
 
         sqlite3_stmt* load = nullptr;
         sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries", -1, &load, nullptr);

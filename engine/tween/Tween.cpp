@@ -74,23 +74,22 @@ bool Tween::IsActive() const {
 Sequence::Sequence(GameObject& owner)
     : tween_(owner.scene().Service<TweenRunner>().AddSequence(owner)) {}
 
-Sequence& Sequence::Append(Tween tween) {
+Sequence& Sequence::AddTween(Tween tween, bool joined) {
     if (TweenRunner* r = tween_.runner()) {
         TweenRunner::Item item;
         item.kind = TweenRunner::Item::Kind::Tween;
+        item.joined = joined;
         r->AddItem(tween_, std::move(item), &tween);
     }
     return *this;
 }
 
+Sequence& Sequence::Append(Tween tween) {
+    return AddTween(std::move(tween), false);
+}
+
 Sequence& Sequence::Join(Tween tween) {
-    if (TweenRunner* r = tween_.runner()) {
-        TweenRunner::Item item;
-        item.kind = TweenRunner::Item::Kind::Tween;
-        item.joined = true;
-        r->AddItem(tween_, std::move(item), &tween);
-    }
-    return *this;
+    return AddTween(std::move(tween), true);
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {

@@ -113,6 +113,9 @@ class Sequence {
     bool IsActive() const { return tween_.IsActive(); }
 
   private:
+    // Append (joined: false) or Join (true).
+    Sequence& AddTween(Tween tween, bool joined);
+
     Tween tween_;
 };
 

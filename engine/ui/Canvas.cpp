@@ -45,11 +45,7 @@ Rect Canvas::ReferenceToScreen(Rect referenceRect) {
 }
 
 void Canvas::OnCreate() {
-    scene().Service<UiSystem>().canvases_.push_back(this);
-}
-
-void Canvas::OnDestroy() {
-    if (UiSystem* ui = scene().FindService<UiSystem>()) std::erase(ui->canvases_, this);
+    scene().Service<UiSystem>().AddCanvas(*this);
 }
 
 }  // namespace engine

@@ -27,7 +27,6 @@ class Canvas : public Component {
 
   protected:
     void OnCreate() override;
-    void OnDestroy() override;
 };
 
 }  // namespace engine

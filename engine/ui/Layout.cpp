@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
@@ -36,13 +37,6 @@ LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
     else if (text)
         measured.size.y = textSize.y;
     return measured;
-}
-
-void RebuildTree(GameObject& object) {
-    for (auto* group : object.GetComponents<HorizontalLayoutGroup>())
-        if (group->enabled()) group->Arrange();
-    for (Transform* child : object.transform().children())
-        if (child->gameObject().activeSelf()) RebuildTree(child->gameObject());
 }
 
 }  // namespace
@@ -82,8 +76,17 @@ void HorizontalLayoutGroup::Arrange() {
     }
 }
 
+void ArrangeGroupsOf(GameObject& object) {
+    for (auto* group : object.GetComponents<HorizontalLayoutGroup>())
+        if (group->enabled()) group->Arrange();
+}
+
 void LayoutRebuild(RectTransform& root) {
-    if (root.gameObject().activeInHierarchy()) RebuildTree(root.gameObject());
+    GameObject& object = root.gameObject();
+    if (!object.activeInHierarchy()) return;
+    auto arrange = [](const UiNode& node) { ArrangeGroupsOf(node.object); };
+    WalkUiTree(object, root.ParentRect(), UiPlacement{}, object.GetComponent<Canvas>() != nullptr,
+               arrange);
 }
 
 }  // namespace engine

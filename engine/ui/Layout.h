@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class GameObject;
 class RectTransform;
 
 // The size a layout group gives this object; a negative value leaves that axis to the defaults.
@@ -40,7 +41,11 @@ class HorizontalLayoutGroup : public Component {
     void Arrange();
 };
 
-// Applies every active, enabled layout group in `root`'s subtree, parents before children.
+// Applies the enabled layout groups of `object` (Arrange).
+void ArrangeGroupsOf(GameObject& object);
+
+// Applies every enabled layout group in `root`'s subtree, parents before children, in the walk
+// the UiSystem makes: inactive objects and nested canvases (trees of their own) are left out.
 void LayoutRebuild(RectTransform& root);
 
 }  // namespace engine

@@ -5,10 +5,19 @@
 
 namespace engine {
 
+namespace {
+
+// The rect of `object`'s parent; the canvas rect at the top of the tree.
+Rect RectOfParent(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    return parent ? UiRectOf(parent->gameObject()) : Canvas::ReferenceRect();
+}
+
+}  // namespace
+
 Rect UiRectOf(const GameObject& object) {
     if (object.GetComponent<Canvas>()) return Canvas::ReferenceRect();
-    const Transform* parent = object.transform().parent();
-    Rect parentRect = parent ? UiRectOf(parent->gameObject()) : Canvas::ReferenceRect();
+    Rect parentRect = RectOfParent(object);
     const auto* rectTransform = object.GetComponent<RectTransform>();
     return rectTransform ? rectTransform->RectIn(parentRect) : parentRect;
 }
@@ -30,9 +39,9 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Rect RectTransform::ParentRect() const {
+    // A canvas is placed in the canvas rect, whatever lies above it.
     if (gameObject().GetComponent<Canvas>()) return Canvas::ReferenceRect();
-    const Transform* parent = transform().parent();
-    return parent ? UiRectOf(parent->gameObject()) : Canvas::ReferenceRect();
+    return RectOfParent(gameObject());
 }
 
 Rect RectTransform::rect() const {

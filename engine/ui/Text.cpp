@@ -106,6 +106,21 @@ std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base) {
     return runs;
 }
 
+void Text::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    runsFresh_ = false;
+}
+
+const std::vector<TextRun>& Text::runs() const {
+    if (!runsFresh_ || runsColor_ != color) {
+        runs_ = ParseColorMarkup(text_, color);
+        runsColor_ = color;
+        runsFresh_ = true;
+    }
+    return runs_;
+}
+
 std::string Text::plainText() const {
     std::string plain;
     for (const TextRun& run : runs()) plain += run.text;

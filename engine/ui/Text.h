@@ -40,9 +40,11 @@ class Text : public Graphic {
     bool bold = false;
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text);
 
-    std::vector<TextRun> runs() const { return ParseColorMarkup(text_, color); }
+    // The text split by its markup (ParseColorMarkup with color as the base), parsed again only
+    // after the text or the colour changed.
+    const std::vector<TextRun>& runs() const;
     // The text as shown: markup removed.
     std::string plainText() const;
     // The size the text needs, from the measure function in use.
@@ -56,6 +58,10 @@ class Text : public Graphic {
 
   private:
     std::string text_;
+    // runs() for text_ in runsColor_, while runsFresh_.
+    mutable std::vector<TextRun> runs_;
+    mutable Color runsColor_;
+    mutable bool runsFresh_ = false;
     static inline MeasureFunction measure_;
 };
 

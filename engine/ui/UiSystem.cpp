@@ -4,73 +4,20 @@
 #include <cmath>
 
 #include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
-
-namespace {
-
-// Maps layout positions to drawn positions: the accumulated Transform scales of the ancestors,
-// each about its own pivot.
-struct Placement {
-    Vec2 scale{1, 1};
-    Vec2 offset{};
-
-    Vec2 Apply(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
-    Rect Apply(Rect r) const {
-        Vec2 a = Apply(Vec2{r.x, r.y}), b = Apply(Vec2{r.x + r.width, r.y + r.height});
-        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-    }
-    // This placement followed by a scale of `s` about the layout point `pivot`.
-    Placement ScaledAbout(Vec2 pivot, Vec2 s) const {
-        return {{scale.x * s.x, scale.y * s.y},
-                Apply(Vec2{pivot.x * (1 - s.x), pivot.y * (1 - s.y)})};
-    }
-};
-
-struct UiNode {
-    GameObject& object;
-    RectTransform* rectTransform;
-    Rect drawRect;
-    Vec2 drawnPivot;
-    Vec2 scale;
-};
-
-// Visits the active objects of one canvas tree in draw order. A nested canvas is a tree of its
-// own, drawn by its own sorting order.
-template <typename Visit>
-void Walk(GameObject& object, Rect parentRect, const Placement& parentPlacement, bool isCanvas,
-          Visit& visit) {
-    if (!object.activeSelf()) return;
-    auto* rectTransform = object.GetComponent<RectTransform>();
-    Rect layout = rectTransform && !isCanvas ? rectTransform->RectIn(parentRect) : parentRect;
-    Vec2 pivot = rectTransform ? rectTransform->PivotPoint(layout) : layout.Center();
-    Placement placement =
-        isCanvas ? parentPlacement
-                 : parentPlacement.ScaledAbout(pivot, object.transform().localScale().xy());
-    visit(UiNode{object, rectTransform, placement.Apply(layout), parentPlacement.Apply(pivot),
-                 placement.scale});
-    for (Transform* child : object.transform().children()) {
-        if (child->gameObject().GetComponent<Canvas>()) continue;
-        Walk(child->gameObject(), layout, placement, false, visit);
-    }
-}
-
-template <typename Visit>
-void WalkCanvas(Canvas& canvas, Visit&& visit) {
-    Walk(canvas.gameObject(), Canvas::ReferenceRect(), Placement{}, true, visit);
-}
-
-}  // namespace
 
 UiSystem::UiSystem(Scene&) : wasHeld_(Pointer::held()) {}  // a hold from before does not press
 
 std::vector<Canvas*> UiSystem::DrawOrder() const {
     std::vector<Canvas*> order;
-    for (Canvas* canvas : canvases_)
-        if (canvas->isActiveAndEnabled()) order.push_back(canvas);
+    for (const Ref<Canvas>& canvas : canvases_)
+        if (canvas && canvas->isActiveAndEnabled()) order.push_back(canvas.get());
     std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
@@ -99,12 +46,16 @@ Selectable* UiSystem::ControlAt(Vec2 referencePoint) const {
     return nullptr;
 }
 
+void UiSystem::AddCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });  // destroyed ones
+    canvases_.emplace_back(canvas);
+}
+
 void UiSystem::Refresh() {
     for (Canvas* canvas : DrawOrder()) {
         WalkCanvas(*canvas, [](const UiNode& node) {
             // Before the children's rects are computed from what the group sets.
-            for (auto* group : node.object.GetComponents<HorizontalLayoutGroup>())
-                if (group->enabled()) group->Arrange();
+            ArrangeGroupsOf(node.object);
             if (node.rectTransform) {
                 Transform& transform = node.object.transform();
                 transform.setPosition(
@@ -121,7 +72,11 @@ void UiSystem::Refresh() {
 
 void UiSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
-    Refresh();
+    // Nothing but a new screen size (through the text metrics) changes the UI between a draw and
+    // the next frame, so what the draw refreshed still stands.
+    Vec2 screen{Screen::width(), Screen::height()};
+    if (!refreshedByDraw_ || screen != drawnScreen_) Refresh();
+    refreshedByDraw_ = false;
     bool held = Pointer::held();
     Vec2 point = Canvas::ScreenToReference(Pointer::position());
     if (held && !wasHeld_) {
@@ -150,13 +105,14 @@ void UiSystem::OnPhase(FramePhase phase) {
 
 std::vector<UiDrawItem> UiSystem::Collect() {
     Refresh();
+    refreshedByDraw_ = true;
+    drawnScreen_ = {Screen::width(), Screen::height()};
     std::vector<UiDrawItem> items;
     for (Canvas* canvas : DrawOrder()) {
         WalkCanvas(*canvas, [&](const UiNode& node) {
             for (const Graphic* graphic : node.object.GetComponents<Graphic>()) {
                 if (!graphic->enabled()) continue;
                 UiDrawItem item;
-                item.object = &node.object;
                 item.rect = node.drawRect;
                 item.color = graphic->drawColor();
                 if (const auto* image = dynamic_cast<const Image*>(graphic)) {

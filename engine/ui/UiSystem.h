@@ -19,9 +19,8 @@ class Canvas;
 struct UiDrawItem {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
-    const GameObject* object = nullptr;  // valid until the end of the frame
-    Rect rect;                           // with the Transform scale applied about the pivot
-    Color color;                         // colour times the state tint
+    Rect rect;    // with the Transform scale applied about the pivot
+    Color color;  // colour times the state tint
     // Images
     SpritePtr sprite;      // null: a plain rectangle of the colour
     float fillAmount = 1;  // fraction drawn from the left edge, in [0, 1]
@@ -42,7 +41,7 @@ struct UiDrawItem {
 // control that took the press presses it, when it is a Button. The control that took the last
 // press holds the selection; a press on nothing leaves the selection as it was.
 // Before routing it brings layouts, Transform positions, slider visuals and state tints up to
-// date (Refresh).
+// date (Refresh), unless the draw at the end of the last frame did so already for the same screen.
 class UiSystem : public SceneService {
   public:
     explicit UiSystem(Scene& scene);
@@ -64,12 +63,16 @@ class UiSystem : public SceneService {
 
   private:
     friend class Canvas;
+    // Called by a canvas when it is created; forgets the canvases destroyed since the last one.
+    void AddCanvas(Canvas& canvas);
     std::vector<Canvas*> DrawOrder() const;
 
-    std::vector<Canvas*> canvases_;  // creation order; canvases unregister when destroyed
+    std::vector<Ref<Canvas>> canvases_;  // creation order; destroyed ones read null
     Ref<Selectable> pressed_;
     Ref<Selectable> selected_;
     bool wasHeld_;
+    bool refreshedByDraw_ = false;  // Collect ran since the last Input phase
+    Vec2 drawnScreen_;              // the screen size it ran for
 };
 
 // The scene's UI draw list, back to front (empty without a canvas).

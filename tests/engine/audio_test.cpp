@@ -166,6 +166,16 @@ TEST_F(AudioSourceTest, LoopPlaysUntilStoppedDisabledOrDestroyed) {
     EXPECT_TRUE(Audio::recording().events()[0].loop);
 }
 
+TEST(RecordingAudioOutput, KeepsOnlyTheLatestEvents) {
+    RecordingAudioOutput output;
+    ClipPtr beep = AudioClip::Tone(440, 0.1f, 0.5f, Waveform::Sine, "beep");
+    const std::size_t played = RecordingAudioOutput::kMaxEvents + 5;
+    for (std::size_t i = 0; i < played; ++i) output.Play(i, beep, false, 1);
+    ASSERT_EQ(output.events().size(), RecordingAudioOutput::kMaxEvents);
+    EXPECT_EQ(output.events().front().source, 5u);  // the oldest five went
+    EXPECT_EQ(output.events().back().source, played - 1);
+}
+
 TEST_F(AudioSourceTest, NothingToPlayOrInactiveWarnsAndStaysSilent) {
     LogCapture log;
     AudioSource& empty = AddSource(nullptr);

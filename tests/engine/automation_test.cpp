@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/automation/ScriptRunner.h"
@@ -16,6 +18,7 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -137,6 +140,26 @@ TEST_F(AutomationTest, TapPressesThroughThePointerInTwoFrames) {
     EXPECT_FALSE(Pointer::held());
 }
 
+TEST_F(AutomationTest, TapAimsWhereALayoutPlacedTheButtonSinceTheLastFrame) {
+    // A row high up; its group moves the buttons from the row's centre, where they start, to
+    // its left end.
+    GameObject& row = scene.CreateObject("Row", &canvas.transform());
+    auto& rowRect = row.AddComponent<RectTransform>();
+    rowRect.anchoredPosition = {0, 600};
+    rowRect.sizeDelta = {1000, 100};
+    row.AddComponent<HorizontalLayoutGroup>();
+    int left = 0, right = 0;
+    for (auto [name, count] : {std::pair{"Left", &left}, std::pair{"Right", &right}}) {
+        GameObject& object = scene.CreateObject(name, &row.transform());
+        object.AddComponent<RectTransform>().sizeDelta = {200, 100};
+        object.AddComponent<Image>();
+        object.AddComponent<Button>().AddListener([count] { ++*count; });
+    }
+    EXPECT_EQ(Run("tap Right"), 0) << err.str();
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(left, 0);
+}
+
 TEST_F(AutomationTest, TapSurvivesAHandlerThatReplacesTheScene) {
     runtime.Register("Next", [](Scene& next) { next.CreateObject("Arrived"); });
     go->AddListener([] { Runtime::Current().LoadScene("Next"); });
@@ -191,6 +214,41 @@ TEST(AutomationFrames, WaitStepsWholeFramesOfTheBackendsFrameTime) {
         ScriptRunner runner(backend, runtime, out, err);
         EXPECT_EQ(runner.Run(c.script, "t.txt"), 0) << err.str();
         EXPECT_EQ(Time::frameCount(), c.frames);
+    }
+}
+
+TEST(AutomationFrames, FrameTimeMustBeAPositiveDuration) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (float bad : {0.0f, -0.5f, nan, infinity}) {
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        HeadlessBackend backend(bad);
+        EXPECT_EQ(backend.FrameTime(), HeadlessBackend::kDefaultFrameTime);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(log.Lines()[0].text.ends_with("is not a positive duration; frames last 1/60 s"))
+            << log.Lines()[0].text;
+    }
+
+    // A backend whose clock gives no usable duration cannot count the frames of a wait.
+    struct StoppedClock : HeadlessBackend {
+        float frameTime = 0;
+        float FrameTime() override { return frameTime; }
+    };
+    const std::vector<std::pair<float, std::string>> cases = {
+        {0.0f, "0"}, {-0.02f, "-0.02"}, {nan, "nan"}};
+    for (const auto& [frameTime, shown] : cases) {
+        SCOPED_TRACE(shown);
+        StoppedClock backend;
+        backend.frameTime = frameTime;
+        Runtime runtime;
+        std::ostringstream out, err;
+        ScriptRunner runner(backend, runtime, out, err);
+        EXPECT_EQ(runner.Run("wait 1", "t.txt"), 1);
+        EXPECT_EQ(err.str(), "t.txt:1: wait cannot count frames: the backend's frame time is " +
+                                 shown + " s, not a positive duration\n");
+        EXPECT_EQ(Time::frameCount(), 0u);
     }
 }
 

@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/TextCache.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -427,6 +430,26 @@ TEST_F(SdlBackendTest, MouseAndFirstTouchDriveThePointerThroughTheLetterbox) {
     EXPECT_FALSE(backend->PollEvents());
 }
 
+TEST_F(SdlBackendTest, PressAndReleaseInOnePollStillPressTheButton) {
+    Open(540, 960);  // half scale, no bars
+    int presses = 0;
+    GameObject& button = AddUi<Image>(AddCanvas(), {0, 0, 200, 200}).gameObject();
+    button.AddComponent<Button>().AddListener([&] { ++presses; });
+    ASSERT_TRUE(RunFrame(*backend, runtime));
+    // A click quicker than a frame: both edges are queued before the next poll.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 50;
+        event.button.y = 960 - 50;
+        SDL_PushEvent(&event);
+    }
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(RunFrame(*backend, runtime));
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(Pointer::held());
+}
+
 TEST_F(SdlBackendTest, FrameTimeIsRealButClampedAndResetsAfterAPause) {
     Open(540, 960);
     LogCapture log;
@@ -466,6 +489,35 @@ TEST_F(SdlBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
     why.clear();
     EXPECT_FALSE(backend->SaveScreenshot((content / "no/such/folder/shot.png").string(), why));
     EXPECT_FALSE(why.empty());
+}
+
+TEST(TextCacheTest, FontsBeyondTheCapCloseWhenAFrameLeavesThemUnused) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        // A label whose size grows every frame asks for one size after another.
+        const int sizes = static_cast<int>(TextCache::kMaxFonts) + 4;
+        std::vector<TTF_Font*> fonts;
+        for (int size = 10; size < 10 + sizes; ++size) {
+            fonts.push_back(cache.Font("", false, size));
+            ASSERT_NE(fonts.back(), nullptr);
+        }
+        // All of them stay usable until the frame ends, and a frame that uses them all keeps them.
+        EXPECT_NE(cache.Render(fonts.front(), "early"), nullptr);
+        cache.EndFrame();
+        EXPECT_EQ(cache.openFonts(), static_cast<std::size_t>(sizes));
+
+        TTF_Font* latest = cache.Font("", false, 10 + sizes - 1);
+        EXPECT_EQ(latest, fonts.back());
+        EXPECT_NE(cache.Render(latest, "kept"), nullptr);
+        cache.EndFrame();
+        EXPECT_EQ(cache.openFonts(), TextCache::kMaxFonts);
+        EXPECT_EQ(cache.Font("", false, 10 + sizes - 1), latest);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(SdlAudioTest, NoDeviceFallsBackToSilenceWithOneWarning) {

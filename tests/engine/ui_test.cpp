@@ -361,6 +361,11 @@ TEST(UiMarkupTest, ColourTagsBecomeRuns) {
     EXPECT_EQ(label.runs(),
               (std::vector<TextRun>{{"Gold: ", Color::Black()}, {"120", Color::Hex(0xffff00)}}));
     EXPECT_EQ(label.plainText(), "Gold: 120");
+    // The runs are kept between frames; a new colour or text shows in them at once.
+    label.color = Color::White();
+    EXPECT_EQ(label.runs().front(), (TextRun{"Gold: ", Color::White()}));
+    label.setText("Gold: <color=yellow>121</color>");
+    EXPECT_EQ(label.runs().back(), (TextRun{"121", Color::Hex(0xffff00)}));
 }
 
 TEST(UiTextTest, PreferredSizeUsesThePluggedMeasure) {
@@ -508,12 +513,18 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
     MakeBox("Hidden", canvas, {0, 0, 5, 5}).SetActive(false);
     GameObject& nested = MakeCanvas(-1);  // drawn first, though a child of the panel
     nested.transform().SetParent(&panel.transform());
-    MakeBox("Backdrop", nested, {0, 0, 1080, 1920});
+    MakeBox("Backdrop", nested, {0, 0, 1080, 960});
 
+    // Each item is told by its rect.
     std::vector<UiDrawItem> items = CollectUi(scene);
-    std::vector<std::string> names;
-    for (const UiDrawItem& item : items) names.push_back(item.object->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Backdrop", "Panel", "Icon", "Label", "Popup"}));
+    const std::vector<std::pair<std::string, Rect>> expected = {
+        {"Backdrop", {0, 0, 1080, 960}}, {"Panel", {0, 0, 1080, 1920}},
+        {"Icon", {10, 10, 100, 100}},    {"Label", {490, 910, 100, 100}},
+        {"Popup", {0, 0, 10, 10}},
+    };
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ExpectRectNear(items[i].rect, expected[i].second, expected[i].first);
 
     const UiDrawItem& iconItem = items[2];
     EXPECT_EQ(iconItem.kind, UiDrawItem::Kind::Image);
@@ -523,6 +534,26 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
     EXPECT_EQ(labelItem.kind, UiDrawItem::Kind::Text);
     ASSERT_EQ(labelItem.runs.size(), 2u);
     EXPECT_EQ(labelItem.runs[1], (TextRun{"there", Color::Hex(0x0000ff)}));
+}
+
+TEST_F(UiTest, DestroyedCanvasIsNeitherDrawnNorPressed) {
+    GameObject& overlay = MakeCanvas(1);
+    int overlayPresses = 0, basePresses = 0;
+    MakeButton("Cover", overlay, {0, 0, 1080, 1920}).AddListener([&] { ++overlayPresses; });
+    GameObject& base = MakeCanvas(0);
+    MakeButton("Play", base, {0, 0, 200, 200}).AddListener([&] { ++basePresses; });
+    Tap({100, 100});
+    EXPECT_EQ(overlayPresses, 1);
+
+    Destroy(overlay);
+    runtime.Step(kDt);
+    ASSERT_EQ(CollectUi(scene).size(), 1u);
+    Tap({100, 100});
+    EXPECT_EQ(basePresses, 1);
+    // A canvas made later joins the ones still standing.
+    MakeBox("Banner", MakeCanvas(2), {0, 0, 10, 10});
+    EXPECT_EQ(CollectUi(scene).size(), 2u);
+    EXPECT_EQ(overlayPresses, 1);
 }
 
 TEST_F(UiTest, TransformScaleGrowsTheDrawnAndPressableRect) {

@@ -17,7 +17,8 @@ class HeadlessBackend : public Backend {
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
     static constexpr Vec2 kScreenSize{1080, 1920};
 
-    // Sets engine::Screen to the headless screen and makes its recorder the audio output.
+    // Sets engine::Screen to the headless screen and makes its recorder the audio output. A frame
+    // time that is not a positive, finite number falls back to kDefaultFrameTime with a warning.
     explicit HeadlessBackend(float frameTime = kDefaultFrameTime);
     ~HeadlessBackend() override;
 

@@ -196,11 +196,8 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
 }
 
 TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {
-    std::string path;
-    if (!settings_.font.empty())
-        path = settings_.contentRoot.empty() || settings_.font.starts_with('/')
-                   ? settings_.font
-                   : settings_.contentRoot + "/" + settings_.font;
+    std::string path =
+        settings_.font.empty() ? "" : JoinContentPath(settings_.contentRoot, settings_.font);
     return text_.Font(path, bold, static_cast<int>(std::lround(screenPixels)));
 }
 

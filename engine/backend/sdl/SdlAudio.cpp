@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
 
 namespace engine {
 
@@ -99,21 +100,21 @@ SdlAudio::SdlAudio(std::string contentRoot) : contentRoot_(std::move(contentRoot
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : fileChunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-    for (auto& [clip, entry] : generatedChunks_) Mix_FreeChunk(entry.chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    Mix_Quit();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, chunk] : fileChunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [clip, entry] : generatedChunks_) Mix_FreeChunk(entry.chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Mix_Quit();  // the constructor's Mix_Init ran whether or not a device opened
 }
 
 Mix_Chunk* SdlAudio::FileChunk(const std::string& path) {
     auto found = fileChunks_.find(path);
     if (found != fileChunks_.end()) return found->second;
-    std::string file =
-        contentRoot_.empty() || path.starts_with('/') ? path : contentRoot_ + "/" + path;
+    std::string file = JoinContentPath(contentRoot_, path);
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk)
         Log::Warning("Sound " + file + " cannot be loaded (" + Mix_GetError() + "); it is silent");

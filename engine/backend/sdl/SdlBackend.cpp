@@ -272,8 +272,16 @@ bool SdlBackend::Handle(const SDL_Event& event) {
 
 bool SdlBackend::PollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    // engine::Pointer holds one state a frame, so a press and its release taken in one poll (a
+    // quick click or tap) would never be seen held. Each press or release ends the poll; the
+    // events after it stay queued for the next frame. (SDL_PollEvent would leave the end marker
+    // of its poll cycle queued in front of them, and the next frame would see none.)
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        bool wasHeld = Pointer::held();
         if (!Handle(event)) return false;
+        if (Pointer::held() != wasHeld) break;
+    }
     if (paused()) {
         // In the background the game takes no steps at all and only repaints its last frame
         // when asked; it wakes for events only, so it costs nothing meanwhile.

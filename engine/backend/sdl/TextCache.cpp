@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/TextCache.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,8 +18,8 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 TextCache::~TextCache() {
     for (auto& [key, rendered] : texts_) SDL_DestroyTexture(rendered.texture);
     std::set<TTF_Font*> open;
-    for (auto& [key, font] : fonts_)
-        if (font) open.insert(font);
+    for (auto& [key, entry] : fonts_)
+        if (entry.font) open.insert(entry.font);
     for (TTF_Font* font : open) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
@@ -28,7 +29,10 @@ TTF_Font* TextCache::Font(const std::string& path, bool bold, int pixelSize) {
     if (pixelSize < 1) pixelSize = 1;
     std::string file = !path.empty() ? path : bold ? kDefaultBoldFont : kDefaultFont;
     auto key = std::make_tuple(file, bold, pixelSize);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    if (auto found = fonts_.find(key); found != fonts_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.font;
+    }
 
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font) {
@@ -44,7 +48,7 @@ TTF_Font* TextCache::Font(const std::string& path, bool bold, int pixelSize) {
         Log::Error("The default font " + file + " cannot be opened (" + TTF_GetError() +
                    "); text is not drawn. Install fonts-dejavu-core.");
     }
-    fonts_.emplace(std::move(key), font);
+    fonts_.emplace(std::move(key), FontEntry{font, frame_});
     return font;
 }
 
@@ -81,7 +85,39 @@ int TextCache::Width(TTF_Font* font, std::string_view text) {
     return width;
 }
 
+std::size_t TextCache::openFonts() const {
+    std::set<TTF_Font*> open;
+    for (const auto& [key, entry] : fonts_)
+        if (entry.font) open.insert(entry.font);
+    return open.size();
+}
+
+void TextCache::CloseFont(TTF_Font* font) {
+    std::erase_if(texts_, [font](auto& item) {
+        if (item.first.font != font) return false;
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(fonts_, [font](const auto& item) { return item.second.font == font; });
+    TTF_CloseFont(font);
+}
+
+void TextCache::CloseIdleFonts() {
+    // A fallback shares its font with the default entry; the font was last used by either.
+    std::map<TTF_Font*, std::uint64_t> lastUsed;
+    for (const auto& [key, entry] : fonts_)
+        if (entry.font) lastUsed[entry.font] = std::max(lastUsed[entry.font], entry.lastUsed);
+    if (lastUsed.size() <= kMaxFonts) return;
+    std::vector<std::pair<std::uint64_t, TTF_Font*>> idle;
+    for (const auto& [font, used] : lastUsed)
+        if (used < frame_) idle.emplace_back(used, font);
+    std::sort(idle.begin(), idle.end());
+    std::size_t excess = std::min(lastUsed.size() - kMaxFonts, idle.size());
+    for (std::size_t i = 0; i < excess; ++i) CloseFont(idle[i].second);
+}
+
 void TextCache::EndFrame() {
+    CloseIdleFonts();
     ++frame_;
     std::erase_if(texts_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= kKeepFrames) return false;

@@ -15,7 +15,9 @@ namespace engine {
 
 // Fonts by file and pixel size, and the textures of text drawn with them. Text is rendered white
 // once per (font, string) and tinted when drawn, so a colour change or fade renders nothing new;
-// a texture not drawn for a while is let go.
+// a texture not drawn for a while is let go. Beyond kMaxFonts open fonts (a label whose size is
+// tweened asks for a new size every frame), the least recently used ones that the frame did not
+// use are closed at its end, with their text.
 class TextCache {
   public:
     // The font every label uses unless it names another, and the fallback for one that cannot
@@ -25,6 +27,7 @@ class TextCache {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Frames a text texture survives without being drawn.
     static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::size_t kMaxFonts = 8;
 
     explicit TextCache(SDL_Renderer* renderer);
     TextCache(const TextCache&) = delete;
@@ -33,6 +36,7 @@ class TextCache {
 
     // The font at `path` (empty: the default font), `pixelSize` pixels tall. A file that cannot
     // be opened is reported once and replaced by the default font; null only when even that fails.
+    // The font stays open at least until the end of the frame.
     TTF_Font* Font(const std::string& path, bool bold, int pixelSize);
 
     struct Rendered {
@@ -45,10 +49,18 @@ class TextCache {
     // The advance width of `text` in pixels.
     static int Width(TTF_Font* font, std::string_view text);
 
-    // Ends a drawn frame: lets go of the text textures that have not been drawn recently.
+    // Ends a drawn frame: lets go of the text textures that have not been drawn recently and of
+    // the fonts beyond kMaxFonts.
     void EndFrame();
+    // How many distinct fonts are open.
+    std::size_t openFonts() const;
 
   private:
+    struct FontEntry {
+        TTF_Font* font;  // null: cannot be opened
+        std::uint64_t lastUsed;
+    };
+
     struct Key {
         TTF_Font* font;
         std::string text;
@@ -72,8 +84,12 @@ class TextCache {
         }
     };
 
+    void CloseIdleFonts();
+    // Closes `font` and forgets every entry and text texture made with it.
+    void CloseFont(TTF_Font* font);
+
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;  // fallbacks share
+    std::map<std::tuple<std::string, bool, int>, FontEntry> fonts_;  // fallbacks share fonts
     std::set<std::string> unreadableFonts_;                          // reported already
     std::unordered_map<Key, Rendered, KeyHash, KeyEqual> texts_;
     std::uint64_t frame_ = 0;
