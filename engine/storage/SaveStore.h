@@ -62,7 +62,6 @@ class SaveStore {
     using Value = std::variant<int, float>;
 
     OpenResult TryOpen(std::string& reason);
-    bool LoadEntries(std::string& reason);
     void Close();
     void Put(std::string_view key, Value value);
     // Runs a prepared write; on failure logs once until a write succeeds again.
