@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Scripts/Extensions/SingleInstance.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,10 +11,7 @@
 
 void DataManager::OnCreate() {
     // A second wallet removes its own object but still loads, as the first one did.
-    if (instance && instance.get() != this)
-        engine::Destroy(gameObject());
-    else
-        instance = this;
+    ClaimSingleInstance(instance, *this);
     Load();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Extensions/SingleInstance.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "Scripts/Tower/EnemyTowerController.h"
@@ -42,10 +43,7 @@ int LevelIndex(int level) {
 
 void HookManager::OnCreate() {
     // A second keeper removes its own object; its subscriptions below end with it.
-    if (instance && instance.get() != this)
-        engine::Destroy(gameObject());
-    else
-        instance = this;
+    ClaimSingleInstance(instance, *this);
     Load();
     lengthItem_ = UpgradeSelectManager::hookLenghtItem.Subscribe([this] { PowerUpLength(); });
     strengthItem_ = UpgradeSelectManager::hookStranghtItem.Subscribe([this] { PowerUpStrength(); });

@@ -1,5 +1,6 @@
 #include "Scripts/Menu/PopUpController.h"
 
+#include "Scripts/Extensions/SingleInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -11,10 +12,7 @@ constexpr float kStandDuration = 1.8f;
 }  // namespace
 
 void PopUpController::OnCreate() {
-    if (instance && instance.get() != this)
-        engine::Destroy(gameObject());
-    else
-        instance = this;
+    ClaimSingleInstance(instance, *this);
 }
 
 void PopUpController::OpenPopUp(const std::string& text) {
