@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,7 +25,7 @@ std::vector<std::string> LinesAbout(const LogCapture& log, const std::string& fi
 struct ContentFileTest : ::testing::Test {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
-        ("deepcast_content_" +
+        ("deepcast_content_" + std::to_string(getpid()) + "_" +
          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     ContentFileTest() { std::filesystem::create_directories(folder); }
