@@ -6,6 +6,7 @@
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Text.h"
 
@@ -22,10 +23,10 @@ void DataManager::Load() {
         gold = store.GetInt("Gold", gold);
     } else {
         // First run: a welcome bonus, saved at once.
-        gold += 400;
+        gold = engine::SaturatingAdd(gold, 400);
         RefreshLabels(GoldText, gold);
         Save();
-        energy += 50;
+        energy = engine::SaturatingAdd(energy, 50);
         RefreshLabels(EnergyText, energy);
         Save();
     }
@@ -73,19 +74,19 @@ bool DataManager::TryPurchaseEnergy(int price) {
 }
 
 void DataManager::AddGold(int value) {
-    gold += value;
+    gold = engine::SaturatingAdd(gold, value);
     RefreshLabels(GoldText, gold);
     Save();
 }
 
 void DataManager::AddXP(int value) {
-    xp += value;
+    xp = engine::SaturatingAdd(xp, value);
     RefreshLabels(XpText, xp);
     Save();
 }
 
 void DataManager::AddEnergy(int value) {
-    energy += value;
+    energy = engine::SaturatingAdd(energy, value);
     RefreshLabels(EnergyText, energy);
     Save();
 }

@@ -7,6 +7,7 @@
 #include "Scripts/Tower/TowerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Collider.h"
@@ -133,10 +134,10 @@ void Hook::Release() {
         if (!hero) continue;
         hero->transform().SetParent(nullptr, true);
         hero->ResetHero();
-        sum += hero->type.price;
+        sum = engine::SaturatingAdd(sum, hero->type.price);
     }
     if (hookManager) {
-        hookManager->token += sum;
+        hookManager->token = engine::SaturatingAdd(hookManager->token, sum);
         hookManager->UpdateTokenText();
     }
     engine::Log::Info(std::to_string(sum));

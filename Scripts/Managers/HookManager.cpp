@@ -13,6 +13,7 @@
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/storage/SaveStore.h"
@@ -86,7 +87,7 @@ void HookManager::Load() {
 
 void HookManager::OnStart() {
     UpdateTexts();
-    token += kTokensAfterBattle;
+    token = engine::SaturatingAdd(token, kTokensAfterBattle);
     UpdateTokenText();
 }
 
@@ -114,7 +115,7 @@ bool HookManager::TryPurchaseToken(int price) {
 }
 
 void HookManager::AddToken(int value) {
-    token += value;
+    token = engine::SaturatingAdd(token, value);
     UpdateTokenText();
 }
 
@@ -133,7 +134,7 @@ void HookManager::Buy30Token() {
         return;
     }
     if (!DataManager::instance->TryPurchaseGold(kBuyTokenGold)) return;
-    token += kBoughtTokens;
+    token = engine::SaturatingAdd(token, kBoughtTokens);
     UpdateTokenText();
     // The control holding the selection now is the buy button that was pressed; it is kept, as
     // other presses during the countdown move the selection elsewhere.
@@ -230,12 +231,12 @@ void HookManager::PowerUpStrength() {
 }
 
 void HookManager::CollectMoney() {
-    token += totalGain;
+    token = engine::SaturatingAdd(token, totalGain);
     UpdateTokenText();
 }
 
 void HookManager::CollectDoubleMoney() {
-    token += 2 * totalGain;
+    token = engine::SaturatingAdd(engine::SaturatingAdd(token, totalGain), totalGain);
     UpdateTokenText();
 }
 

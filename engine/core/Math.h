@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -27,6 +28,13 @@ struct Vec3 {
     constexpr Vec2 xy() const { return {x, y}; }
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
+
+// a + b, held at the int range instead of overflowing (counters the player earns are saved).
+inline constexpr int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
+    return sum;
+}
 
 inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;

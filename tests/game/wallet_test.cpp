@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "GameTestSupport.h"
@@ -104,6 +105,15 @@ TEST_F(WalletTest, CreditsRefreshTheLabelsAndSave) {
     EXPECT_EQ(store.GetInt("Gold"), 525);
     EXPECT_EQ(store.GetInt("XP"), 8);
     EXPECT_EQ(store.GetInt("Energy"), 50);
+}
+
+TEST_F(WalletTest, CreditsStopAtTheLargestAmountInsteadOfWrappingNegative) {
+    store.SetInt("Gold", INT_MAX - 10);
+    DataManager& wallet = MakeWallet();
+    wallet.AddGold(100);
+    EXPECT_EQ(wallet.gold, INT_MAX);
+    EXPECT_EQ(store.GetInt("Gold"), INT_MAX);
+    EXPECT_EQ(goldLabel.text(), std::to_string(INT_MAX));
 }
 
 TEST_F(WalletTest, SecondWalletLoadsAndSavesWhileItRemovesItself) {
