@@ -8,9 +8,12 @@
 #include "Scripts/Data/GameContent.h"
 #include "Scripts/Hook/HeroSpawner.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Hook/HookSounds.h"
 #include "Scripts/Hook/HookedHero.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Menu/PopUpController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -160,6 +163,24 @@ Hook& BuildHook(Scene& scene, const HookSettings& settings) {
     return hook;
 }
 
+// Short synthesised effects: a falling whoosh for the throw, a rising blip per catch, a chime for
+// the credit.
+void BuildHookSounds(Scene& scene, Hook& hook) {
+    GameObject& object = scene.CreateObject("HookSounds");
+    auto source = [&](ClipPtr clip) {
+        auto& s = object.AddComponent<AudioSource>();
+        s.clip = std::move(clip);
+        return Ref<AudioSource>(s);
+    };
+    auto& sounds = object.AddComponent<HookSounds>();
+    sounds.hook = hook;
+    sounds.throwSound =
+        source(AudioClip::Sweep(900, 220, 0.35f, 0.35f, Waveform::Triangle, "throw"));
+    sounds.catchSound =
+        source(AudioClip::Sweep(660, 990, 0.12f, 0.3f, Waveform::Triangle, "catch"));
+    sounds.creditSound = source(AudioClip::Tone(1320, 0.3f, 0.25f, Waveform::Sine, "coin"));
+}
+
 Template TokenTemplate() {
     return [](GameObject& root) {
         root.setName("HookedHero");
@@ -249,6 +270,7 @@ void BuildGameScene(Scene& scene) {
     BuildCamera(scene);
     BuildScenery(scene);
     Hook& hook = BuildHook(scene, content.hook);
+    BuildHookSounds(scene, hook);
 
     // The battle screen.
     GameObject& canvas = scene.CreateObject("Canvas");

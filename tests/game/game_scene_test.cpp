@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -178,6 +179,13 @@ TEST(HookRunScript, PlaysOneThrowHeadless) {
     EXPECT_GT(std::stoi(printed[4].substr(std::string("TokenText: ").size())), 20) << printed[4];
     EXPECT_EQ(printed[5], "ThrowPriceText: 10");
     EXPECT_EQ(Hook::throwCount, 1);
+
+    // It was heard too: the throw, each catch, then the credit.
+    std::vector<std::string> sounds = backend.recordedAudio().lines();
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front(), "played throw");
+    EXPECT_EQ(sounds.back(), "played coin");
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "played catch"), sounds.end());
 }
 
 }  // namespace
