@@ -357,6 +357,17 @@ bool ShowsNothing(std::string_view driver) {
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a display server SDL's probing only prints the display libraries' own complaints.
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // A click that brings the window to the front also counts as a press in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
