@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -103,6 +104,132 @@ struct PhysicsBody {
     Placement placement;
 };
 
+namespace {
+
+// Positions this far out (or not finite) stay out of the grid cells and are checked one by one.
+constexpr float kGridLimit = 1e15f;
+constexpr int kMaxCellsPerSide = 1024;
+
+// How far a collider's shape reaches from its object's position.
+float ReachOf(const Collider& collider, const Placement& p) {
+    float centre = p.localCentre.Length();
+    if (collider.shape() == Collider::Shape::Circle) return centre + p.radius;
+    return centre + p.halfSize.Length();
+}
+
+}  // namespace
+
+// The bodies of one layer bucketed by their objects' positions into square cells, for nearest
+// queries. Rebuilt from scratch when stale; the buffers are kept, so a warm rebuild allocates
+// nothing.
+struct LayerGrid {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::uint64_t frame = ~std::uint64_t{0};
+    Vec2 origin{};
+    float cell = 1;
+    int columns = 0, rows = 0;
+    float maxReach = 0;
+    std::vector<int> cellStart;  // entries of cell i: [cellStart[i], cellStart[i + 1])
+    std::vector<const PhysicsBody*> entries;
+    std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
+    std::vector<std::pair<int, const PhysicsBody*>> scratch;
+
+    int CellIndex(float value, float start, int count) const {
+        float at = std::floor((value - start) / cell);
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(count - 1)));
+    }
+
+    void Build(const std::vector<std::unique_ptr<PhysicsBody>>& bodies, int layer) {
+        scratch.clear();
+        outside.clear();
+        entries.clear();
+        maxReach = 0;
+        Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+        for (const auto& body : bodies) {
+            if (body->collider->gameObject().layer() != layer) continue;
+            const Placement& p = body->placement;
+            maxReach = std::max(maxReach, ReachOf(*body->collider, p));
+            if (!(std::fabs(p.position.x) < kGridLimit && std::fabs(p.position.y) < kGridLimit)) {
+                outside.push_back(body.get());
+                continue;
+            }
+            low = {std::min(low.x, p.position.x), std::min(low.y, p.position.y)};
+            high = {std::max(high.x, p.position.x), std::max(high.y, p.position.y)};
+            scratch.emplace_back(0, body.get());
+        }
+        columns = rows = 0;
+        if (scratch.empty()) return;
+        // About one body per cell, spread over the area they cover.
+        Vec2 extent{std::max(high.x - low.x, 1e-3f), std::max(high.y - low.y, 1e-3f)};
+        cell = std::sqrt(extent.x * extent.y / static_cast<float>(scratch.size()));
+        cell = std::max({cell, extent.x / kMaxCellsPerSide, extent.y / kMaxCellsPerSide, 1e-3f});
+        origin = low;
+        columns = std::min(kMaxCellsPerSide, static_cast<int>(extent.x / cell) + 1);
+        rows = std::min(kMaxCellsPerSide, static_cast<int>(extent.y / cell) + 1);
+        cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+        for (auto& [index, body] : scratch) {
+            Vec2 at = body->placement.position;
+            index = CellIndex(at.y, origin.y, rows) * columns + CellIndex(at.x, origin.x, columns);
+            ++cellStart[static_cast<std::size_t>(index) + 1];
+        }
+        for (std::size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
+        entries.resize(scratch.size());
+        // Counting sort: a second pass fills each cell from its start.
+        std::vector<int>& next = fill_;
+        next.assign(cellStart.begin(), cellStart.end() - 1);
+        for (const auto& [index, body] : scratch)
+            entries[static_cast<std::size_t>(next[static_cast<std::size_t>(index)]++)] = body;
+    }
+
+    // Improves `best` (at distance `bestDistance`) with this layer's answer.
+    void Search(Vec2 centre, float radius, const PhysicsBody*& best, float& bestDistance) const {
+        auto consider = [&](const PhysicsBody* body) {
+            float distance = (body->placement.position - centre).Length();
+            bool better = distance < bestDistance ||
+                          (distance == bestDistance && best &&
+                           body->collider->creationIndex() < best->collider->creationIndex());
+            if (better && Overlaps(*body->collider, body->placement, centre, radius)) {
+                best = body;
+                bestDistance = distance;
+            }
+        };
+        for (const PhysicsBody* body : outside) consider(body);
+        if (columns == 0) return;
+        const int cx = CellIndex(centre.x, origin.x, columns);
+        const int cy = CellIndex(centre.y, origin.y, rows);
+        const int lastRing = std::max({cx, columns - 1 - cx, cy, rows - 1 - cy});
+        // Nothing whose position lies beyond this can touch the circle.
+        const float reach = radius + maxReach;
+        auto visit = [&](int x, int y) {
+            if (x < 0 || x >= columns || y < 0 || y >= rows) return;
+            std::size_t i = static_cast<std::size_t>(y) * columns + x;
+            for (int e = cellStart[i]; e < cellStart[i + 1]; ++e)
+                consider(entries[static_cast<std::size_t>(e)]);
+        };
+        for (int k = 0; k <= lastRing; ++k) {
+            // Every cell outside the rings visited so far lies at least (k - 1) cells away; the
+            // small margin keeps rounding from cutting off an equally near body.
+            float bound = static_cast<float>(k - 1) * cell * (1 - 1e-5f) - 1e-5f;
+            if (bound > reach || (best && bound > bestDistance)) return;
+            if (k == 0) {
+                visit(cx, cy);
+                continue;
+            }
+            for (int x = cx - k; x <= cx + k; ++x) {
+                visit(x, cy - k);
+                visit(x, cy + k);
+            }
+            for (int y = cy - k + 1; y <= cy + k - 1; ++y) {
+                visit(cx - k, y);
+                visit(cx + k, y);
+            }
+        }
+    }
+
+  private:
+    std::vector<int> fill_;
+};
+
 // Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
 // sleeping: Box2D reports contacts only when a body is dynamic, and a body moved only by
 // SetTransform would otherwise fall asleep and miss contacts. Sensors give begin events with no
@@ -112,6 +239,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
+    // Changes with every placement, addition and removal: the nearest-query grids are rebuilt
+    // when it (or the frame) differs from what they were built from.
+    std::uint64_t version = 0;
+    std::array<LayerGrid, Layers::kCount> grids;
 
     Impl() {
         world.SetAllowSleeping(false);
@@ -137,6 +268,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             // Also refreshes the broad-phase bounds of the changed shape.
             body->body->SetTransform(ToB2(now.position), now.angle);
             body->placement = now;
+            ++version;
         }
     }
 };
@@ -172,6 +304,7 @@ void PhysicsWorld::Add(Collider& collider) {
 
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
+    ++impl_->version;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -183,6 +316,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::swap(bodies[index], bodies.back());
     bodies[index]->index = index;
     bodies.pop_back();
+    ++impl_->version;
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -249,6 +383,29 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
         return x->creationIndex() < y->creationIndex();
     });
     return hits;
+}
+
+Collider* PhysicsWorld::NearestInCircle(Vec2 centre, float radius, std::uint32_t layerMask) {
+    radius = std::max(0.0f, radius);
+    const PhysicsBody* best = nullptr;
+    float bestDistance = INFINITY;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!LayerMask::Contains(layerMask, layer)) continue;
+        LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
+        if (grid.version != impl_->version || grid.frame != Time::frameCount()) {
+            grid.Build(impl_->bodies, layer);
+            grid.version = impl_->version;
+            grid.frame = Time::frameCount();
+        }
+        grid.Search(centre, radius, best, bestDistance);
+    }
+    return best ? best->collider : nullptr;
+}
+
+Collider* Physics::NearestInCircle(Scene& scene, Vec2 centre, float radius,
+                                   std::uint32_t layerMask) {
+    auto* world = scene.FindService<PhysicsWorld>();
+    return world ? world->NearestInCircle(centre, radius, layerMask) : nullptr;
 }
 
 std::vector<Collider*> Physics::OverlapCircleAll(Scene& scene, Vec2 centre, float radius,

@@ -31,6 +31,9 @@ class PhysicsWorld : public SceneService {
     // See Physics::OverlapCircleAll.
     std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,
                                             std::uint32_t layerMask = LayerMask::kEverything);
+    // See Physics::NearestInCircle.
+    Collider* NearestInCircle(Vec2 centre, float radius,
+                              std::uint32_t layerMask = LayerMask::kEverything);
 
   private:
     friend class Collider;
@@ -52,6 +55,14 @@ class Physics {
     // move or shape change made since the last physics step is taken into account.
     static std::vector<Collider*> OverlapCircleAll(
         Scene& scene, Vec2 centre, float radius, std::uint32_t layerMask = LayerMask::kEverything);
+
+    // Of the colliders OverlapCircleAll would return, the one whose object's position is nearest
+    // to `centre` (the first in that order on a tie), or null. It answers from a grid per layer
+    // over the positions the world last took from the transforms (at the physics step, or at an
+    // overlap query since), so a move made after that is not seen yet; colliders added or removed
+    // since are. It visits only the grid cells near the answer, not every collider in the circle.
+    static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
+                                     std::uint32_t layerMask = LayerMask::kEverything);
 };
 
 }  // namespace engine
