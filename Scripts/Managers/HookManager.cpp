@@ -172,9 +172,13 @@ void HookManager::BuyLength() {
     UpdateTexts();
 }
 
+bool HookManager::CanUpgradeLenght() const {
+    return InTable(LengthIndex(lengthMetres() + 1));
+}
+
 void HookManager::UpgradeLenght() {
     const int metres = lengthMetres();
-    if (!InTable(LengthIndex(metres + 1))) {
+    if (!CanUpgradeLenght()) {
         ShowNotice("LENGTH MAX SIZE");
         return;
     }
@@ -196,8 +200,16 @@ void HookManager::BuyStrength() {
     UpdateTexts();
 }
 
+bool HookManager::CanBuyOfflineEarnings() const {
+    return InTable(LevelIndex(offlineEarnings)) && InTable(LevelIndex(offlineEarnings + 1));
+}
+
+int HookManager::OfflineEarningsCost() const {
+    return costs[LevelIndex(offlineEarnings)];
+}
+
 void HookManager::BuyOfflineEarnings() {
-    if (!InTable(LevelIndex(offlineEarnings + 1))) {
+    if (!CanBuyOfflineEarnings()) {
         ShowNotice("TOWER MAX LEVEL");
         return;
     }

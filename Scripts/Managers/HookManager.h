@@ -57,12 +57,21 @@ class HookManager : public engine::Component {
     void Buy30Token();
     // +10 m for tokens.
     void BuyLength();
-    // +1 m, saved; the caller has already paid.
+    // +1 m, saved; the caller has already paid. Callers that take a price check
+    // CanUpgradeLenght() first.
     void UpgradeLenght();
+    // Whether the price table has room for one more metre (UpgradeLenght would go ahead).
+    bool CanUpgradeLenght() const;
     // +1 strength for tokens.
     void BuyStrength();
-    // Raises the in-battle tower level; the caller has already paid.
+    // Raises the in-battle tower level; the caller has already paid. Callers that take a price
+    // check CanBuyOfflineEarnings() first.
     void BuyOfflineEarnings();
+    // Whether the current tower level has a price and a next level (BuyOfflineEarnings would go
+    // ahead).
+    bool CanBuyOfflineEarnings() const;
+    // The token price of the next in-battle tower upgrade; only when CanBuyOfflineEarnings().
+    int OfflineEarningsCost() const;
     // Free +10 m and +1 strength from the power-up cards.
     void PowerUpLength();
     void PowerUpStrength();

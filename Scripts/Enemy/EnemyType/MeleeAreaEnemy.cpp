@@ -1,0 +1,16 @@
+#include "Scripts/Enemy/EnemyType/MeleeAreaEnemy.h"
+
+#include "Scripts/Extensions/BattleSteps.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Animator.h"
+
+void MeleeAreaEnemy::PerformAreaAttack() {
+    for (engine::Collider* collider : engine::Physics::OverlapCircleAll(
+             scene(), transform().position().xy(), enemySO->range, targetLayerMask)) {
+        battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
+        if (animator) animator->Play("attack");
+        Hit(collider->gameObject());
+    }
+}

@@ -1,0 +1,64 @@
+#include "Scripts/Extensions/BattleSteps.h"
+
+#include <sstream>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+
+namespace battle {
+
+engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32_t mask) {
+    engine::Collider* nearest = engine::Physics::NearestInCircle(
+        unit.scene(), unit.transform().position().xy(), kSearchRadius, mask);
+    return nearest ? &nearest->gameObject() : nullptr;
+}
+
+void StepToward(engine::Transform& transform, engine::Vec3 target, float maxStep) {
+    const engine::Vec2 from = transform.position().xy();
+    const engine::Vec2 to = target.xy();
+    const engine::Vec2 delta = to - from;
+    const float distance = delta.Length();
+    const engine::Vec2 next =
+        distance <= maxStep || distance <= 0 ? to : from + delta * (maxStep / distance);
+    transform.setPosition({next.x, next.y, 0});
+}
+
+void LogAttack(const engine::GameObject& attacker, const engine::GameObject& target, int damage,
+               bool area) {
+    if (!engine::Log::Listening()) return;
+    engine::Log::Info(attacker.name() + " is attacking " + target.name() + " with " +
+                      (area ? "area of effect" : "single target") + " attack for " +
+                      std::to_string(damage) + " damage!");
+}
+
+void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* renderer,
+                     engine::Color flash, engine::Color originalColor, engine::Vec2 originalScale,
+                     engine::Vec2 reduction) {
+    if (renderer) {
+        engine::SpriteRenderer* target = renderer;
+        engine::TweenColor(*renderer, flash, 0.1f).OnComplete([target, originalColor] {
+            // The tween ends silently with its object, so the renderer is still there.
+            engine::TweenColor(*target, originalColor, 0.1f).SetDelay(0.1f);
+        });
+    }
+    engine::Transform* transform = &object.transform();
+    const engine::Vec3 squashed{originalScale.x * reduction.x, originalScale.y * reduction.y, 0};
+    engine::ScaleTo(*transform, squashed, 0.1f).OnComplete([transform, originalScale] {
+        engine::ScaleTo(*transform, {originalScale.x, originalScale.y, 0}, 0.1f);
+    });
+}
+
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+}  // namespace battle

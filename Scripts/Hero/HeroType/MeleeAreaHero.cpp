@@ -1,0 +1,14 @@
+#include "Scripts/Hero/HeroType/MeleeAreaHero.h"
+
+#include "Scripts/Extensions/BattleSteps.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+void MeleeAreaHero::PerformAreaAttack() {
+    for (engine::Collider* collider : engine::Physics::OverlapCircleAll(
+             scene(), transform().position().xy(), heroSO->range, targetLayerMask)) {
+        battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
+        Hit(collider->gameObject());
+    }
+}
