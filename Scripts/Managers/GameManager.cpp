@@ -68,7 +68,8 @@ void GameManager::PowerUpSliderUpdate(engine::Vec2) {
     powerUpSlider->setValue(powerUpSlider->value() + 1);
     if (powerUpSlider->value() < powerUpSlider->maxValue) return;
     // Past the last threshold the bar stays at it rather than reading beyond the list.
-    powerUpIndex = std::min(powerUpIndex + 1, std::max(0, static_cast<int>(powerUpLevel.size()) - 1));
+    powerUpIndex =
+        std::min(powerUpIndex + 1, std::max(0, static_cast<int>(powerUpLevel.size()) - 1));
     powerUpSlider->maxValue = Threshold(powerUpIndex);
     powerUpSlider->setValue(0);
 }

@@ -82,8 +82,9 @@ void TowerController::TowerUpgrade() {
 void TowerController::TowerMenuUpgrade() {
     HookManager* stats = HookManager::instance.get();
     if (!towerSO || !stats || !DataManager::instance) {
-        engine::Log::Warning("The tower cannot be upgraded: the scene misses its tower "
-                             "configuration, its HookManager or its wallet");
+        engine::Log::Warning(
+            "The tower cannot be upgraded: the scene misses its tower "
+            "configuration, its HookManager or its wallet");
         return;
     }
     // The hook must be able to grow before any gold is taken.

@@ -13,7 +13,7 @@ class Transform;
 // its configuration's cooldown and speed back after the configuration's freezeDuration.
 class IceGolemHero : public Hero {
   public:
-    engine::Template bullet;  // editor; the pool holds the projectiles
+    engine::Template bullet;                         // editor; the pool holds the projectiles
     engine::Ref<engine::Transform> bulletTransform;  // the muzzle
 
     // The muzzle's position, the target, the shooter's configuration and the muzzle.

@@ -10,7 +10,7 @@ class Transform;
 // Fires a projectile at its target: the projectile pool hears onAngelBulletInstante.
 class RangeHero : public Hero {
   public:
-    engine::Template bullet;  // editor; the pool holds the projectiles
+    engine::Template bullet;                         // editor; the pool holds the projectiles
     engine::Ref<engine::Transform> bulletTransform;  // the muzzle
 
     // The muzzle's position, the target, the shooter's configuration and the muzzle.
