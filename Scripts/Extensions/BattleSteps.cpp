@@ -1,7 +1,5 @@
 #include "Scripts/Extensions/BattleSteps.h"
 
-#include <sstream>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,12 +51,6 @@ void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* rendere
     engine::ScaleTo(*transform, squashed, 0.1f).OnComplete([transform, originalScale] {
         engine::ScaleTo(*transform, {originalScale.x, originalScale.y, 0}, 0.1f);
     });
-}
-
-std::string FormatNumber(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
 }
 
 }  // namespace battle

@@ -37,7 +37,4 @@ void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* rendere
                      engine::Color flash, engine::Color originalColor, engine::Vec2 originalScale,
                      engine::Vec2 reduction);
 
-// A number as the game's log lines show it: 1.5, 3, 0.25.
-std::string FormatNumber(double value);
-
 }  // namespace battle

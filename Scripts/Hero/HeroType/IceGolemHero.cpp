@@ -1,7 +1,7 @@
 #include "Scripts/Hero/HeroType/IceGolemHero.h"
 
 #include "Scripts/Enemy/Enemy.h"
-#include "Scripts/Extensions/BattleSteps.h"
+#include "Scripts/Extensions/NumberText.h"
 #include "Scripts/Hero/SO/IceMageSO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,6 +34,6 @@ engine::Routine IceGolemHero::DamageOn(engine::Ref<IceGolemHero> golem, engine::
     // The routine is the enemy's own, so the enemy is still there.
     enemy->cooldown = cooldown;
     enemy->moveSpeed = moveSpeed;
-    engine::Log::Info("Enemy cooldown:" + battle::FormatNumber(enemy->cooldown));
-    engine::Log::Info("move speed: " + battle::FormatNumber(enemy->moveSpeed));
+    engine::Log::Info("Enemy cooldown:" + FormatNumber(enemy->cooldown));
+    engine::Log::Info("move speed: " + FormatNumber(enemy->moveSpeed));
 }
