@@ -38,6 +38,8 @@ struct CommandFailed {
 constexpr std::string_view kBlanks = " \t";
 constexpr double kDefaultWaitSeconds = 60;
 constexpr int kDefaultMaxPasses = 100;
+// Blocks run by recursion; far deeper than any script needs, well within the stack.
+constexpr std::size_t kMaxNesting = 64;
 // More frames than any script means to run (a month at 60 frames a second); beyond it a typo.
 constexpr double kMaxFrames = 1.6e8;
 
@@ -261,6 +263,9 @@ std::vector<ScriptRunner::Line> ScriptRunner::ReadLines(std::string_view script)
             0, std::min(line.rawArguments.find('#'), line.rawArguments.size())));
 
         if (line.command == "repeat" || line.command == "repeat-until") {
+            if (open.size() == kMaxNesting)
+                throw CommandFailed{
+                    "blocks nest more than " + std::to_string(kMaxNesting) + " deep", lineNumber};
             open.push_back(lines.size());
         } else if (line.command == "end") {
             if (open.empty()) throw CommandFailed{"end without a repeat to close", lineNumber};

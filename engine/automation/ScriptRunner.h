@@ -44,9 +44,9 @@ class Runtime;
 //                     was created (TEXT is the rest of the line, spaces and '#' included)
 //   screenshot FILE   save a PNG of the last frame, where the backend can draw
 //   quit              end the run
-// '#' starts a comment that runs to the end of the line. Blocks nest; a stray "end" or a block
-// without one fails before any line runs. Each pointer command steps one frame so the game sees
-// it; a tap steps two (press, release). Names are looked up among every object of the active
+// '#' starts a comment that runs to the end of the line. Blocks nest, 64 deep; a stray "end" or a
+// block without one fails before any line runs. Each pointer command steps one frame so the game
+// sees it; a tap steps two (press, release). Names are looked up among every object of the active
 // scene, and a name two objects share is an error. Printed lines go to `out`; a failing or unknown
 // command writes "SCRIPT:LINE: <why>" to `err` and ends the run.
 class ScriptRunner {

@@ -224,8 +224,8 @@ TEST_F(AutomationTest, TapSurvivesAHandlerThatReplacesTheScene) {
     EXPECT_EQ(out.str(), "Arrived: true\n");
 }
 
-// A scene that changes by itself: Panel opens at frame 3, Label reads "Ready" from frame 5, "Wave
-// 2" is logged at frame 7 and Panel closes at frame 9.
+// A scene that changes by itself: "Side Panel" opens at frame 3, Label reads "Ready" from frame 5,
+// "Wave 2" is logged at frame 7 and the panel closes at frame 9.
 struct TimedScene : AutomationTest {
     struct Stage : Component {
         GameObject* panel = nullptr;
@@ -308,6 +308,11 @@ TEST_F(AutomationTest, RepeatRunsItsLinesNestedAndQuitEndsTheWholeRun) {
 
     EXPECT_EQ(Run("repeat 3\n  tap Go\n  quit\nend\ntap Go\n"), 0) << err.str();
     EXPECT_EQ(presses, 3);
+
+    std::string deep;
+    for (int depth = 0; depth < 65; ++depth) deep += "repeat 1\n";
+    EXPECT_EQ(Run(deep), 1);
+    EXPECT_EQ(err.str(), "t.txt:65: blocks nest more than 64 deep\n");
 }
 
 TEST_F(TimedScene, RepeatUntilChecksBeforeEachPassAndFailsAfterItsLimit) {
@@ -320,7 +325,7 @@ TEST_F(TimedScene, RepeatUntilChecksBeforeEachPassAndFailsAfterItsLimit) {
     EXPECT_EQ(err.str(), "t.txt:2: log \"Never\" did not hold within 4 passes\n");
     EXPECT_EQ(presses, 4);
     err.str("");
-    EXPECT_EQ(Run("repeat-until text Label \"Nope\"\n  count Untagged\nend\n"), 1);
+    EXPECT_EQ(Run("repeat-until text Label \"Nope\"\n  frames 0\nend\n"), 1);
     EXPECT_EQ(err.str(), "t.txt:1: text Label \"Nope\" did not hold within 100 passes\n");
 }
 
