@@ -26,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "scenes/BattleLane.h"
 #include "scenes/UiKit.h"
 
 using namespace engine;
@@ -339,6 +340,8 @@ void BuildGameScene(Scene& scene) {
     Text& throwPriceText = IconLabel(scene, startThrow.gameObject(), "ThrowPrice",
                                      {{0.5f, 0}, {0.5f, 0}, {0, 6}, {170, 64}}, "icon_token",
                                      "ThrowPriceText", {48, kToken});
+
+    BuildBattleLane(scene, canvas, hook);
 
     // The notice, above everything else; it never takes the pointer.
     GameObject& noticeCanvas = scene.CreateObject("NoticeCanvas");
