@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
+#include "scenes/BattleLane.h"
 #include "scenes/game/GameAreas.h"
 
 void BuildGameScene(engine::Scene& scene) {
@@ -20,4 +21,5 @@ void BuildGameScene(engine::Scene& scene) {
     canvas.AddComponent<engine::Canvas>();
     BuildHud(scene, canvas, managers, hook);
     BuildPanels(scene, canvas, managers);
+    BuildBattleLane(scene, canvas, hook);
 }
