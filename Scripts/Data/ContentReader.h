@@ -36,6 +36,10 @@ class Reader {
     void Report(const std::string& field, const std::string& problem) const {
         engine::Log::Error(file_ + ": " + field + ": " + problem);
     }
+    // Something the game can play, but that is likely a slip in the file.
+    void Warn(const std::string& field, const std::string& problem) const {
+        engine::Log::Warning(file_ + ": " + field + ": " + problem);
+    }
 
     // The file's top-level object, or nothing (after one report) when the file cannot be used.
     std::optional<json> Open() const {
