@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "scenes/BattleLane.h"
 #include "scenes/game/GameAreas.h"
+#include "scenes/game/StagesArea.h"
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
@@ -22,4 +23,5 @@ void BuildGameScene(engine::Scene& scene) {
     BuildHud(scene, canvas, managers, hook);
     BuildPanels(scene, canvas, managers);
     BuildBattleLane(scene, canvas, hook);
+    BuildStagesAndWaves(scene, canvas);
 }

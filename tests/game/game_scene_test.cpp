@@ -7,6 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -37,6 +38,11 @@ struct GameSceneTest : GameTest {
     void Open() {
         ASSERT_TRUE(runtime.OpenScene("GAME"));
         runtime.Step(kDt);
+    }
+    // Opens the scene and leaves its menu for the battle, as a player does.
+    void OpenBattle() {
+        Open();
+        Tap("PlayButton");
     }
     Scene& current() { return runtime.scene(); }
     std::string TextOf(const std::string& name) {
@@ -89,7 +95,7 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
 }
 
 TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
-    Open();
+    OpenBattle();
     HookManager::instance->cooldownDuration = 2.5f;
     const int gold = DataManager::instance->gold;
     const int tokens = HookManager::instance->token;
@@ -114,7 +120,7 @@ TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
 
 // Mend: another press during the countdown moves the selection; the buy button still wakes.
 TEST_F(GameSceneTest, BuyButtonWakesEvenWhenAnotherButtonWasPressedMeanwhile) {
-    Open();
+    OpenBattle();
     HookManager::instance->cooldownDuration = 2;
     auto* buy = FindObject(current(), "Buy30TokenButton")->GetComponent<Button>();
     auto* other = FindObject(current(), "BuyStrengthButton")->GetComponent<Button>();
@@ -130,7 +136,7 @@ TEST_F(GameSceneTest, BuyButtonWakesEvenWhenAnotherButtonWasPressedMeanwhile) {
 
 TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {
     store.SetInt("Gold", 99);
-    Open();
+    OpenBattle();
     Tap("Buy30TokenButton");
     EXPECT_EQ(DataManager::instance->gold, 99);
     EXPECT_EQ(TextOf("PopUpText"), "NOT ENOUGH GOLD");
@@ -138,7 +144,7 @@ TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {
 }
 
 TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
-    Open();
+    OpenBattle();
     int endings = 0;
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
@@ -181,10 +187,14 @@ TEST(HookRunScript, PlaysOneThrowHeadless) {
     EXPECT_EQ(printed[5], "ThrowPriceText: 10");
     EXPECT_EQ(Hook::throwCount, 1);
 
-    // It was heard too: the throw, each catch, then the credit.
+    // It was heard too: the menu's theme gives way to the battle's, then come the throw, each
+    // catch and the credit.
     std::vector<std::string> sounds = backend.recordedAudio().lines();
-    ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.front(), "played throw");
+    ASSERT_GE(sounds.size(), 4u);
+    EXPECT_EQ(sounds[0], "played menuTheme");
+    EXPECT_EQ(sounds[1], "stopped menuTheme");
+    EXPECT_EQ(sounds[2], "played battleTheme");
+    EXPECT_EQ(sounds[3], "played throw");
     EXPECT_EQ(sounds.back(), "played coin");
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "played catch"), sounds.end());
 }
@@ -212,6 +222,7 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(TextOf("UpgradePriceText"), "200");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
+    Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 120 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
     EXPECT_EQ(TextOf("TowerHealthText"), "1600");
@@ -220,6 +231,61 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(Time::timeScale(), 2);
     Tap("GameSpeedControllerButton");
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
+    LogCapture log;
+    Open();
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    auto active = [&](const char* name) {
+        GameObject* object = FindObject(current(), name);
+        return object && object->activeInHierarchy();
+    };
+    for (const char* name : {"MenuPanel", "MenuBar", "PlayButton", "TowerMenuUpgradeButton"})
+        EXPECT_TRUE(active(name)) << name;
+    for (const char* name :
+         {"GamePanel", "StartThrowButton", "HookUpgradePanel", "GameWinPanel", "GameLosePanel"})
+        EXPECT_FALSE(active(name)) << name;
+    EXPECT_EQ(TextOf("MenuArenaText"), "ARENA 1 / 13  Green Shore");
+
+    Tap("PlayButton");
+    for (const char* name : {"GamePanel", "StartThrowButton", "HookUpgradePanel", "ArenaTileset0"})
+        EXPECT_TRUE(active(name)) << name;
+    for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
+        EXPECT_FALSE(active(name)) << name;
+    EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "4000");
+
+    // The hide button clears the hook upgrades away until the next throw ends.
+    Tap("StartWaveButton");
+    EXPECT_FALSE(active("HookUpgradePanel"));
+    EXPECT_TRUE(active("StartThrowButton"));
+}
+
+// The script of a whole first-arena battle plays from the menu to the win panel, as the program
+// runs it, and the win moves the saved arena on by one.
+TEST(FirstBattleScript, PlaysFromTheMenuToTheWinPanel) {
+    SaveStore store;
+    game_test::UseStore useStore(store);
+    Hook::throwCount = 0;
+    Random::Seed(7);
+    Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    HeadlessBackend backend;
+    Runtime runtime;
+    std::ostringstream out, err;
+    ScriptRunner runner(backend, runtime, out, err);
+    RegisterScenes(runtime);
+    ASSERT_TRUE(runtime.OpenScene("GAME"));
+
+    ASSERT_EQ(runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/first_battle.txt"), 0)
+        << err.str();
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("MenuArenaText: ARENA 1 / 13  Green Shore"), std::string::npos);
+    EXPECT_NE(printed.find("WaveSegmentText: Wave 2 / 2"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("GameWinPanel: true\nGameLosePanel: false\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(store.GetInt("WaveIndex"), 1);
+    EXPECT_GT(GameManager::enemyCount, 0);
 }
 
 }  // namespace

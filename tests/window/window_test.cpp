@@ -113,16 +113,23 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     EXPECT_GT(colours.size(), 200u);
 
     auto positions = Positions(Slurp(work / "out.txt"));
-    ASSERT_TRUE(positions.count("StartThrowButton") && positions.count("GoldText0"))
+    ASSERT_TRUE(positions.count("StartThrowButton") && positions.count("Buy30TokenButton") &&
+                positions.count("GoldText0"))
         << Slurp(work / "out.txt");
+    auto orange = [](Rgb c) { return c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110; };
 
-    // The start-throw button is orange where it stands: left of the hook drawn on its middle
-    // (its pivot is its bottom centre).
-    auto [bx, by] = toPixel(positions["StartThrowButton"]);
-    EXPECT_GT(picture.Share(bx - static_cast<int>(100 * scale), by - static_cast<int>(160 * scale),
-                            static_cast<int>(20 * scale),
-                            [](Rgb c) { return c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110; }),
+    // The buy-tokens button is orange where it stands, left of its icons (its pivot is its top
+    // right corner).
+    auto [tx, ty] = toPixel(positions["Buy30TokenButton"]);
+    EXPECT_GT(picture.Share(tx - static_cast<int>(320 * scale), ty + static_cast<int>(75 * scale),
+                            static_cast<int>(20 * scale), orange),
               0.5);
+    // The start-throw button hides while the hook is out: where it stood (left of the hook on
+    // its middle; its pivot is its bottom centre) no orange is drawn.
+    auto [bx, by] = toPixel(positions["StartThrowButton"]);
+    EXPECT_LT(picture.Share(bx - static_cast<int>(100 * scale), by - static_cast<int>(160 * scale),
+                            static_cast<int>(20 * scale), orange),
+              0.05);
     // The gold label is drawn in gold yellow, with its coin beside it.
     auto [gx, gy] = toPixel(positions["GoldText0"]);
     EXPECT_GT(picture.Share(gx, gy, 60, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }),
