@@ -55,10 +55,7 @@ void BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
     // The buy button rests until its countdown ends, but only after a purchase that went
     // through: a refused one starts no countdown that could wake it again.
     buyTokens.AddListener([statsRef = Ref<HookManager>(stats), buttonRef = Ref<Button>(buyTokens)] {
-        if (!statsRef) return;
-        const int before = statsRef->token;
-        statsRef->Buy30Token();
-        if (buttonRef && statsRef->token != before) buttonRef->setInteractable(false);
+        if (statsRef && statsRef->Buy30Token() && buttonRef) buttonRef->setInteractable(false);
     });
 }
 

@@ -342,6 +342,43 @@ TEST_F(HookTest, SecondStopDuringTheReturnStartsAFullReturnAndReleasesOnce) {
     EXPECT_EQ(endings, 1);
 }
 
+// Mend: the collider stays on between throws, but a contact at rest catches nothing. Here the
+// stray token would have filled the hook: a second release, credit and end-of-throw signal.
+TEST_F(HookTest, TokenAtTheRestingHookOfAFullThrowIsNotCaught) {
+    MakeToken({0, -40, 0});
+    MakeToken({0, -35, 0});
+    hook->StartThrow();
+    RunToRelease();
+    ASSERT_EQ(hook->heroCount, 2);  // one short of the capacity of 3
+    ASSERT_EQ(stats->token, 40);
+
+    Ref<HookedHero> stray = MakeToken({0, -10, 0});
+    hook->StopThrow();  // nor does a stop at rest release anything
+    Run(3);
+    EXPECT_EQ(endings, 1);
+    EXPECT_EQ(stats->token, 40);
+    EXPECT_EQ(hook->heroCount, 2);
+    EXPECT_EQ(hook->hookedHero.size(), 2u);
+    EXPECT_EQ(stray->transform().parent(), nullptr);
+    EXPECT_TRUE(stray->coll->enabled());
+}
+
+// Mend: a token caught at rest by a hook with room left stayed on it for good once the next
+// throw emptied the catch list.
+TEST_F(HookTest, TokenAtTheRestingHookWithRoomLeftStaysInTheField) {
+    hook->StartThrow();
+    RunToRelease();
+    Ref<HookedHero> stray = MakeToken({0, -10, 0});
+    Run(1);
+    EXPECT_EQ(hook->heroCount, 0);
+    EXPECT_EQ(stray->transform().parent(), nullptr);
+
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(stray->transform().parent(), nullptr);
+    EXPECT_TRUE(stray->coll->enabled());
+}
+
 TEST_F(HookTest, CaughtTokenStandsUprightAfterItsShake) {
     // A tilted attach point: the shake itself ends on the tilt, not on upright.
     hook->hookedTransform->setLocalRotation(Quat::Euler(0, 0, 30));
