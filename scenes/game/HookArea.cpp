@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Sprites.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
@@ -22,6 +24,10 @@ namespace {
 
 constexpr Vec3 kHookRest{0, -10, 0};
 constexpr float kLineLength = 300;  // reaches the surface from any depth the price table allows
+
+// Tokens have a physics layer of their own: only the hook listens to their contacts, so tokens
+// crossing each other make none.
+constexpr int kTokenLayer = 10;
 
 Hook& BuildHook(Scene& scene, const HookSettings& settings) {
     // The hook's origin is the bottom of its bend; the ring sits 1.9 m above it.
@@ -69,6 +75,7 @@ Template TokenTemplate() {
     return [](GameObject& root) {
         root.setName("HookedHero");
         root.setTag("HookedHero");
+        root.setLayer(kTokenLayer);
         AddSprite(root, nullptr, kTokens);
         root.AddComponent<CircleCollider>();
         root.AddComponent<HookedHero>();
@@ -78,6 +85,9 @@ Template TokenTemplate() {
 }  // namespace
 
 Hook& BuildHookAndField(Scene& scene, const HookSettings& settings, HookManager& stats) {
+    Layers::Define(kTokenLayer, "Token");
+    scene.Service<PhysicsWorld>().SetLayersTouch(kTokenLayer, kTokenLayer, false);
+
     Hook& hook = BuildHook(scene, settings);
     hook.hookManager = stats;
     BuildHookSounds(scene, hook);
