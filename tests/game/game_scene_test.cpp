@@ -176,6 +176,31 @@ TEST_F(GameSceneTest, PressOnAControlDoesNotSteerTheHook) {
     EXPECT_FLOAT_EQ(hook.position().x, 4.5f);
 }
 
+// A throw hides the throw controls until its release; the first throw's hint says what to do
+// before it and during it, and is gone once a throw has come back, also after a reload.
+TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) {
+    Open();
+    auto active = [&](const char* name) {
+        return FindObject(current(), name)->activeInHierarchy();
+    };
+    EXPECT_TRUE(active("HintPanel"));
+    EXPECT_EQ(TextOf("HintText"), "TAP THE BUTTON TO THROW");
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    EXPECT_FALSE(active("StartThrowButton"));
+    EXPECT_FALSE(active("HookUpgradePanel"));
+    EXPECT_EQ(TextOf("HintText"), "DRAG TO STEER");
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
+    ASSERT_EQ(endings, 1);
+    EXPECT_TRUE(active("StartThrowButton"));
+    EXPECT_TRUE(active("HookUpgradePanel"));
+    EXPECT_FALSE(active("HintPanel"));
+
+    Open();  // a new scene, as after a battle
+    EXPECT_FALSE(active("HintPanel"));
+}
+
 // The automation script of one throw plays through headless, as the program runs it.
 TEST(HookRunScript, PlaysOneThrowHeadless) {
     SaveStore store;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "Scripts/Hook/CatchCredit.h"
 #include "Scripts/Hook/HeroSpawner.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Hook/HookedHero.h"
@@ -15,6 +16,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 using game_test::GameTest;
@@ -377,6 +380,46 @@ TEST_F(HookTest, TokenAtTheRestingHookWithRoomLeftStaysInTheField) {
     RunToRelease();
     EXPECT_EQ(stray->transform().parent(), nullptr);
     EXPECT_TRUE(stray->coll->enabled());
+}
+
+TEST_F(HookTest, CreditRisesFromTheHookAndTheTokenLabelBumps) {
+    Canvas* canvas;
+    Text* credit;
+    {
+        Scene::Batch batch(scene);
+        canvas = &scene.CreateObject("Canvas").AddComponent<Canvas>();
+        GameObject& label = scene.CreateObject("CreditText", &canvas->transform());
+        auto& rect = label.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        credit = &label.AddComponent<Text>();
+        label.SetActive(false);
+        auto& catchCredit = scene.CreateObject("CatchCredit").AddComponent<CatchCredit>();
+        catchCredit.hook = *hook;
+        catchCredit.creditText = *credit;
+        catchCredit.tokenLabel = tokenLabel.transform();
+    }
+    RectTransform& rect = *credit->gameObject().GetComponent<RectTransform>();
+    // A throw that brings nothing up credits nothing to show.
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_FALSE(credit->gameObject().activeSelf());
+
+    MakeToken({0, -40, 0}, 15);
+    MakeToken({0, -35, 0}, 15);
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_TRUE(credit->gameObject().activeSelf());
+    EXPECT_EQ(credit->text(), "+30");
+    // The resting hook at y = -10 stands 360 px above the bottom of the 1920 px screen.
+    EXPECT_NEAR(rect.anchoredPosition.x, 540, 0.5f);
+    const float startY = rect.anchoredPosition.y;
+    EXPECT_GT(startY, 360);
+    runtime.Step(kDt);
+    EXPECT_GT(rect.anchoredPosition.y, startY);
+    EXPECT_GT(tokenLabel.transform().localScale().x, 1);
+    Run(1.5f);
+    EXPECT_FALSE(credit->gameObject().activeSelf());
+    EXPECT_EQ(tokenLabel.transform().localScale(), (Vec3{1, 1, 1}));
 }
 
 TEST_F(HookTest, CaughtTokenStandsUprightAfterItsShake) {
