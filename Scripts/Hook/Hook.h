@@ -54,7 +54,6 @@ class Hook : public engine::Component {
     // Ends the throw under way: the camera returns and the catch is released.
     void StopThrow();
     void ResetThrowCount() { throwCount = 0; }
-    ThrowState throwState() const { return state_; }
     // The throw tokens the listed catch is worth.
     int CatchValue() const;
 
