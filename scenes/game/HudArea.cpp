@@ -96,8 +96,8 @@ void BuildThrowHint(Scene& scene, GameObject& canvas) {
     auto& hint = scene.CreateObject("ThrowHint").AddComponent<ThrowHint>();
     hint.hintPanel = panel;
     hint.hintText = ui_kit::AddText(ui_kit::Fill(scene, "HintText", panel), "", {46, kLabel});
-    hint.throwHint = "TAP THE BUTTON TO THROW";
-    hint.steerHint = "DRAG TO STEER";
+    hint.throwHint = "tap the button to throw";
+    hint.steerHint = "drag to steer";
 }
 
 // "+60" rising from the hook as a catch is credited, while the token chip bumps.

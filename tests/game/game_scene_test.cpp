@@ -184,13 +184,13 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
         return FindObject(current(), name)->activeInHierarchy();
     };
     EXPECT_TRUE(active("HintPanel"));
-    EXPECT_EQ(TextOf("HintText"), "TAP THE BUTTON TO THROW");
+    EXPECT_EQ(TextOf("HintText"), "tap the button to throw");
     int endings = 0;
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
     EXPECT_FALSE(active("StartThrowButton"));
     EXPECT_FALSE(active("HookUpgradePanel"));
-    EXPECT_EQ(TextOf("HintText"), "DRAG TO STEER");
+    EXPECT_EQ(TextOf("HintText"), "drag to steer");
     for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
     ASSERT_EQ(endings, 1);
     EXPECT_TRUE(active("StartThrowButton"));
