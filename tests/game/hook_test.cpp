@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/GameScene.h"
 
 using namespace engine;
 using game_test::GameTest;
@@ -420,6 +421,23 @@ TEST_F(HookTest, CreditRisesFromTheHookAndTheTokenLabelBumps) {
     Run(1.5f);
     EXPECT_FALSE(credit->gameObject().activeSelf());
     EXPECT_EQ(tokenLabel.transform().localScale(), (Vec3{1, 1, 1}));
+}
+
+// The sentence a newcomer reads after the headless throw.
+TEST_F(HookTest, LastThrowIsDescribedInPlainWords) {
+    HookedHero& first = MakeToken({0, -40, 0}, 15);
+    HookedHero& second = MakeToken({0, -35, 0}, 20);
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(DescribeLastThrow(scene), "caught 2 heroes, +35 tokens");
+
+    // Out of the field, so the next throw brings up only the one put in its way.
+    Destroy(first.gameObject());
+    Destroy(second.gameObject());
+    MakeToken({0, -40, 0}, 15);
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(DescribeLastThrow(scene), "caught 1 hero, +15 tokens");
 }
 
 TEST_F(HookTest, CaughtTokenStandsUprightAfterItsShake) {

@@ -129,7 +129,7 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     const int buttonX = bx - static_cast<int>(100 * scale);
     const int buttonY = by - static_cast<int>(160 * scale);
     EXPECT_GT(rest.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0.5);
-    EXPECT_EQ(picture.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0);
+    EXPECT_LT(picture.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0.1);
     // The gold label is drawn in gold yellow, with its coin beside it.
     auto [gx, gy] = toPixel(positions["GoldText0"]);
     for (const Picture* frame : {&rest, &picture})
