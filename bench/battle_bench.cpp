@@ -81,6 +81,7 @@ struct Figures {
 Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
     Runtime runtime;
     Scene& scene = runtime.scene();
+    DefineBattleLayers(scene);
     std::mt19937 random(seed);
     {
         Scene::Batch batch(scene);
@@ -184,7 +185,6 @@ double Median(std::vector<double> values) {
 
 static bench::Register battle("battle", [] {
     Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
-    DefineBattleLayers();
     const Kinds kinds = LoadKinds();
     for (int perSide : {100, 500, 1000}) {
         std::vector<double> frames, references, allocations;

@@ -1,7 +1,6 @@
-#include "scenes/BattleLane.h"
-
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Scripts/Data/BattleContent.h"
 #include "Scripts/Hook/Hook.h"
@@ -12,27 +11,28 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/FollowWorld.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/UiKit.h"
 #include "scenes/UnitTemplates.h"
+#include "scenes/game/GameAreas.h"
+#include "scenes/game/GameLook.h"
 
 using namespace engine;
+using namespace game_look;
 using ui_kit::Place;
 
 namespace {
 
-constexpr Color kGold = Color::Hex(0xffd23f);
-constexpr Color kOutline = Color::Hex(0x1b1f2e);
-constexpr Color kLabel = Color::Hex(0xf4f7fb);
+constexpr float kSkyTopY = kCameraHalfHeight + 1;
 constexpr Color kPowerUp = Color::Hex(0x35e2ff);
+constexpr Color kHeroSide = Color::Hex(0x8be04e);
+constexpr Color kEnemySide = Color::Hex(0xff5a4f);
 
 // The lane in metres: the grass line of the ground strip, the towers at its ends and the units'
 // spawn points in front of them, a little apart in depth.
@@ -40,7 +40,7 @@ constexpr float kGrassY = 2.1f;
 constexpr float kTowerX = 7.3f;
 constexpr float kSpawnX = 5.4f;
 constexpr std::array<float, 3> kSpawnY{2.2f, 2.6f, 3.0f};
-constexpr int kTowerOrder = 15;
+constexpr int kTowerOrder = kGround + 1;
 constexpr float kTowerBarHeight = 4.2f;
 constexpr float kTowerBarWidth = 2.2f;
 constexpr Vec2 kTowerLabelOffset{0, 4.75f};
@@ -52,25 +52,13 @@ GameObject& BuildTower(Scene& scene, const std::string& name, const char* art, f
     tower.setTag(tag);
     tower.setLayer(layer);
     tower.transform().setPosition({x, kGrassY, 0});
-    auto& renderer = tower.AddComponent<SpriteRenderer>();
-    renderer.sprite = Sprites::Load(art, 100, {0.5f, 0});
-    renderer.sortingOrder = kTowerOrder;
+    AddSprite(tower, Sprites::Load(art, 100, {0.5f, 0}), kTowerOrder);
     auto& body = tower.AddComponent<BoxCollider>();
     body.isTrigger = true;
     body.size = {1.4f, 3.4f};
     body.offset = {0, 1.7f};
     AddHealthBar(tower, kTowerBarHeight, kTowerBarWidth, bar);
     return tower;
-}
-
-// A label over a world object that follows it as the camera moves.
-Text& FollowingLabel(Scene& scene, const std::string& name, GameObject& canvas, GameObject& over,
-                     Vec2 offset) {
-    GameObject& node = ui_kit::Node(scene, name, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {260, 60}});
-    auto& follow = node.AddComponent<FollowWorld>();
-    follow.target = over.transform();
-    follow.worldOffset = offset;
-    return ui_kit::AddText(node, "", {48, kLabel});
 }
 
 std::vector<Ref<Transform>> SpawnPoints(Scene& scene, const std::string& stem, float x,
@@ -82,17 +70,6 @@ std::vector<Ref<Transform>> SpawnPoints(Scene& scene, const std::string& stem, f
         points.emplace_back(point.transform());
     }
     return points;
-}
-
-Button& AddButton(Scene& scene, const std::string& name, GameObject& parent, const Place& place) {
-    GameObject& object = ui_kit::Node(scene, name, parent, place);
-    ui_kit::AddImage(object, ui_kit::Art("button"), Color::White(), true);
-    return object.AddComponent<Button>();
-}
-
-void Caption(Scene& scene, const std::string& name, GameObject& parent, const Place& place,
-             const std::string& text, const ui_kit::Font& font) {
-    ui_kit::AddText(ui_kit::Node(scene, name, parent, place), text, font);
 }
 
 // The hero template of each catch name, in the director's order.
@@ -114,35 +91,65 @@ std::vector<Template> HeroTemplates(const BattleSettings& battle) {
     return templates;
 }
 
-}  // namespace
-
-void DefineBattleLayers() {
-    Layers::Define(kHeroLayer, "Hero");
-    Layers::Define(kEnemyLayer, "Enemy");
+// A label over a world object that follows it as the camera moves.
+Text& FollowingLabel(Scene& scene, const std::string& name, GameObject& canvas, GameObject& over) {
+    GameObject& node = ui_kit::Node(scene, name, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {260, 60}});
+    auto& follow = node.AddComponent<FollowWorld>();
+    follow.target = over.transform();
+    follow.worldOffset = kTowerLabelOffset;
+    return ui_kit::AddText(node, "", {48, kLabel});
 }
 
-void BuildBattleLane(Scene& scene, GameObject& canvas, Hook& hook) {
-    DefineBattleLayers();
-    const BattleSettings battle = BattleSettings::Load(Sprites::PathOf("battle.json"));
+Button& WarmButton(Scene& scene, const std::string& name, GameObject& canvas, const Place& place) {
+    return ui_kit::AddButton(scene, name, canvas, place, ui_kit::Art("button"));
+}
 
-    GameObject& lane = scene.CreateObject("BattleLane");
+}  // namespace
+
+BattleLane BuildBattleLane(Scene& scene) {
+    GameObject& sky = scene.CreateObject("Sky");
+    AddSprite(sky, Sprites::Load("art/sky.png", 100, {0.5f, 0}), kSky);
+    sky.transform().setPosition({0, kSurfaceY, 0});
+    sky.transform().setLocalScale(StretchScale({64, 512}, kSceneryWidth, kSkyTopY - kSurfaceY));
+
+    // Fighters stand on the ground's grass line.
+    GameObject& ground = scene.CreateObject("Ground");
+    AddSprite(ground, Sprites::Load("art/ground.png", 56, {0.5f, 0}), kGround);
+    ground.transform().setPosition({0, kSurfaceY, 0});
+    ground.transform().setLocalScale({1.1f, 1, 1});
+
+    DefineBattleLayers(scene);
+    const BattleSettings battle = BattleSettings::Load(Sprites::PathOf("battle.json"));
     GameObject& towerObject = BuildTower(scene, "Tower", "art/tower_player.png", -kTowerX, "Tower",
-                                         kHeroLayer, Color::Hex(0x8be04e));
-    GameObject& enemyTowerObject = BuildTower(scene, "EnemyTower", "art/tower_enemy.png", kTowerX,
-                                              "EnemyTower", kEnemyLayer, Color::Hex(0xff5a4f));
+                                         kHeroLayer, kHeroSide);
     auto& tower = towerObject.AddComponent<TowerController>();
     tower.towerSO = battle.tower;
-    tower.healthText =
-        FollowingLabel(scene, "TowerHealthText", canvas, towerObject, kTowerLabelOffset);
+    GameObject& enemyTowerObject = BuildTower(scene, "EnemyTower", "art/tower_enemy.png", kTowerX,
+                                              "EnemyTower", kEnemyLayer, kEnemySide);
     auto& enemyTower = enemyTowerObject.AddComponent<EnemyTowerController>();
-    enemyTower.healthText =
-        FollowingLabel(scene, "EnemyTowerHealthText", canvas, enemyTowerObject, kTowerLabelOffset);
 
-    GameObject& heroParent = scene.CreateObject("HeroParent", &lane.transform());
-    scene.CreateObject("EnemyParent", &lane.transform());
+    GameObject& units = scene.CreateObject("BattleUnits");
+    GameObject& heroParent = scene.CreateObject("HeroParent", &units.transform());
+    scene.CreateObject("EnemyParent", &units.transform());
     std::vector<Ref<Transform>> heroPoints =
-        SpawnPoints(scene, "HeroSpawnPoint", -kSpawnX, lane.transform());
-    SpawnPoints(scene, "EnemySpawnPoint", kSpawnX, lane.transform());
+        SpawnPoints(scene, "HeroSpawnPoint", -kSpawnX, units.transform());
+    SpawnPoints(scene, "EnemySpawnPoint", kSpawnX, units.transform());
+
+    auto& director = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    director.allHeroes = HeroTemplates(battle);
+    director.creatHeroPosition = heroPoints;
+    director.heroParent = heroParent.transform();
+    director.powerUpLevel = battle.powerUpLevel;
+    director.arenaWinReward = battle.arenaWinReward;
+    return {tower, enemyTower, director};
+}
+
+void BuildBattleControls(Scene& scene, GameObject& canvas, const BattleLane& lane, Hook& hook) {
+    lane.director.hook = hook;
+    lane.tower.healthText =
+        FollowingLabel(scene, "TowerHealthText", canvas, lane.tower.gameObject());
+    lane.enemyTower.healthText =
+        FollowingLabel(scene, "EnemyTowerHealthText", canvas, lane.enemyTower.gameObject());
 
     // The power-up bar, under the wallet: it fills with every enemy killed.
     GameObject& barObject =
@@ -154,51 +161,43 @@ void BuildBattleLane(Scene& scene, GameObject& canvas, Hook& hook) {
     powerUp.wholeNumbers = true;
     powerUp.fillRect = *fill.GetComponent<RectTransform>();
     powerUp.setInteractable(false);  // the player reads it, never drags it
-    Caption(scene, "PowerUpCaption", barObject, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {340, 40}},
-            "POWER-UP", {30, kLabel});
-
-    auto& director = scene.CreateObject("GameManager").AddComponent<GameManager>();
-    director.allHeroes = HeroTemplates(battle);
-    director.creatHeroPosition = heroPoints;
-    director.heroParent = heroParent.transform();
-    director.hook = hook;
-    director.powerUpSlider = powerUp;
-    director.powerUpLevel = battle.powerUpLevel;
-    director.arenaWinReward = battle.arenaWinReward;
+    ui_kit::Label(scene, "PowerUpCaption", barObject, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {340, 40}},
+                  "POWER-UP", {30, kLabel});
+    lane.director.powerUpSlider = powerUp;
 
     // Double speed, at the right edge beside the lane.
-    Button& speed = AddButton(scene, "GameSpeedControllerButton", canvas,
-                              {{1, 1}, {1, 1}, {-20, -380}, {200, 120}});
-    Caption(scene, "GameSpeedCaption", speed.gameObject(),
-            {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 100}}, "x2", {60, Color::White()});
-    speed.AddListener([ref = Ref<GameManager>(director)] {
+    Button& speed = WarmButton(scene, "GameSpeedControllerButton", canvas,
+                               {{1, 1}, {1, 1}, {-20, -380}, {200, 120}});
+    ui_kit::Label(scene, "GameSpeedCaption", speed.gameObject(),
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 100}}, "x2", {60, Color::White()});
+    speed.AddListener([ref = Ref<GameManager>(lane.director)] {
         if (ref) ref->GameSpeedController();
     });
 
     // The tower's upgrades sit over the hook panel's tower rows: for throw tokens in battle (its
     // price is the panel's "TOWER UP" row), and for gold from the menu.
     Button& inBattle =
-        AddButton(scene, "TowerUpgradeButton", canvas, {{1, 0}, {1, 0}, {-24, 352}, {340, 120}});
-    Caption(scene, "TowerUpgradeCaption", inBattle.gameObject(),
-            {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {320, 100}}, "TOWER +100", {44, kOutline});
-    inBattle.AddListener([ref = Ref<TowerController>(tower)] {
+        WarmButton(scene, "TowerUpgradeButton", canvas, {{1, 0}, {1, 0}, {-24, 352}, {340, 120}});
+    ui_kit::Label(scene, "TowerUpgradeCaption", inBattle.gameObject(),
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {320, 100}}, "TOWER +100", {44, kOutline});
+    inBattle.AddListener([ref = Ref<TowerController>(lane.tower)] {
         if (ref) ref->TowerUpgrade();
     });
 
-    Button& menu =
-        AddButton(scene, "TowerMenuUpgradeButton", canvas, {{0, 0}, {0, 0}, {24, 352}, {340, 120}});
-    GameObject& menuHealth = ui_kit::Node(scene, "MenuHealthText", menu.gameObject(),
-                                          {{0.5f, 1}, {0.5f, 1}, {0, -8}, {320, 56}});
-    tower.menuHealthText = ui_kit::AddText(menuHealth, "", {40, kOutline});
+    Button& menu = WarmButton(scene, "TowerMenuUpgradeButton", canvas,
+                              {{0, 0}, {0, 0}, {24, 352}, {340, 120}});
+    lane.tower.menuHealthText =
+        ui_kit::Label(scene, "MenuHealthText", menu.gameObject(),
+                      {{0.5f, 1}, {0.5f, 1}, {0, -8}, {320, 56}}, "", {40, kOutline});
     GameObject& price = ui_kit::Node(scene, "UpgradePriceRow", menu.gameObject(),
                                      {{0.5f, 0}, {0.5f, 0}, {0, 8}, {220, 52}});
     GameObject& icon =
         ui_kit::Node(scene, "UpgradePriceIcon", price, {{0, 0.5f}, {0, 0.5f}, {}, {48, 48}});
     ui_kit::AddImage(icon, ui_kit::Art("icon_gold"));
-    GameObject& priceLabel =
-        ui_kit::Node(scene, "UpgradePriceText", price, {{0, 0.5f}, {0, 0.5f}, {56, 0}, {164, 52}});
-    tower.upgradePriceText = ui_kit::AddText(priceLabel, "", {40, kGold, Alignment::MiddleLeft});
-    menu.AddListener([ref = Ref<TowerController>(tower)] {
+    lane.tower.upgradePriceText =
+        ui_kit::Label(scene, "UpgradePriceText", price, {{0, 0.5f}, {0, 0.5f}, {56, 0}, {164, 52}},
+                      "", {40, kGold, Alignment::MiddleLeft});
+    menu.AddListener([ref = Ref<TowerController>(lane.tower)] {
         if (ref) ref->TowerMenuUpgrade();
     });
 }
