@@ -1,11 +1,11 @@
 #include "scenes/GameScene.h"
 
 #include "Scripts/Data/GameContent.h"
+#include "Scripts/Hook/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
-#include "scenes/BattleLane.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/StagesArea.h"
 
@@ -15,13 +15,24 @@ void BuildGameScene(engine::Scene& scene) {
 
     const GameManagers managers = BuildManagers(scene, content);
     BuildWorld(scene);
-    BuildBattleLane(scene);
+    const BattleLane lane = BuildBattleLane(scene);
     Hook& hook = BuildHookAndField(scene, content.hook, managers.hookStats);
 
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     BuildHud(scene, canvas, managers, hook);
+    BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
-    BuildBattleLane(scene, canvas, hook);
-    BuildStagesAndWaves(scene, canvas);
+    BuildStagesAndWaves(scene, canvas, managers, lane);
+}
+
+std::string DescribeLastThrow(const engine::Scene& scene) {
+    for (const auto& object : scene.objects()) {
+        const Hook* hook = object->GetComponent<Hook>();
+        if (!hook) continue;
+        const std::size_t heroes = hook->hookedHero.size();
+        return "caught " + std::to_string(heroes) + (heroes == 1 ? " hero, +" : " heroes, +") +
+               std::to_string(hook->CatchValue()) + " tokens";
+    }
+    return "there is no hook in this scene";
 }

@@ -5,11 +5,11 @@
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Managers/HookManager.h"
-#include "Scripts/Menu/PopUpController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -67,12 +67,10 @@ void TowerController::TowerUpgrade() {
         engine::Log::Warning("The tower cannot be upgraded: the scene has no HookManager");
         return;
     }
-    // The level must have a price and a next level before any token is taken.
-    if (!stats->CanBuyOfflineEarnings()) {
-        ShowNotice("TOWER MAX LEVEL");
-        return;
-    }
-    if (!stats->TryPurchaseToken(stats->OfflineEarningsCost())) return;
+    // The level must have a price and a next level before any token is taken; a refusal shows
+    // its notice.
+    if (!stats->CanBuyOfflineEarnings()) return;
+    if (!stats->TryPurchaseToken(stats->towerUpgradeCost)) return;
     stats->BuyOfflineEarnings();
     health = engine::SaturatingAdd(health, kHealthPerUpgrade);
     ShowHealth();
@@ -87,14 +85,16 @@ void TowerController::TowerMenuUpgrade() {
             "configuration, its HookManager or its wallet");
         return;
     }
-    // The hook must be able to grow before any gold is taken.
-    if (!stats->CanUpgradeLenght()) {
-        ShowNotice("LENGTH MAX SIZE");
-        return;
+    // The hook must be able to grow before any gold is taken; a refusal shows its notice.
+    if (!stats->CanUpgradeLenght()) return;
+    {
+        // The gold, the hook's length and the tower's keys are saved as one commit, so a killed
+        // game never keeps the payment without the upgrade.
+        engine::SaveStore::Transaction commit(engine::SaveStore::Current());
+        if (!DataManager::instance->TryPurchaseGold(towerSO->GetUpgradeCost())) return;
+        stats->UpgradeLenght();
+        towerSO->UpgradeDamage();
     }
-    if (!DataManager::instance->TryPurchaseGold(towerSO->GetUpgradeCost())) return;
-    stats->UpgradeLenght();
-    towerSO->UpgradeDamage();
     onTowerUpgrade.Raise();
     ResetTower();
 }

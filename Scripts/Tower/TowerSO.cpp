@@ -20,8 +20,11 @@ int TowerSO::GetUpgradeCost() const {
 void TowerSO::UpgradeDamage() const {
     const int cost = GetUpgradeCost();
     engine::SaveStore& store = engine::SaveStore::Current();
-    // Two writes one after the other; each goes through to the file at once.
-    store.SetInt("Tower_Health", engine::SaturatingAdd(GetCurrentHealth(), kHealthPerUpgrade));
-    store.SetInt("Tower_UpgradeCost", engine::SaturatingAdd(cost, cost));
+    {
+        // Both keys or neither: the health never grows without the price.
+        engine::SaveStore::Transaction commit(store);
+        store.SetInt("Tower_Health", engine::SaturatingAdd(GetCurrentHealth(), kHealthPerUpgrade));
+        store.SetInt("Tower_UpgradeCost", engine::SaturatingAdd(cost, cost));
+    }
     store.Flush();
 }

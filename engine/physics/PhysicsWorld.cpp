@@ -200,36 +200,78 @@ struct LayerGrid {
         if (columns == 0) return;
         const int cx = CellIndex(centre.x, origin.x, columns);
         const int cy = CellIndex(centre.y, origin.y, rows);
-        const int lastRing = std::max({cx, columns - 1 - cx, cy, rows - 1 - cy});
         // Nothing whose position lies beyond this can touch the circle.
         const float reach = radius + maxReach;
-        auto visit = [&](int x, int y) {
-            if (x < 0 || x >= columns || y < 0 || y >= rows) return;
-            std::size_t i = static_cast<std::size_t>(y) * columns + x;
-            for (int e = cellStart[i]; e < cellStart[i + 1]; ++e)
-                consider(entries[static_cast<std::size_t>(e)]);
-        };
-        for (int k = 0; k <= lastRing; ++k) {
-            // Every cell outside the rings visited so far lies at least (k - 1) cells away; the
-            // small margin keeps rounding from cutting off an equally near body.
-            float bound = static_cast<float>(k - 1) * cell * (1 - 1e-5f) - 1e-5f;
-            if (bound > reach || (best && bound > bestDistance)) return;
-            if (k == 0) {
-                visit(cx, cy);
-                continue;
-            }
-            for (int x = cx - k; x <= cx + k; ++x) {
-                visit(x, cy - k);
-                visit(x, cy + k);
-            }
-            for (int y = cy - k + 1; y <= cy + k - 1; ++y) {
-                visit(cx - k, y);
-                visit(cx + k, y);
-            }
+        // Rings of cells around the centre's cell, clipped to the grid, until no cell left
+        // unvisited can hold anything nearer than the best so far.
+        for (int k = 0;; ++k) {
+            const int x0 = std::max(0, cx - k), x1 = std::min(columns - 1, cx + k);
+            const int y0 = std::max(0, cy - k), y1 = std::min(rows - 1, cy + k);
+            auto visitRow = [&](int y) {
+                for (int x = x0; x <= x1; ++x) VisitCell(x, y, consider);
+            };
+            auto visitColumn = [&](int x) {
+                for (int y = std::max(y0, cy - k + 1); y <= std::min(y1, cy + k - 1); ++y)
+                    VisitCell(x, y, consider);
+            };
+            if (cy - k >= 0) visitRow(cy - k);
+            if (k > 0 && cy + k < rows) visitRow(cy + k);
+            if (k > 0 && cx - k >= 0) visitColumn(cx - k);
+            if (k > 0 && cx + k < columns) visitColumn(cx + k);
+            // The small margin keeps rounding from cutting off an equally near body.
+            const float bound = DistanceBeyond(centre, x0, x1, y0, y1) * (1 - 1e-5f) - 1e-5f;
+            if (!(bound < INFINITY) || bound > reach || (best && bound > bestDistance)) return;
         }
     }
 
+    // Appends to `hits` every body of this layer whose shape overlaps the circle.
+    void Overlapping(Vec2 centre, float radius, std::vector<Collider*>& hits) const {
+        auto consider = [&](const PhysicsBody* body) {
+            if (Overlaps(*body->collider, body->placement, centre, radius))
+                hits.push_back(body->collider);
+        };
+        for (const PhysicsBody* body : outside) consider(body);
+        if (columns == 0) return;
+        const float reach = radius + maxReach;
+        const int x0 = CellIndex(centre.x - reach, origin.x, columns);
+        const int x1 = CellIndex(centre.x + reach, origin.x, columns);
+        const int y0 = CellIndex(centre.y - reach, origin.y, rows);
+        const int y1 = CellIndex(centre.y + reach, origin.y, rows);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) VisitCell(x, y, consider);
+    }
+
   private:
+    template <typename Consider>
+    void VisitCell(int x, int y, Consider& consider) const {
+        const std::size_t i = static_cast<std::size_t>(y) * columns + x;
+        for (int e = cellStart[i]; e < cellStart[i + 1]; ++e)
+            consider(entries[static_cast<std::size_t>(e)]);
+    }
+
+    // The distance from `p` to the nearest grid cell outside the block of cells [x0, x1] x
+    // [y0, y1]; infinite when the block covers the grid.
+    float DistanceBeyond(Vec2 p, int x0, int x1, int y0, int y1) const {
+        const float left = origin.x + static_cast<float>(x0) * cell;
+        const float right = origin.x + static_cast<float>(x1 + 1) * cell;
+        const float bottom = origin.y + static_cast<float>(y0) * cell;
+        const float top = origin.y + static_cast<float>(y1 + 1) * cell;
+        const float gridLeft = origin.x, gridRight = origin.x + static_cast<float>(columns) * cell;
+        const float gridBottom = origin.y, gridTop = origin.y + static_cast<float>(rows) * cell;
+        auto toRect = [p](float minX, float maxX, float minY, float maxY) {
+            const float dx = std::max({minX - p.x, 0.0f, p.x - maxX});
+            const float dy = std::max({minY - p.y, 0.0f, p.y - maxY});
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        float nearest = INFINITY;
+        if (x0 > 0) nearest = std::min(nearest, toRect(gridLeft, left, gridBottom, gridTop));
+        if (x1 < columns - 1)
+            nearest = std::min(nearest, toRect(right, gridRight, gridBottom, gridTop));
+        if (y0 > 0) nearest = std::min(nearest, toRect(left, right, gridBottom, bottom));
+        if (y1 < rows - 1) nearest = std::min(nearest, toRect(left, right, top, gridTop));
+        return nearest;
+    }
+
     std::vector<int> fill_;
 };
 
@@ -438,21 +480,42 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
     return hits;
 }
 
+LayerGrid& PhysicsWorld::GridOf(int layer) {
+    LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
+    if (grid.version != impl_->version || grid.frame != Time::frameCount()) {
+        grid.Build(impl_->bodies, layer);
+        grid.version = impl_->version;
+        grid.frame = Time::frameCount();
+    }
+    return grid;
+}
+
 Collider* PhysicsWorld::NearestInCircle(Vec2 centre, float radius, std::uint32_t layerMask) {
     radius = std::max(0.0f, radius);
     const PhysicsBody* best = nullptr;
     float bestDistance = INFINITY;
-    for (int layer = 0; layer < Layers::kCount; ++layer) {
-        if (!LayerMask::Contains(layerMask, layer)) continue;
-        LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
-        if (grid.version != impl_->version || grid.frame != Time::frameCount()) {
-            grid.Build(impl_->bodies, layer);
-            grid.version = impl_->version;
-            grid.frame = Time::frameCount();
-        }
-        grid.Search(centre, radius, best, bestDistance);
-    }
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+        if (LayerMask::Contains(layerMask, layer))
+            GridOf(layer).Search(centre, radius, best, bestDistance);
     return best ? best->collider : nullptr;
+}
+
+void PhysicsWorld::OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_t layerMask,
+                                         std::vector<Collider*>& hits) {
+    radius = std::max(0.0f, radius);
+    hits.clear();
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+        if (LayerMask::Contains(layerMask, layer)) GridOf(layer).Overlapping(centre, radius, hits);
+    std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
+        return x->creationIndex() < y->creationIndex();
+    });
+}
+
+void Physics::OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,
+                                    std::uint32_t layerMask, std::vector<Collider*>& hits) {
+    hits.clear();
+    if (auto* world = scene.FindService<PhysicsWorld>())
+        world->OverlapCircleFromGrid(centre, radius, layerMask, hits);
 }
 
 Collider* Physics::NearestInCircle(Scene& scene, Vec2 centre, float radius,

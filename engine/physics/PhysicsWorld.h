@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+struct LayerGrid;
 
 // The colliders of one scene. In the physics phase of each frame it moves every collider to its
 // object's transform, finds the contacts that began, and then reports each one once, to every
@@ -45,12 +46,17 @@ class PhysicsWorld : public SceneService {
     // See Physics::NearestInCircle.
     Collider* NearestInCircle(Vec2 centre, float radius,
                               std::uint32_t layerMask = LayerMask::kEverything);
+    // See Physics::OverlapCircleFromGrid.
+    void OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_t layerMask,
+                               std::vector<Collider*>& hits);
 
   private:
     friend class Collider;
     struct Impl;
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // The nearest-query grid of `layer`, rebuilt first when stale.
+    LayerGrid& GridOf(int layer);
 
     std::unique_ptr<Impl> impl_;
 };
@@ -74,6 +80,12 @@ class Physics {
     // since are. It visits only the grid cells near the answer, not every collider in the circle.
     static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
                                      std::uint32_t layerMask = LayerMask::kEverything);
+
+    // OverlapCircleAll's answer (same colliders, same order) from the grids NearestInCircle
+    // uses, so with the positions the world last took from the transforms, written into `hits`
+    // (emptied first): a warm query allocates nothing.
+    static void OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,
+                                      std::uint32_t layerMask, std::vector<Collider*>& hits);
 };
 
 }  // namespace engine

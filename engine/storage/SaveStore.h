@@ -45,7 +45,7 @@ class SaveStore {
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Checkpoints the write-ahead log into the main file.
+    // Checkpoints the write-ahead log into the main file; inside a transaction, once it commits.
     void Flush();
 
     // Makes every write of its lifetime one commit: a killed process leaves all of them in the
@@ -94,6 +94,7 @@ class SaveStore {
     sqlite3_stmt* commit_ = nullptr;
     bool writeFailing_ = false;
     int transactionDepth_ = 0;
+    bool flushAtCommit_ = false;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/UiKit.h"
 #include "scenes/UnitTemplates.h"
+#include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
 
 using namespace engine;
@@ -39,21 +40,21 @@ constexpr Color kWin = Color::Hex(0xffd23f);
 constexpr Color kLose = Color::Hex(0xff5a4f);
 
 // The battle-only controls the HUD and the battle lane put on the canvas.
-constexpr std::array<const char*, 8> kBattleControls{
-    "TokenChip",        "Buy30TokenButton",          "CooldownText",       "StartThrowButton",
-    "HookUpgradePanel", "GameSpeedControllerButton", "TowerUpgradeButton", "PowerUpSlider"};
+constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
+                                                     "Buy30TokenButton",
+                                                     "CooldownText",
+                                                     "StartThrowButton",
+                                                     "HintPanel",
+                                                     "HookUpgradePanel",
+                                                     "GameSpeedControllerButton",
+                                                     "TowerUpgradeButton",
+                                                     "PowerUpSlider"};
 
 GameObject* FindNamed(Scene& scene, std::string_view name) {
     for (const auto& object : scene.objects())
         if (object->name() == name) return object.get();
     Log::Error("The GAME scene has no object called " + std::string(name));
     return nullptr;
-}
-
-template <typename T>
-T* FindComponent(Scene& scene, std::string_view name) {
-    GameObject* object = FindNamed(scene, name);
-    return object ? object->GetComponent<T>() : nullptr;
 }
 
 // Moves a control built on the canvas into `screen`, which fills the canvas, so it keeps its
@@ -106,7 +107,8 @@ std::map<std::string, Template> EnemyTemplates(const BattleSettings& battle) {
     return templates;
 }
 
-WaveManager& BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& settings) {
+WaveManager& BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& settings,
+                        EnemyTowerController& enemyTower) {
     auto& ui = scene.CreateObject("WaveUIManager").AddComponent<WaveUIManager>();
     ui.waveSegmentText =
         ui_kit::Label(scene, "WaveSegmentText", gamePanel,
@@ -115,7 +117,7 @@ WaveManager& BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings&
     auto& spawner = scene.CreateObject("WaveManager").AddComponent<WaveManager>();
     spawner.waves = settings.waves;
     spawner.waveUI = ui;
-    spawner.enemyTowerController = FindComponent<EnemyTowerController>(scene, "EnemyTower");
+    spawner.enemyTowerController = enemyTower;
     if (GameObject* parent = FindNamed(scene, "EnemyParent"))
         spawner.enemyParent = parent->transform();
     for (const auto& object : scene.objects())
@@ -187,7 +189,8 @@ AudioSource& Theme(GameObject& music, ClipPtr clip) {
 
 }  // namespace
 
-void BuildStagesAndWaves(Scene& scene, GameObject& canvas) {
+void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& managers,
+                         const BattleLane& lane) {
     const BattleSettings battle = BattleSettings::Load(Sprites::PathOf("battle.json"));
     const std::map<std::string, Template> enemies = EnemyTemplates(battle);
     const WaveSettings settings =
@@ -196,22 +199,21 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas) {
             return found == enemies.end() ? Template{} : found->second;
         });
 
-    auto* director = FindComponent<GameManager>(scene, "GameManager");
-    if (director) director->arenaTileset = BuildGroundSets(scene);
+    lane.director.arenaTileset = BuildGroundSets(scene);
 
     GameObject& menu = ui_kit::Fill(scene, "MenuPanel", canvas);
     GameObject& game = ui_kit::Fill(scene, "GamePanel", canvas);
     GameObject& menuBar =
         ui_kit::Node(scene, "MenuBar", canvas, {{0.5f, 0}, {0.5f, 0}, {0, 10}, {1060, 170}});
     for (const char* name : kBattleControls) MoveInto(scene, game, name);
-    BuildWaves(scene, game, settings);
+    BuildWaves(scene, game, settings, lane.enemyTower);
 
     // Hides the hook upgrades until the next throw ends, for a clear view of the lane.
-    if (GameObject* upgrades = FindNamed(scene, "HookUpgradePanel")) {
+    if (GameObject* upgrades = managers.screens.upgradeHookPanel.get()) {
         Button& hide = AddButton(scene, "StartWaveButton", *upgrades,
                                  {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE UPGRADES", 40);
-        hide.AddListener([] {
-            if (UIManager* ui = UIManager::instance.get()) ui->StartWave();
+        hide.AddListener([ref = Ref<UIManager>(managers.screens)] {
+            if (ref) ref->StartWave();
         });
     }
 
@@ -229,15 +231,13 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas) {
     // The scene opens on the menu, as the screen manager shows it from its first frame.
     for (GameObject* screen : {&game, &win, &lose}) screen->SetActive(false);
 
-    auto& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
-    ui.gameManager = director;
+    UIManager& ui = managers.screens;
+    ui.gameManager = lane.director;
     ui.menuPanel = menu;
     ui.gamePanel = game;
     ui.gameWinPanel = win;
     ui.gameLosePanel = lose;
     ui.menuBar = menuBar;
-    ui.throwStartingButton = FindNamed(scene, "StartThrowButton");
-    ui.upgradeHookPanel = FindNamed(scene, "HookUpgradePanel");
     ui.mainTheme = mainTheme;
     ui.battleTheme = battleTheme;
     ui.playHint = settings.playHint;

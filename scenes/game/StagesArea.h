@@ -1,5 +1,7 @@
 #pragma once
 
+struct BattleLane;
+struct GameManagers;
 namespace engine {
 class GameObject;
 class Scene;
@@ -9,4 +11,5 @@ class Scene;
 // enemy templates and its segment label, the themes, and the screens the screen manager switches
 // (the menu with its bar, the battle screen, the win and lose panels). The HUD's battle-only
 // controls move into the battle screen and the menu's tower upgrade into the menu.
-void BuildStagesAndWaves(engine::Scene& scene, engine::GameObject& canvas);
+void BuildStagesAndWaves(engine::Scene& scene, engine::GameObject& canvas,
+                         const GameManagers& managers, const BattleLane& lane);

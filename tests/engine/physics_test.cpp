@@ -364,7 +364,7 @@ Collider* NearestByScan(Scene& scene, Vec2 centre, float radius, std::uint32_t m
     return best;
 }
 
-TEST_F(PhysicsTest, NearestQueryAgreesWithAPlainScanOnRandomScenes) {
+TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
     std::mt19937 random(12345);
     auto uniform = [&](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
@@ -404,13 +404,18 @@ TEST_F(PhysicsTest, NearestQueryAgreesWithAPlainScanOnRandomScenes) {
                                          std::round(uniform(-spread, spread))}
                                   : Vec2{uniform(-spread * 1.5f, spread * 1.5f),
                                          uniform(-spread * 1.5f, spread * 1.5f)};
-            float radius = pick(5) == 0 ? 100 : uniform(0, spread);
+            if (q % 8 == 0) centre = centre * 6;  // far outside the crowd
+            float radius = pick(5) == 0 ? 100 : uniform(0, spread * 2);
             std::uint32_t mask = static_cast<std::uint32_t>(1 + pick(15));
             Collider* expected = NearestByScan(s, centre, radius, mask);
             Collider* nearest = Physics::NearestInCircle(s, centre, radius, mask);
             ASSERT_EQ(nearest, expected)
                 << "scene " << sceneIndex << " query " << q << " at " << centre.x << ", "
                 << centre.y << " radius " << radius << " mask " << mask;
+            std::vector<Collider*> fromGrid;
+            Physics::OverlapCircleFromGrid(s, centre, radius, mask, fromGrid);
+            ASSERT_EQ(fromGrid, Physics::OverlapCircleAll(s, centre, radius, mask))
+                << "scene " << sceneIndex << " query " << q;
             ++compared;
             found += expected ? 1 : 0;
         }

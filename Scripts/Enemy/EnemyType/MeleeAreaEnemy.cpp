@@ -7,8 +7,9 @@
 #include "engine/render/Animator.h"
 
 void MeleeAreaEnemy::PerformAreaAttack() {
-    for (engine::Collider* collider : engine::Physics::OverlapCircleAll(
-             scene(), transform().position().xy(), enemySO->range, targetLayerMask)) {
+    engine::Physics::OverlapCircleFromGrid(scene(), transform().position().xy(), enemySO->range,
+                                           targetLayerMask, hits_);
+    for (engine::Collider* collider : hits_) {
         battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
         if (animator) animator->Play("attack");
         Hit(collider->gameObject());

@@ -6,8 +6,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 void MeleeAreaHero::PerformAreaAttack() {
-    for (engine::Collider* collider : engine::Physics::OverlapCircleAll(
-             scene(), transform().position().xy(), heroSO->range, targetLayerMask)) {
+    engine::Physics::OverlapCircleFromGrid(scene(), transform().position().xy(), heroSO->range,
+                                           targetLayerMask, hits_);
+    for (engine::Collider* collider : hits_) {
         battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
         Hit(collider->gameObject());
     }
