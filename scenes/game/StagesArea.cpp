@@ -32,9 +32,9 @@ using ui_kit::Place;
 
 namespace {
 
-// The ground sets in the order of the director's list; each is drawn over the shared ground.
+// The ground sets in the order of the director's list. Made after the shared ground, in its
+// drawing order, each is drawn over it and under the towers.
 constexpr std::array<const char*, 5> kGroundSets{"shore", "dunes", "frost", "ember", "marsh"};
-constexpr int kGroundSetOrder = kGround + 1;
 constexpr Color kDim = Color::Hex(0x0a1a3f, 0.72f);
 constexpr Color kWin = Color::Hex(0xffd23f);
 constexpr Color kLose = Color::Hex(0xff5a4f);
@@ -81,7 +81,7 @@ std::vector<Ref<GameObject>> BuildGroundSets(Scene& scene) {
         AddSprite(
             set,
             Sprites::Load(std::string("art/ground_set_") + kGroundSets[i] + ".png", 56, {0.5f, 0}),
-            kGroundSetOrder);
+            kGround);
         set.transform().setPosition({0, kSurfaceY, 0});
         set.transform().setLocalScale({1.1f, 1, 1});
         set.SetActive(false);  // Play shows the arena's
@@ -211,7 +211,7 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
     // Hides the hook upgrades until the next throw ends, for a clear view of the lane.
     if (GameObject* upgrades = managers.screens.upgradeHookPanel.get()) {
         Button& hide = AddButton(scene, "StartWaveButton", *upgrades,
-                                 {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE UPGRADES", 40);
+                                 {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE", 52);
         hide.AddListener([ref = Ref<UIManager>(managers.screens)] {
             if (ref) ref->StartWave();
         });
