@@ -161,6 +161,17 @@ Wave ReadWave(const Reader& reader, const json& entry, const std::string& path, 
     return wave;
 }
 
+// Without any wave the enemy tower would never be given its health, and no battle could end: one
+// arena with a tower of the default health and no enemies keeps the game playable.
+const std::string kOneArena = "using one arena with a tower of " +
+                              std::to_string(kDefaultTowerHealth) + " health and no enemies";
+
+void FallBackToOneArena(WaveSettings& settings) {
+    auto tower = std::make_shared<TowerSO>();
+    tower->maxHealth = kDefaultTowerHealth;
+    settings.waves.push_back({"", tower, {}});
+}
+
 }  // namespace
 
 WaveSettings WaveSettings::Load(const std::string& path, const BattleSettings& battle,
@@ -168,17 +179,21 @@ WaveSettings WaveSettings::Load(const std::string& path, const BattleSettings& b
     WaveSettings settings;
     Reader reader(path);
     std::optional<json> document = reader.Open();
-    if (!document) return settings;
+    if (!document) {
+        FallBackToOneArena(settings);
+        return settings;
+    }
     const json& root = *document;
     reader.WarnUnknown(root, "", {"playHint", "everyArenaWonHint", "waves"});
     reader.ReadString(root, "", "playHint", settings.playHint, "the menu shows no hint");
     reader.ReadString(root, "", "everyArenaWonHint", settings.everyArenaWonHint,
                       "the menu shows no hint");
-    if (const json* waves = List(reader, root, "", "waves", "the battles bring no enemies"))
+    const json* waves = List(reader, root, "", "waves", kOneArena.c_str());
+    if (waves && waves->empty()) reader.Report("waves", "the list is empty; " + kOneArena);
+    if (waves)
         for (std::size_t i = 0; i < waves->size(); ++i)
             settings.waves.push_back(ReadWave(
                 reader, (*waves)[i], "waves[" + std::to_string(i) + "]", i, battle, templateOf));
-    if (settings.waves.empty())
-        reader.Report("waves", "no wave at all; every battle brings no enemies");
+    if (settings.waves.empty()) FallBackToOneArena(settings);
     return settings;
 }

@@ -152,6 +152,20 @@ TEST_F(WaveFileTest, BrokenRecordsAreReportedAndLaterArenasKeepTheirNumbers) {
         << errors[4];
 }
 
+// Without a wave the enemy tower would get no health and no battle could end.
+TEST_F(WaveFileTest, NoWaveToPlayGivesOneArenaWithATowerAndOneReport) {
+    for (const char* text : {"", R"({"playHint": "p", "everyArenaWonHint": "w", "waves": []})",
+                             R"({"playHint": "p", "everyArenaWonHint": "w", "waves": 3})"}) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        const WaveSettings settings = Load(text);
+        ASSERT_EQ(settings.waves.size(), 1u);
+        EXPECT_TRUE(settings.waves[0].segments.empty());
+        EXPECT_EQ(settings.waves[0].waveTower->maxHealth, 1000);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
 TEST_F(WaveFileTest, AThemeThatCannotBeReadStaysSilentWithAReport) {
     std::ofstream(path, std::ios::binary) << R"({
         "menuTheme": {"beatsPerMinute": 90, "voices": [{"waveform": "sine", "volume": 0.5, "notes": "C4 H4"}]},
