@@ -10,7 +10,6 @@
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
@@ -63,20 +62,11 @@ void Enemy::OnUpdate() {
     if (!enemySO || dead_) return;
     engine::GameObject* target = battle::FindClosestTarget(*this, targetLayerMask);
     if (!target || onThrow) return;
-    const engine::Vec3 at = target->transform().position();
-    const float distance = (at.xy() - transform().position().xy()).Length();
-    if (distance <= range) {
-        Attack(*target);
-        return;
-    }
-    battle::StepToward(transform(), at, moveSpeed * engine::Time::deltaTime());
-    if (animator) animator->Play("run");
+    if (battle::CloseIn(transform(), *target, range, moveSpeed, animator.get())) Attack(*target);
 }
 
 void Enemy::Attack(engine::GameObject& target) {
-    const float now = static_cast<float>(engine::Time::time());
-    if (now - lastAttackTime < cooldown) return;
-    lastAttackTime = now;
+    if (!battle::TakeCooldown(lastAttackTime, cooldown)) return;
     if (enemySO->isAreaOfEffect)
         PerformAreaAttack();
     else

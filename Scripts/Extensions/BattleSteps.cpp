@@ -4,8 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Animator.h"
 #include "engine/render/RenderTweens.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -18,14 +20,25 @@ engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32
     return nearest ? &nearest->gameObject() : nullptr;
 }
 
-void StepToward(engine::Transform& transform, engine::Vec3 target, float maxStep) {
-    const engine::Vec2 from = transform.position().xy();
-    const engine::Vec2 to = target.xy();
+bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,
+             float moveSpeed, engine::Animator* animator) {
+    const engine::Vec2 from = self.position().xy();
+    const engine::Vec2 to = target.transform().position().xy();
     const engine::Vec2 delta = to - from;
     const float distance = delta.Length();
-    const engine::Vec2 next =
-        distance <= maxStep || distance <= 0 ? to : from + delta * (maxStep / distance);
-    transform.setPosition({next.x, next.y, 0});
+    if (distance <= range) return true;
+    const float step = moveSpeed * engine::Time::deltaTime();
+    const engine::Vec2 next = distance <= step ? to : from + delta * (step / distance);
+    self.setPosition({next.x, next.y, 0});
+    if (animator) animator->Play("run");
+    return false;
+}
+
+bool TakeCooldown(float& lastAttackTime, float cooldown) {
+    const float now = static_cast<float>(engine::Time::time());
+    if (now - lastAttackTime < cooldown) return false;
+    lastAttackTime = now;
+    return true;
 }
 
 void LogAttack(const engine::GameObject& attacker, const engine::GameObject& target, int damage,

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Animator;
 class Component;
 class GameObject;
 class SpriteRenderer;
@@ -22,9 +23,15 @@ inline constexpr float kSearchRadius = 100;
 // order on a tie), or null.
 engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32_t mask);
 
-// Moves `transform` toward `target` by at most `maxStep` along the straight line, never past it,
-// with z = 0.
-void StepToward(engine::Transform& transform, engine::Vec3 target, float maxStep);
+// A fighter's frame once it has its target: true when the target is within `range` (the caller
+// attacks); otherwise it walks toward the target by at most moveSpeed x the frame time, never
+// past it, with z = 0, plays "run" and returns false.
+bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,
+             float moveSpeed, engine::Animator* animator);
+
+// Whether `cooldown` seconds of game time have passed since `lastAttackTime`; if so the attack
+// is taken now: lastAttackTime becomes the game time.
+bool TakeCooldown(float& lastAttackTime, float cooldown);
 
 // "{0} is attacking {1} with single target attack for {2} damage!" (or "area of effect attack"),
 // formatted only when a log sink listens, so a big battle does not spend its frame on text.

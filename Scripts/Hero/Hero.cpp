@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
@@ -66,20 +65,12 @@ void Hero::OnUpdate() {
     if (!heroSO || dead_) return;
     engine::GameObject* target = FindClosestTarget();
     if (!target || onThrow) return;
-    const engine::Vec3 at = target->transform().position();
-    const float distance = (at.xy() - transform().position().xy()).Length();
-    if (distance <= heroSO->range) {
+    if (battle::CloseIn(transform(), *target, heroSO->range, heroSO->moveSpeed, animator.get()))
         Attack(*target);
-        return;
-    }
-    battle::StepToward(transform(), at, heroSO->moveSpeed * engine::Time::deltaTime());
-    if (animator) animator->Play("run");
 }
 
 void Hero::Attack(engine::GameObject& target) {
-    const float now = static_cast<float>(engine::Time::time());
-    if (now - lastAttackTime < heroSO->cooldown) return;
-    lastAttackTime = now;
+    if (!battle::TakeCooldown(lastAttackTime, heroSO->cooldown)) return;
     if (heroSO->isAreaOfEffect)
         PerformAreaAttack();
     else

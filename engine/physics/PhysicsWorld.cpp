@@ -133,7 +133,12 @@ struct LayerGrid {
     int columns = 0, rows = 0;
     float maxReach = 0;
     std::vector<int> cellStart;  // entries of cell i: [cellStart[i], cellStart[i + 1])
-    std::vector<const PhysicsBody*> entries;
+    // The position beside the body, so a search reads the cells' entries in one sweep.
+    struct Entry {
+        Vec2 position;
+        const PhysicsBody* body;
+    };
+    std::vector<Entry> entries;
     std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
     std::vector<std::pair<int, const PhysicsBody*>> scratch;
 
@@ -162,9 +167,10 @@ struct LayerGrid {
         }
         columns = rows = 0;
         if (scratch.empty()) return;
-        // About one body per cell, spread over the area they cover.
+        // About four bodies per cell, were they spread evenly over the area they cover: fighters
+        // crowd, and larger cells mean fewer rings to search around a crowd's edge.
         Vec2 extent{std::max(high.x - low.x, 1e-3f), std::max(high.y - low.y, 1e-3f)};
-        cell = std::sqrt(extent.x * extent.y / static_cast<float>(scratch.size()));
+        cell = 2 * std::sqrt(extent.x * extent.y / static_cast<float>(scratch.size()));
         cell = std::max({cell, extent.x / kMaxCellsPerSide, extent.y / kMaxCellsPerSide, 1e-3f});
         origin = low;
         columns = std::min(kMaxCellsPerSide, static_cast<int>(extent.x / cell) + 1);
@@ -181,22 +187,29 @@ struct LayerGrid {
         std::vector<int>& next = fill_;
         next.assign(cellStart.begin(), cellStart.end() - 1);
         for (const auto& [index, body] : scratch)
-            entries[static_cast<std::size_t>(next[static_cast<std::size_t>(index)]++)] = body;
+            entries[static_cast<std::size_t>(next[static_cast<std::size_t>(index)]++)] = {
+                body->placement.position, body};
     }
 
     // Improves `best` (at distance `bestDistance`) with this layer's answer.
     void Search(Vec2 centre, float radius, const PhysicsBody*& best, float& bestDistance) const {
-        auto consider = [&](const PhysicsBody* body) {
-            float distance = (body->placement.position - centre).Length();
+        // Squared distances clearly beyond the best so far are skipped without a square root;
+        // the rest are compared exactly as a plain scan compares them.
+        float skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
+        auto consider = [&](Vec2 position, const PhysicsBody* body) {
+            const Vec2 d = position - centre;
+            if (d.x * d.x + d.y * d.y > skipBeyond) return;
+            const float distance = d.Length();
             bool better = distance < bestDistance ||
                           (distance == bestDistance && best &&
                            body->collider->creationIndex() < best->collider->creationIndex());
             if (better && Overlaps(*body->collider, body->placement, centre, radius)) {
                 best = body;
                 bestDistance = distance;
+                skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
             }
         };
-        for (const PhysicsBody* body : outside) consider(body);
+        for (const PhysicsBody* body : outside) consider(body->placement.position, body);
         if (columns == 0) return;
         const int cx = CellIndex(centre.x, origin.x, columns);
         const int cy = CellIndex(centre.y, origin.y, rows);
@@ -226,11 +239,11 @@ struct LayerGrid {
 
     // Appends to `hits` every body of this layer whose shape overlaps the circle.
     void Overlapping(Vec2 centre, float radius, std::vector<Collider*>& hits) const {
-        auto consider = [&](const PhysicsBody* body) {
+        auto consider = [&](Vec2, const PhysicsBody* body) {
             if (Overlaps(*body->collider, body->placement, centre, radius))
                 hits.push_back(body->collider);
         };
-        for (const PhysicsBody* body : outside) consider(body);
+        for (const PhysicsBody* body : outside) consider(body->placement.position, body);
         if (columns == 0) return;
         const float reach = radius + maxReach;
         const int x0 = CellIndex(centre.x - reach, origin.x, columns);
@@ -245,8 +258,10 @@ struct LayerGrid {
     template <typename Consider>
     void VisitCell(int x, int y, Consider& consider) const {
         const std::size_t i = static_cast<std::size_t>(y) * columns + x;
-        for (int e = cellStart[i]; e < cellStart[i + 1]; ++e)
-            consider(entries[static_cast<std::size_t>(e)]);
+        for (int e = cellStart[i]; e < cellStart[i + 1]; ++e) {
+            const Entry& entry = entries[static_cast<std::size_t>(e)];
+            consider(entry.position, entry.body);
+        }
     }
 
     // The distance from `p` to the nearest grid cell outside the block of cells [x0, x1] x
