@@ -79,7 +79,7 @@ class Probe : public nlohmann::json_sax<json> {
             Fail("nested deeper than " + std::to_string(ContentReader::kMaxDepth) + " levels");
             return false;
         }
-        frames_.push_back({array});
+        frames_.push_back({array, 0, {}});
         return true;
     }
     bool Close() {
@@ -90,7 +90,7 @@ class Probe : public nlohmann::json_sax<json> {
         problem = std::move(why);
         for (const Frame& frame : frames_) {
             if (frame.array)
-                field += "[" + std::to_string(frame.index) + "]";
+                field.append("[").append(std::to_string(frame.index)).append("]");
             else if (!frame.key.empty())
                 field = ContentReader::Join(field, Excerpt(frame.key, 40));
         }

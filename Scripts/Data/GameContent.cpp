@@ -1,5 +1,6 @@
 #include "Scripts/Data/GameContent.h"
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace {
 constexpr int kMaxAmount = 100'000'000;  // any price, count or wallet value
 constexpr int kMaxTableSize = 1000;
 constexpr float kMaxTokensPerKind = 100;  // keeps a typo from filling the field with millions
+// The most tokens the field holds: far more than a screen of water shows apart (the shipped field
+// has 23), and few enough that every token's contacts stay cheap in a frame.
+constexpr int kMaxFieldTokens = 200;
 
 std::optional<HookedHero::HeroType> ReadHeroType(const ContentReader& reader, const json& entry,
                                                  const std::string& path) {
@@ -94,6 +98,23 @@ std::vector<int> ReadCosts(const ContentReader& reader, const json& document) {
     return table;
 }
 
+// Keeps the kinds, in order, while their tokens fit in the field.
+void LimitFieldSize(const ContentReader& reader, std::vector<HookedHero::HeroType>& kinds) {
+    int total = 0;
+    std::size_t kept = kinds.size();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        // The spawner makes a token for each whole number below the count: 2.5 gives three.
+        total += static_cast<int>(std::ceil(kinds[i].heroCount));
+        if (total > kMaxFieldTokens && kept == kinds.size()) kept = i;
+    }
+    if (kept == kinds.size()) return;
+    reader.Report("heroTypes", std::to_string(total) + " tokens in all, more than the " +
+                                   std::to_string(kMaxFieldTokens) +
+                                   " a screen of water can show; the last " +
+                                   std::to_string(kinds.size() - kept) + " kinds are left out");
+    kinds.resize(kept);
+}
+
 }  // namespace
 
 WalletSettings GameContent::LoadWallet(const std::string& path) {
@@ -144,6 +165,7 @@ HookSettings GameContent::LoadHook(const std::string& path) {
         if (auto type = ReadHeroType(reader, (*types)[i], "heroTypes[" + std::to_string(i) + "]"))
             hook.heroTypes.push_back(std::move(*type));
     }
+    LimitFieldSize(reader, hook.heroTypes);
     return hook;
 }
 

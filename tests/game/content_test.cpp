@@ -88,6 +88,12 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
                    "costs": [120, 151, 197], )" +
                more + R"("heroTypes": [)" + kinds + "]}";
     };
+    // 80 kinds of three tokens each (a count of 2.5 gives three).
+    std::string crowd;
+    for (int i = 0; i < 80; ++i)
+        crowd += std::string(i ? ", " : "") + R"({"name": "Angel", "price": 10, "heroCount": 2.5,
+            "minLenght": -34, "maxLenght": -24, "collierRadius": 1,
+            "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})";
     const std::vector<Case> cases = {
         {"a cut-off file",
          R"({"token": 0,)",
@@ -150,6 +156,12 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
          file(angel, R"("cooldownDuration": -1, )"),
          {"cooldownDuration: expected a number from 0 to 86400, got -1; using 60"},
          1,
+         false},
+        {"a field no screen could show",
+         file(crowd),
+         {"heroTypes: 240 tokens in all, more than the 200 a screen of water can show; the last "
+          "14 kinds are left out"},
+         66,
          false},
     };
     for (const Case& c : cases) {
