@@ -26,8 +26,11 @@ constexpr const char* kCreateSchema =
     "WITHOUT ROWID";
 // SQLite's file header; anything shorter is an empty or cut-off file, never a store.
 constexpr std::uintmax_t kHeaderSize = 100;
-// Work allowed while a file is opened and checked, in thousands of SQLite program steps: a real
-// save needs a few dozen; a crafted file (huge, or made to loop) is cut off and counts as damage.
+// A save holds a few hundred keys in a few pages; a file (with its log) past this size is no save,
+// and checking it would hold up the start.
+constexpr std::uintmax_t kMaxFileSize = 16 << 20;
+// Work allowed while a file is opened and loaded, in thousands of SQLite program steps: a real
+// save needs a few dozen; a crafted file made to loop is cut off and counts as damage.
 constexpr int kOpenBudget = 50'000;
 // The longest key a store holds; a longer one is a crafted row.
 constexpr int kMaxLength = 1 << 16;
@@ -56,6 +59,12 @@ bool MoveAside(const fs::path& path, const fs::path& aside, std::error_code& ec)
         fs::rename(WithSuffix(path, suffix), WithSuffix(aside, suffix), ignored);
     }
     return true;
+}
+
+std::uintmax_t SizeOrZero(const fs::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
 }
 
 // Removes a scratch database and its side files; a stale journal would be replayed into the next
@@ -240,8 +249,11 @@ SaveStore::OpenResult SaveStore::TryOpen(std::string& reason) {
                  : fs::is_directory(status) ? "it is a folder"
                                             : "it is not a regular file";
         return OpenResult::Unusable;
-    } else if (std::uintmax_t size = fs::file_size(path_, ec); !ec && size < kHeaderSize) {
+    } else if (const std::uintmax_t size = SizeOrZero(path_); size < kHeaderSize) {
         reason = size == 0 ? "the file is empty" : "the file is cut short";
+        return OpenResult::Damaged;
+    } else if (size + SizeOrZero(WithSuffix(path_, "-wal")) > kMaxFileSize) {
+        reason = "it is far larger than any save";
         return OpenResult::Damaged;
     }
 

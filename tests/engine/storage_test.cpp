@@ -263,6 +263,12 @@ TEST_F(SaveStoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyRestored) {
         {"an empty file", [](const fs::path& p) { WriteFile(p, ""); }, "the file is empty"},
         {"one byte", [](const fs::path& p) { WriteFile(p, "S"); }, "the file is cut short"},
         {"a truncated store", MakeTruncatedStore, "malformed"},
+        {"a file far larger than any save",
+         [](const fs::path& p) {
+             MakeDatabase(p, kSchema);
+             fs::resize_file(p, 17 << 20);
+         },
+         "it is far larger than any save"},
         {"an unsupported format", MakeUnsupportedFormat, "unsupported file format"},
         {"another schema",
          [](const fs::path& p) {
