@@ -81,7 +81,16 @@ void DataManager::RefreshLabels(const std::vector<engine::Ref<engine::Text>>& la
         if (label) label->setText(std::to_string(value));
 }
 
+// A negative price would be a credit in disguise (and INT_MIN overflows the subtraction).
+bool DataManager::RefuseNegativePrice(int price, const char* what) {
+    if (price >= 0) return false;
+    engine::Log::Error("A purchase for " + std::to_string(price) + " " + what +
+                       " is refused: a price cannot be negative");
+    return true;
+}
+
 bool DataManager::TryPurchaseGold(int price) {
+    if (RefuseNegativePrice(price, "gold")) return false;
     if (gold < price) {
         ShowNotice("NOT ENOUGH GOLD");
         return false;
@@ -93,6 +102,7 @@ bool DataManager::TryPurchaseGold(int price) {
 }
 
 bool DataManager::TryPurchaseEnergy(int price) {
+    if (RefuseNegativePrice(price, "energy")) return false;
     if (energy < price) {
         ShowNotice("NOT ENOUGH ENERGY");
         return false;

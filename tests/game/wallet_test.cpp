@@ -178,6 +178,28 @@ TEST_F(WalletTest, PurchasesAtBelowAndAboveTheHolding) {
     }
 }
 
+// Mend: a negative price would be a credit, and INT_MIN overflowed the subtraction.
+TEST_F(WalletTest, NegativePricesAreRefusedWithAnErrorAndChangeNothing) {
+    DataManager& wallet = MakeWallet();
+    const std::vector<SaveStore::Entry> saved = store.Entries();
+    for (int price : {-1, INT_MIN}) {
+        SCOPED_TRACE(price);
+        LogCapture log;
+        EXPECT_FALSE(wallet.TryPurchaseGold(price));
+        EXPECT_FALSE(wallet.TryPurchaseEnergy(price));
+        EXPECT_EQ(wallet.gold, 500);
+        EXPECT_EQ(wallet.energy, 57);
+        EXPECT_EQ(goldLabel.text(), "500");
+        EXPECT_EQ(store.Entries(), saved);
+        EXPECT_EQ(Notice(), "");
+        for (const char* what : {"gold", "energy"})
+            EXPECT_TRUE(log.Contains("A purchase for " + std::to_string(price) + " " + what +
+                                     " is refused: a price cannot be negative"));
+        EXPECT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    }
+}
+
 TEST_F(WalletTest, CreditsRefreshTheLabelsAndSave) {
     DataManager& wallet = MakeWallet();
     wallet.AddGold(25);
