@@ -48,6 +48,14 @@ fail() {
     cp -r "$dir" "$failures/${row// /-}-$kind-${tried[$row]}"
 }
 
+# Counts a try in the current row and makes its case folder, $dir.
+begin_case() {
+    tried[$row]=$((tried[$row] + 1))
+    dir="$work/case"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+}
+
 # Runs the game headless; $1 names its output files. Sets outcome to ok, crashed or hung.
 play() {
     local name="$1"
@@ -99,9 +107,7 @@ runMs=$((($(date +%s%N) - start) / 1000000 + 1))
 row="kills at random moments"
 new_row "$row"
 for ((i = 0; i < kills; i++)); do
-    tried[$row]=$((tried[$row] + 1))
-    dir="$work/kill-$i"
-    mkdir -p "$dir"
+    begin_case
     # Half the kills hit a first run, half a save that has been played.
     [ $((i % 2)) -eq 1 ] && cp "$base"/progress.db* "$dir/"
     "$program" --headless --seed 1 --save "$dir/progress.db" --script "$throw" \
@@ -112,7 +118,6 @@ for ((i = 0; i < kills; i++)); do
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     if [ $((i % 2)) -eq 1 ]; then check_after_kill "$row" "$dir" 400; else check_after_kill "$row" "$dir" 500; fi
-    rm -rf "$dir"
 done
 
 # Kills at the n-th write of the save files (SQLite writes with pwrite; the log does not).
@@ -127,15 +132,12 @@ rm -f "$work"/count.db*
 total=$(ASAN_OPTIONS=detect_leaks=0 count_writes)
 if [ "$writes" -eq 0 ]; then chosen=$(seq 1 "$total"); else chosen=$(seq 1 $((total / writes + 1)) "$total"); fi
 for n in $chosen; do
-    tried[$row]=$((tried[$row] + 1))
-    dir="$work/write-$n"
-    mkdir -p "$dir"
+    begin_case
     ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=pwrite64 \
         -e inject=pwrite64:signal=SIGKILL:when="$n" "$program" --headless --seed 1 \
         --save "$dir/progress.db" --script "$throw" --log "$dir/run.log" >/dev/null 2>&1 &
     wait $! 2>/dev/null
     check_after_kill "$row" "$dir" 500
-    rm -rf "$dir"
 done
 
 # Writes byte $3 (0-255) at offset $2 of file $1.
@@ -146,12 +148,21 @@ poke() {
 offset() {
     echo $(((RANDOM * 32768 + RANDOM) % $1))
 }
+# Flips up to eight random bytes of file $1, or cuts it at a random length.
+flip_or_cut() {
+    local file="$1" size
+    size=$(stat -c %s "$file")
+    if [ $((RANDOM % 2)) -eq 0 ]; then
+        for ((k = 0; k < 1 + RANDOM % 8; k++)); do poke "$file" "$(offset "$size")" $((RANDOM % 256)); done
+    else
+        truncate -s "$(offset "$size")" "$file"
+    fi
+}
 mutate_save() {
     local file="$1" size
     size=$(stat -c %s "$file")
-    case $((RANDOM % 9)) in
-        0) for ((k = 0; k < 1 + RANDOM % 8; k++)); do poke "$file" "$(offset "$size")" $((RANDOM % 256)); done ;;
-        1) truncate -s "$(offset "$size")" "$file" ;;
+    case $((RANDOM % 8)) in
+        0 | 1) flip_or_cut "$file" ;;
         2) dd if=/dev/zero of="$file" bs=4096 seek=$(($(offset "$size") / 4096)) count=1 conv=notrunc status=none ;;
         3) : >"$file" ;;
         4) printf 'S' >"$file" ;;
@@ -169,13 +180,11 @@ row="mutated saves"
 new_row "$row"
 silent=0
 for ((i = 0; i < saves; i++)); do
-    tried[$row]=$((tried[$row] + 1))
-    dir="$work/save-$i"
-    mkdir -p "$dir"
+    begin_case
     cp "$base"/progress.db* "$dir/"
     mutate_save "$dir/progress.db"
     play "$dir/run" --save "$dir/progress.db" --script "$work/fingers.txt"
-    if [ "$outcome" != ok ]; then fail "$row" "$outcome" "$dir"; rm -rf "$dir"; continue; fi
+    if [ "$outcome" != ok ]; then fail "$row" "$outcome" "$dir"; continue; fi
     play "$dir/check" --save "$dir/progress.db" --script "$work/prefs.txt"
     if [ "$outcome" != ok ]; then
         fail "$row" "$outcome" "$dir"
@@ -186,17 +195,14 @@ for ((i = 0; i < saves; i++)); do
     elif ! grep -qx "Gold=400" "$dir/check.out"; then
         silent=$((silent + 1))
     fi
-    rm -rf "$dir"
 done
 
 # Mutated content files (one or both of them, through --content): the game must start and play
 # whatever they hold.
 mutate_content() {
-    local file="$1" size
-    size=$(stat -c %s "$file")
+    local file="$1"
     case $((RANDOM % 10)) in
-        0) for ((k = 0; k < 1 + RANDOM % 8; k++)); do poke "$file" "$(offset "$size")" $((RANDOM % 256)); done ;;
-        1) truncate -s "$(offset "$size")" "$file" ;;
+        0 | 1) flip_or_cut "$file" ;;
         2) sed -i -E "0,/[0-9]+(\.[0-9]+)?/s//1e999/" "$file" ;;
         3) sed -i -E "0,/-?[0-9]+(\.[0-9]+)?/s//$(printf '%0.s[' {1..3000})0$(printf '%0.s]' {1..3000})/" "$file" ;;
         4) rm "$file" && mkdir "$file" ;;
@@ -210,25 +216,20 @@ mutate_content() {
 row="mutated content"
 new_row "$row"
 for ((i = 0; i < contents; i++)); do
-    tried[$row]=$((tried[$row] + 1))
-    dir="$work/content-$i"
-    mkdir -p "$dir"
+    begin_case
     cp -r "$content" "$dir/content"
     for file in hook.json settings.json; do
         [ $((RANDOM % 2)) -eq 0 ] && mutate_content "$dir/content/$file"
     done
     play "$dir/run" --save "$dir/progress.db" --content "$dir/content" --script "$work/fingers.txt"
     [ "$outcome" = ok ] || fail "$row" "$outcome" "$dir"
-    rm -rf "$dir"
 done
 
 # Random fingers and questions, in and off the screen, on a fresh save.
 row="random input"
 new_row "$row"
 for ((i = 0; i < inputs; i++)); do
-    tried[$row]=$((tried[$row] + 1))
-    dir="$work/input-$i"
-    mkdir -p "$dir"
+    begin_case
     for ((k = 0; k < commands; k++)); do
         x=$((RANDOM % 1400 - 160)) y=$((RANDOM % 2300 - 190))
         case $((RANDOM % 9)) in
@@ -246,7 +247,6 @@ for ((i = 0; i < inputs; i++)); do
     elif grep -qE "is damaged" "$dir/run.log" || grep -q "=-" "$dir/run.out"; then
         fail "$row" corrupt "$dir"
     fi
-    rm -rf "$dir"
 done
 
 bad=0

@@ -17,7 +17,7 @@ constexpr int kMaxAmount = 100'000'000;  // any price, count or wallet value
 constexpr int kMaxTableSize = 1000;
 constexpr float kMaxTokensPerKind = 100;  // keeps a typo from filling the field with millions
 // The most tokens the field holds: far more than a screen of water shows apart (the shipped field
-// has 23), and few enough that every token's contacts stay cheap in a frame.
+// has 23), and few enough that a frame of the field stays cheap.
 constexpr int kMaxFieldTokens = 200;
 
 std::optional<HookedHero::HeroType> ReadHeroType(const ContentReader& reader, const json& entry,

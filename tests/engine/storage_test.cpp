@@ -217,6 +217,13 @@ TEST_F(SaveStoreTest, FailedWriteLogsOnceAndKeepsValueInMemory) {
     EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 1}}));
 }
 
+// What is made at a save's path, and the reason the store gives for it.
+struct PathCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+};
+
 // A database made by SQLite itself, not by the store, so it has no last good copy.
 void MakeDatabase(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -248,11 +255,7 @@ void MakeUnsupportedFormat(const fs::path& path) {
 // Every kind of damaged file is kept aside byte for byte and replaced by the last good copy, or by
 // an empty store when there is none; opening a crafted file (the recursive view) ends at once.
 TEST_F(SaveStoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyRestored) {
-    const struct {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-        const char* reason;
-    } cases[] = {
+    const PathCase cases[] = {
         {"garbage bytes",
          [](const fs::path& p) {
              std::string bytes;
@@ -356,11 +359,7 @@ TEST_F(SaveStoreTest, DamagedValuesReadAsAbsentAndStayUntouched) {
 }
 
 TEST_F(SaveStoreTest, PathThatCannotHoldAStoreKeepsProgressInMemory) {
-    const struct {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-        const char* reason;
-    } cases[] = {
+    const PathCase cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
          "it is a folder"},
         // SQLite would wait for ever for a writer on the other end.
