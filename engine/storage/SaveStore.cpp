@@ -24,6 +24,9 @@ SaveStore* currentStore = nullptr;
 constexpr const char* kCreateSchema =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) "
     "WITHOUT ROWID";
+// A scratch file is renamed into place only when whole, so it needs no journal, and a kill cannot
+// spoil it without a sync either: what a process wrote survives the process.
+constexpr const char* kScratchPragmas = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF";
 // SQLite's file header; anything shorter is an empty or cut-off file, never a store.
 constexpr std::uintmax_t kHeaderSize = 100;
 // A save holds a few hundred keys in a few pages; a file (with its log) past this size is no save,
@@ -84,6 +87,7 @@ bool CreateEmpty(const fs::path& path, std::string& reason) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, kScratchPragmas, nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) reason = sqlite3_errmsg(db);
     sqlite3_close(db);
@@ -381,6 +385,7 @@ void SaveStore::TakeCopy() {
     sqlite3* out = nullptr;
     bool ok = sqlite3_open_v2(scratch.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(out, kScratchPragmas, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_backup* backup = sqlite3_backup_init(out, "main", db_, "main");
         ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
