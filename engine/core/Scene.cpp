@@ -105,9 +105,10 @@ void Scene::Enable(Component& component) {
     if (component.enabledCalled_ || !component.created_ || !component.isActiveAndEnabled()) return;
     component.enabledCalled_ = true;
     component.OnEnable();
-    if (!component.started_ &&
-        std::find(pendingStart_.begin(), pendingStart_.end(), &component) == pendingStart_.end())
+    if (!component.started_ && !component.startQueued_) {
+        component.startQueued_ = true;
         pendingStart_.push_back(&component);
+    }
 }
 
 void Scene::Disable(Component& component) {
@@ -155,6 +156,7 @@ void Scene::RunStartSteps() {
     while (!pendingStart_.empty()) {
         startScratch_.swap(pendingStart_);
         pendingStart_.clear();
+        for (Component* c : startScratch_) c->startQueued_ = false;
         for (Component* c : startScratch_) {
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
@@ -227,6 +229,7 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
     RoutineId id = nextRoutineId_++;
+    if (owner.liveRoutines_++ == 0) owner.firstRoutineSlot_ = routines_.size();
     routines_.push_back({&owner, handle, id});
     Resume(routines_.size() - 1);
     return id;
@@ -239,10 +242,15 @@ void Scene::Resume(std::size_t index) {
     // The slot may have moved: the routine can start others.
     RoutineSlot& slot = routines_[index];
     slot.running = false;
-    if (handle.done() || slot.stopped) {
-        handle.destroy();
+    if (handle.done() || slot.stopped) Stop(slot);
+}
+
+void Scene::Stop(RoutineSlot& slot) {
+    if (!slot.stopped) {
         slot.stopped = true;
+        --slot.owner->liveRoutines_;
     }
+    if (!slot.running) slot.handle.destroy();
 }
 
 void Scene::RunRoutines() {
@@ -278,22 +286,22 @@ void Scene::RunRoutines() {
         if (ready) Resume(i);
     }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
+    // Slots moved: walking back leaves each owner's first slot in firstRoutineSlot_.
+    for (std::size_t i = routines_.size(); i-- > 0;) routines_[i].owner->firstRoutineSlot_ = i;
 }
 
 void Scene::StopRoutine(RoutineId id) {
     for (auto& slot : routines_) {
         if (slot.id != id || slot.stopped) continue;
-        slot.stopped = true;
-        if (!slot.running) slot.handle.destroy();
+        Stop(slot);
         return;
     }
 }
 
-void Scene::StopRoutines(const Component& owner) {
-    for (auto& slot : routines_) {
-        if (slot.owner != &owner || slot.stopped) continue;
-        slot.stopped = true;
-        if (!slot.running) slot.handle.destroy();
+void Scene::StopRoutines(Component& owner) {
+    for (std::size_t i = owner.firstRoutineSlot_; owner.liveRoutines_ > 0 && i < routines_.size();
+         ++i) {
+        if (routines_[i].owner == &owner && !routines_[i].stopped) Stop(routines_[i]);
     }
 }
 

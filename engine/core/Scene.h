@@ -119,7 +119,10 @@ class Scene {
     RoutineId StartRoutine(Component& owner, Routine routine);
     void Resume(std::size_t slot);
     void StopRoutine(RoutineId id);
-    void StopRoutines(const Component& owner);
+    void StopRoutines(Component& owner);
+    // Marks a slot stopped and destroys its coroutine unless it is running (it is destroyed when
+    // it suspends).
+    void Stop(RoutineSlot& slot);
 
     static inline std::size_t nextServiceId_ = 0;
 
