@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,7 +17,7 @@ class Scene;
 // scene; reach it across frames through Ref<GameObject>.
 class GameObject : public std::enable_shared_from_this<GameObject> {
   public:
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string name, std::uint64_t creationIndex = 0);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -40,6 +41,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void SetActive(bool active);
     // Marked for destruction at the end of this frame.
     bool isDestroying() const { return destroying_; }
+    // Increases with every object its scene makes: the order of Scene::objects().
+    std::uint64_t creationIndex() const { return creationIndex_; }
 
     // Adds a component; its creation step runs at once when this object is active and no creation
     // batch is open, at the end of the batch otherwise (so templates can set editor values first).
@@ -85,6 +88,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void Attach(std::unique_ptr<Component> component);
 
     Scene& scene_;
+    std::uint64_t creationIndex_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -30,7 +30,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    auto object = std::make_shared<GameObject>(*this, std::move(name), nextObjectIndex_++);
     objects_.push_back(object);
     if (parent) {
         object->transform().SetParent(parent, false);

@@ -136,6 +136,7 @@ class Scene {
     std::vector<SceneService*> services_;                       // by service type id
     std::vector<std::unique_ptr<SceneService>> ownedServices_;  // creation order
     RoutineId nextRoutineId_ = 1;
+    std::uint64_t nextObjectIndex_ = 0;
     int batchDepth_ = 0;
     bool anyDestroyed_ = false;
 };
