@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Collider.h"
@@ -306,13 +307,23 @@ void GameScene() {
         Report("game_scene_at_rest", tokens, [&] { runtime.Step(kFrame); });
         if (extra > 0) continue;
 
-        // The frames after the press: the dive, the catches and the rise.
-        FindComponent<Hook>(scene).StartThrow();
-        runtime.Step(kFrame);
-        const int frames = 240;
+        // The frames of a throw, from the press to its end, once a first throw has warmed the
+        // scene up.
+        Hook& hook = FindComponent<Hook>(scene);
+        bool ended = false;
+        Subscription ending = Hook::onThrowEnding.Subscribe([&] { ended = true; });
+        auto throwOnce = [&] {
+            ended = false;
+            hook.ResetThrowCount();
+            hook.StartThrow();
+            int frames = 1;
+            for (runtime.Step(kFrame); !ended && frames < 3600; ++frames) runtime.Step(kFrame);
+            return frames;
+        };
+        throwOnce();
         std::uint64_t allocations = bench::Allocations();
         auto start = Clock::now();
-        runtime.StepFrames(frames, kFrame);
+        const int frames = throwOnce();
         double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
         Print("game_scene_throw", tokens, ns / frames / tokens,
               static_cast<double>(bench::Allocations() - allocations) / frames);

@@ -70,6 +70,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         return found;
     }
 
+    // Calls visit(T&) for each T on this object, in order, like a walk over GetComponents<T>()
+    // without making the list. Components the visit adds are not visited.
+    template <typename T, typename Visit>
+    void ForEachComponent(Visit&& visit) const {
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i].get())) visit(*t);
+    }
+
     // The first T on this object or its descendants, depth first, this object first. Inactive
     // objects are skipped unless includeInactive.
     template <typename T>

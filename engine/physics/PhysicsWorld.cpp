@@ -114,6 +114,7 @@ struct PhysicsBody {
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
@@ -170,7 +171,14 @@ PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    auto body = std::make_unique<PhysicsBody>();
+    // A collider switched on and off (the hook's, every throw) reuses the record it had.
+    std::unique_ptr<PhysicsBody> body;
+    if (impl_->spare.empty()) {
+        body = std::make_unique<PhysicsBody>();
+    } else {
+        body = std::move(impl_->spare.back());
+        impl_->spare.pop_back();
+    }
     body->collider = &collider;
     body->index = impl_->bodies.size();
     body->placement = PlacementOf(collider);
@@ -208,6 +216,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::size_t index = body->index;
     std::swap(bodies[index], bodies.back());
     bodies[index]->index = index;
+    impl_->spare.push_back(std::move(bodies.back()));
     bodies.pop_back();
 }
 

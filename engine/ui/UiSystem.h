@@ -65,7 +65,8 @@ class UiSystem : public SceneService {
     friend class Canvas;
     // Called by a canvas when it is created; forgets the canvases destroyed since the last one.
     void AddCanvas(Canvas& canvas);
-    std::vector<Canvas*> DrawOrder() const;
+    // The active canvases in drawing order, in a buffer reused from call to call.
+    const std::vector<Canvas*>& DrawOrder() const;
 
     std::vector<Ref<Canvas>> canvases_;  // creation order; destroyed ones read null
     Ref<Selectable> pressed_;
@@ -73,6 +74,7 @@ class UiSystem : public SceneService {
     bool wasHeld_;
     bool refreshedByDraw_ = false;  // Collect ran since the last Input phase
     Vec2 drawnScreen_;              // the screen size it ran for
+    mutable std::vector<Canvas*> drawOrder_;
 };
 
 // The scene's UI draw list, back to front (empty without a canvas).

@@ -243,6 +243,32 @@ TEST_F(SceneTest, DestructionStepsCanDestroyMore) {
     EXPECT_TRUE(scene.objects().empty());
 }
 
+TEST_F(SceneTest, DestructionStepsRunInCreationOrderAndWhatTheyDestroyFollows) {
+    // Destroying a and c; a's step destroys b (made after a: it goes before c), c's destroys e
+    // (made first: it goes after c), d survives.
+    struct Noting : Component {
+        std::vector<std::string>* journal = nullptr;
+        GameObject* next = nullptr;
+        void OnDestroy() override {
+            journal->push_back(gameObject().name());
+            if (next) Destroy(*next);
+        }
+    };
+    std::vector<GameObject*> made;
+    for (const char* name : {"e", "a", "b", "c", "d"}) {
+        made.push_back(&scene.CreateObject(name));
+        made.back()->AddComponent<Noting>().journal = &journal;
+    }
+    made[1]->GetComponent<Noting>()->next = made[2];
+    made[3]->GetComponent<Noting>()->next = made[0];
+    Destroy(*made[3]);
+    Destroy(*made[1]);
+    runtime.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "e"}));
+    ASSERT_EQ(scene.objects().size(), 1u);
+    EXPECT_EQ(scene.objects()[0]->name(), "d");
+}
+
 }  // namespace
 
 namespace {
