@@ -245,7 +245,8 @@ void UiRefresh(int n) {
     }
     runtime.Step(kFrame);
     Report("ui_refresh", n, [&] { runtime.Step(kFrame); });
-    Report("ui_collect", n, [&] { CollectUi(scene); });
+    std::vector<UiDrawItem> items;
+    Report("ui_collect", n, [&] { CollectUi(scene, items); });
 }
 
 // n sprites among as many UI objects and inactive sprites, collected for drawing.
@@ -266,7 +267,8 @@ void SpriteCollect(int n) {
         hidden.SetActive(false);
     }
     runtime.Step(kFrame);
-    Report("collect_sprites", n, [&] { CollectSprites(scene); });
+    std::vector<DrawItem> items;
+    Report("collect_sprites", n, [&] { CollectSprites(scene, items); });
 }
 
 int CountTokens(Scene& scene) {

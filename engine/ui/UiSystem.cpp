@@ -109,46 +109,54 @@ void UiSystem::OnPhase(FramePhase phase) {
     wasHeld_ = held;
 }
 
-std::vector<UiDrawItem> UiSystem::Collect() {
+void UiSystem::Collect(std::vector<UiDrawItem>& items) {
     Refresh();
     refreshedByDraw_ = true;
     drawnScreen_ = {Screen::width(), Screen::height()};
-    std::vector<UiDrawItem> items;
+    std::size_t count = 0;  // items[count] is the next one to overwrite
     for (Canvas* canvas : DrawOrder()) {
         WalkCanvas(*canvas, [&](const UiNode& node) {
-            node.object.ForEachComponent<Graphic>([&](const Graphic& drawn) {
-                const Graphic* graphic = &drawn;
-                if (!graphic->enabled()) return;
-                UiDrawItem item;
+            node.object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+                if (!graphic.enabled()) return;
+                const auto* image = dynamic_cast<const Image*>(&graphic);
+                const auto* text = image ? nullptr : dynamic_cast<const Text*>(&graphic);
+                if (!image && !text) return;
+                if (count == items.size()) items.emplace_back();
+                UiDrawItem& item = items[count++];
                 item.rect = node.drawRect;
-                item.color = graphic->drawColor();
-                if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+                item.color = graphic.drawColor();
+                if (image) {
                     item.kind = UiDrawItem::Kind::Image;
                     item.sprite = image->sprite;
                     item.fillAmount = std::isnan(image->fillAmount)
                                           ? 1
                                           : std::clamp(image->fillAmount, 0.0f, 1.0f);
-                } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+                    item.runs.clear();
+                    item.fontSize = 0;
+                    item.alignment = Alignment::UpperLeft;
+                    item.bold = false;
+                } else {
                     item.kind = UiDrawItem::Kind::Text;
-                    item.runs = text->runs();
+                    item.sprite = nullptr;
+                    item.fillAmount = 1;
+                    item.runs = text->runs();  // copied into the strings already there
                     for (TextRun& run : item.runs)
-                        run.color = MultiplyColors(run.color, graphic->tint());
+                        run.color = MultiplyColors(run.color, graphic.tint());
                     item.fontSize = text->fontSize * std::abs(node.scale.y);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
-                } else {
-                    return;
                 }
-                items.push_back(std::move(item));
             });
         });
     }
-    return items;
+    items.resize(count);
 }
 
-std::vector<UiDrawItem> CollectUi(Scene& scene) {
-    UiSystem* ui = scene.FindService<UiSystem>();
-    return ui ? ui->Collect() : std::vector<UiDrawItem>{};
+void CollectUi(Scene& scene, std::vector<UiDrawItem>& items) {
+    if (UiSystem* ui = scene.FindService<UiSystem>())
+        ui->Collect(items);
+    else
+        items.clear();
 }
 
 }  // namespace engine

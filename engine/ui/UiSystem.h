@@ -58,8 +58,9 @@ class UiSystem : public SceneService {
     Selectable* ControlAt(Vec2 referencePoint) const;
 
     void Refresh();
-    // Refreshes, then lists what to draw, back to front.
-    std::vector<UiDrawItem> Collect();
+    // Refreshes, then lists what to draw, back to front, in `items` (whose storage is reused, so
+    // a backend that keeps one list allocates nothing once its labels stop growing).
+    void Collect(std::vector<UiDrawItem>& items);
 
   private:
     friend class Canvas;
@@ -77,7 +78,7 @@ class UiSystem : public SceneService {
     mutable std::vector<Canvas*> drawOrder_;
 };
 
-// The scene's UI draw list, back to front (empty without a canvas).
-std::vector<UiDrawItem> CollectUi(Scene& scene);
+// The scene's UI draw list, back to front, in `items` (empty without a canvas).
+void CollectUi(Scene& scene, std::vector<UiDrawItem>& items);
 
 }  // namespace engine
