@@ -384,14 +384,30 @@ TEST(UiTextTest, PreferredSizeUsesThePluggedMeasure) {
     EXPECT_FLOAT_EQ(Text::EstimateSize("h\xc3\xa9llo", 10, false).x, 0.55f * 10 * 5);
 
     std::string measured;
+    int measures = 0;
     Text::SetMeasure([&](const std::string& plain, float fontSize, bool bold) {
         measured = plain;
+        ++measures;
         return Vec2{fontSize * (bold ? 2.0f : 1.0f), 7};
     });
     label.bold = true;
     EXPECT_EQ(label.PreferredSize(), (Vec2{40, 7}));
     EXPECT_EQ(measured, "ab\nabcd");
+    // Measured again only when something it depends on changed.
+    label.PreferredSize();
+    EXPECT_EQ(measures, 1);
+    label.fontSize = 30;
+    EXPECT_EQ(label.PreferredSize(), (Vec2{60, 7}));
+    label.setText("xy");
+    label.PreferredSize();
+    EXPECT_EQ(measured, "xy");
+    Screen::SetSize(540, 960);
+    label.PreferredSize();
+    EXPECT_EQ(measures, 4);
+    Screen::SetSize(1080, 1920);
     Text::SetMeasure(nullptr);
+    label.setText("ab\n<color=red>abcd</color>");
+    label.fontSize = 20;
     EXPECT_EQ(label.PreferredSize(), estimate);
 }
 
