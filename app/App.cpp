@@ -1,10 +1,13 @@
 #include "App.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "DemoScene.h"
 #include "engine/automation/ScriptRunner.h"
@@ -16,6 +19,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
 namespace deepcast {
@@ -61,12 +65,16 @@ int Run(const Options& options) {
     engine::SaveStore::SetCurrent(&store);
 
     std::string scriptPath = options.scriptPath;
+    bool playsNoDisplayScript = false;
     std::unique_ptr<engine::Backend> backend;
     if (!options.headless) {
         std::string why;
         backend = OpenWindow(options, !scriptPath.empty(), why);
         if (!backend) {
-            if (scriptPath.empty()) scriptPath = kNoDisplayScript;
+            if (scriptPath.empty()) {
+                scriptPath = kNoDisplayScript;
+                playsNoDisplayScript = true;
+            }
             std::cerr << "deepcast: no display (" << why << "); running headless with "
                       << scriptPath << '\n';
         }
@@ -81,16 +89,24 @@ int Run(const Options& options) {
 
     RegisterScenes(runtime);
     RegisterDemoScene(runtime);
-    if (!runtime.OpenScene(options.scene)) {
-        std::cerr << "deepcast: there is no scene named " << options.scene << '\n';
+    const std::vector<std::string> scenes = runtime.sceneNames();
+    if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+        std::cerr << "deepcast: there is no scene named " << options.scene << "; the scenes are";
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            std::cerr << (i == 0 ? " " : ", ") << scenes[i];
+        std::cerr << '\n';
         return 2;
     }
+    runtime.OpenScene(options.scene);
 
     int exitCode = 0;
     if (runner)
         exitCode = runner->RunFile(scriptPath);
     else
         engine::RunLoop(*backend, runtime);
+    // The raw lines of the script end with what they mean.
+    if (playsNoDisplayScript && exitCode == 0)
+        std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime.scene()) << '\n';
 
     if (!options.screenshotPath.empty()) {
         std::string why;

@@ -18,6 +18,8 @@ void DataManager::OnCreate() {
 
 void DataManager::Load() {
     engine::SaveStore& store = engine::SaveStore::Current();
+    // One commit: a kill during the first run's writes leaves no gold without its energy.
+    engine::SaveStore::Transaction commit(store);
     if (store.HasKey("Gold")) {
         // A "Gold" key of the wrong kind cannot be read; the starting gold is kept then.
         gold = store.GetInt("Gold", gold);
@@ -41,6 +43,7 @@ void DataManager::Load() {
 
 void DataManager::Save() const {
     engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction commit(store);
     store.SetInt("Gold", gold);
     store.SetInt("XP", xp);
     store.SetInt("Energy", energy);
@@ -51,7 +54,16 @@ void DataManager::RefreshLabels(const std::vector<engine::Ref<engine::Text>>& la
         if (label) label->setText(std::to_string(value));
 }
 
+// A negative price would be a credit in disguise (and INT_MIN overflows the subtraction).
+bool DataManager::RefuseNegativePrice(int price, const char* what) {
+    if (price >= 0) return false;
+    engine::Log::Error("A purchase for " + std::to_string(price) + " " + what +
+                       " is refused: a price cannot be negative");
+    return true;
+}
+
 bool DataManager::TryPurchaseGold(int price) {
+    if (RefuseNegativePrice(price, "gold")) return false;
     if (gold < price) {
         ShowNotice("NOT ENOUGH GOLD");
         return false;
@@ -63,6 +75,7 @@ bool DataManager::TryPurchaseGold(int price) {
 }
 
 bool DataManager::TryPurchaseEnergy(int price) {
+    if (RefuseNegativePrice(price, "energy")) return false;
     if (energy < price) {
         ShowNotice("NOT ENOUGH ENERGY");
         return false;

@@ -24,7 +24,8 @@ class DataManager : public engine::Component {
     std::vector<engine::Ref<engine::Text>> EnergyText;
 
     // Pays `price` when the holding covers it (a price equal to the holding is paid); otherwise
-    // shows "NOT ENOUGH GOLD" / "NOT ENOUGH ENERGY", changes nothing and returns false.
+    // shows "NOT ENOUGH GOLD" / "NOT ENOUGH ENERGY", changes nothing and returns false. A negative
+    // price is refused with an error line.
     bool TryPurchaseGold(int price);
     bool TryPurchaseEnergy(int price);
     void AddGold(int value);
@@ -39,5 +40,6 @@ class DataManager : public engine::Component {
     void Load();
     // Writes all three keys together, from the current values.
     void Save() const;
+    static bool RefuseNegativePrice(int price, const char* what);
     static void RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value);
 };
