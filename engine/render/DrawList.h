@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 
 // One picture of the world layer, in world units and independent of any camera.
@@ -46,6 +47,14 @@ struct ScreenQuad {
     bool flipY = false;
 };
 ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view);
+
+// Sprite renderers and particle effects enter the scene's list of what may be drawn as they are
+// switched on and leave it as they are switched off, so collecting walks only them.
+class SpriteRenderer;
+class ParticleEffect;
+void AddDrawable(SpriteRenderer& renderer);
+void AddDrawable(ParticleEffect& effect);
+void RemoveDrawable(const Component& drawable);
 
 // The world layer in drawing order: sprite renderers that are active, enabled and have a sprite,
 // and the live particles of active effects, sorted by sortingOrder and then by creation order
