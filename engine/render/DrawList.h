@@ -8,7 +8,9 @@
 namespace engine {
 
 class Component;
+class ParticleEffect;
 class Scene;
+class SpriteRenderer;
 
 // One picture of the world layer, in world units and independent of any camera.
 struct DrawItem {
@@ -50,8 +52,6 @@ ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view);
 
 // Sprite renderers and particle effects enter the scene's list of what may be drawn as they are
 // switched on and leave it as they are switched off, so collecting walks only them.
-class SpriteRenderer;
-class ParticleEffect;
 void AddDrawable(SpriteRenderer& renderer);
 void AddDrawable(ParticleEffect& effect);
 void RemoveDrawable(const Component& drawable);
