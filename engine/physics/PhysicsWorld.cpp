@@ -343,13 +343,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     // Moves every body whose object moved (or whose shape changed) since it was last placed, and
-    // filters again the contacts of those whose object changed layer.
+    // filters again the contacts of those whose object changed layer. A body whose layer touches
+    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it.
     void Sync() {
         for (const auto& body : bodies) {
             b2Fixture& fixture = *body->body->GetFixtureList();
-            if (int layer = body->collider->gameObject().layer();
-                layer != fixture.GetFilterData().categoryBits)
-                Refilter(fixture, layer);
+            const int layer = body->collider->gameObject().layer();
+            if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
+            const b2BodyType type =
+                touches[static_cast<std::size_t>(layer)] == 0 ? b2_staticBody : b2_dynamicBody;
+            if (body->body->GetType() != type) body->body->SetType(type);
             Placement now = PlacementOf(*body->collider);
             if (now == body->placement) continue;
             ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
