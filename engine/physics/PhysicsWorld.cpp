@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -531,9 +532,8 @@ Collider* PhysicsWorld::NearestInCircle(Vec2 centre, float radius, std::uint32_t
     radius = std::max(0.0f, radius);
     const PhysicsBody* best = nullptr;
     float bestDistance = INFINITY;
-    for (int layer = 0; layer < Layers::kCount; ++layer)
-        if (LayerMask::Contains(layerMask, layer))
-            GridOf(layer).Search(centre, radius, best, bestDistance);
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Search(centre, radius, best, bestDistance);
     return best ? best->collider : nullptr;
 }
 
@@ -541,8 +541,8 @@ void PhysicsWorld::OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_
                                          std::vector<Collider*>& hits) {
     radius = std::max(0.0f, radius);
     hits.clear();
-    for (int layer = 0; layer < Layers::kCount; ++layer)
-        if (LayerMask::Contains(layerMask, layer)) GridOf(layer).Overlapping(centre, radius, hits);
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Overlapping(centre, radius, hits);
     std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
         return x->creationIndex() < y->creationIndex();
     });
