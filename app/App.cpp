@@ -29,11 +29,11 @@ namespace {
 // What a newcomer sees on a machine without a display: one throw of the hook, played headless.
 constexpr const char* kNoDisplayScript = DEEPCAST_CONTENT_DIR "/scripts/first_throw.txt";
 
-std::unique_ptr<engine::Backend> OpenWindow(const Options& options, bool scripted,
-                                            std::string& why) {
+std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::string& content,
+                                            bool scripted, std::string& why) {
     engine::SdlBackendOptions window;
     window.softwareRenderer = options.softwareRenderer;
-    window.contentRoot = DEEPCAST_CONTENT_DIR;
+    window.contentRoot = content;
     window.nineSliceInsets = {{"art/panel.png", 32}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
@@ -59,8 +59,16 @@ int Run(const Options& options) {
         }
     }
 
+    const std::string content =
+        options.contentPath.empty() ? DEEPCAST_CONTENT_DIR : options.contentPath;
+    std::error_code contentError;
+    if (!std::filesystem::is_directory(content, contentError)) {
+        std::cerr << "deepcast: --content " << content << " is not a folder\n";
+        return 2;
+    }
+
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
-    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    engine::Sprites::SetContentRoot(content);
     engine::SaveStore store(options.savePath);
     engine::SaveStore::SetCurrent(&store);
 
@@ -69,7 +77,7 @@ int Run(const Options& options) {
     std::unique_ptr<engine::Backend> backend;
     if (!options.headless) {
         std::string why;
-        backend = OpenWindow(options, !scriptPath.empty(), why);
+        backend = OpenWindow(options, content, !scriptPath.empty(), why);
         if (!backend) {
             if (scriptPath.empty()) {
                 scriptPath = kNoDisplayScript;

@@ -7,7 +7,8 @@ void DefineBattleLayers(engine::Scene& scene) {
     engine::Layers::Define(kHeroLayer, "Hero");
     engine::Layers::Define(kEnemyLayer, "Enemy");
     auto& physics = scene.Service<engine::PhysicsWorld>();
-    physics.SetLayersTouch(kHeroLayer, kHeroLayer, false);
-    physics.SetLayersTouch(kEnemyLayer, kEnemyLayer, false);
-    physics.SetLayersTouch(kHeroLayer, kEnemyLayer, false);
+    for (int other = 0; other < engine::Layers::kCount; ++other) {
+        physics.SetLayersTouch(kHeroLayer, other, false);
+        physics.SetLayersTouch(kEnemyLayer, other, false);
+    }
 }

@@ -10,6 +10,6 @@ inline constexpr int kHeroLayer = 8;
 inline constexpr int kEnemyLayer = 9;
 
 // Names the two layers "Hero" and "Enemy" (project settings; naming them again changes nothing)
-// and tells `scene`'s physics that units make no contacts with each other: they find each other by
-// queries, and nothing listens to their touching.
+// and tells `scene`'s physics that these layers make no contacts: units find each other and the
+// towers by queries, and nothing listens to their touching.
 void DefineBattleLayers(engine::Scene& scene);

@@ -56,8 +56,10 @@ void BuildUnit(GameObject& root, const std::string& name, const SpritePtr& pictu
         renderer.sprite = Sprites::Load(picture->image, picture->pixelsPerUnit, {0.5f, 0.03f});
     renderer.sortingOrder = kUnitOrder;
     auto& animator = root.AddComponent<Animator>();
+    // Both motions move the picture, not its scale: the hit squash tweens the scale to absolute
+    // values, which a scale motion riding on top would knock off its rest size.
     animator.AddState("run", AnimationState::Bob(0.1f, 0.32f));
-    animator.AddState("attack", AnimationState::Pulse(0.14f, 0.25f));
+    animator.AddState("attack", AnimationState::Bob(0.22f, 0.24f));
     auto& collider = root.AddComponent<CircleCollider>();
     collider.isTrigger = true;
     collider.radius = kColliderRadius;

@@ -6,13 +6,12 @@
 #include "Scripts/Data/ContentReader.h"
 #include "Scripts/Hero/SO/IceMageSO.h"
 
-using content::Describe;
-using content::json;
-using content::kMaxAmount;
-using content::Reader;
+using nlohmann::json;
+using Reader = ContentReader;
 
 namespace {
 
+constexpr int kMaxAmount = 100'000'000;  // any health, damage or reward
 constexpr int kMaxLevel = 1000;
 constexpr float kMaxDistance = 100;  // the units' search radius
 constexpr float kMaxSeconds = 3600;
@@ -34,7 +33,7 @@ bool ReadFighter(const Reader& reader, const json& entry, const std::string& pat
 
 bool IsObject(const Reader& reader, const json& entry, const std::string& path, const char* drop) {
     if (entry.is_object()) return true;
-    reader.Report(path, "expected an object, got " + Describe(entry) + "; " + drop);
+    reader.Report(path, "expected an object, got " + Reader::Describe(entry) + "; " + drop);
     return false;
 }
 
@@ -76,9 +75,10 @@ std::optional<BattleSettings::EnemyKind> ReadEnemy(const Reader& reader, const j
     const std::string levelsPath = Reader::Join(path, "levels");
     auto levels = entry.find("levels");
     if (levels == entry.end() || !levels->is_array() || levels->empty()) {
-        reader.Report(levelsPath, "expected a list of levels, got " +
-                                      (levels == entry.end() ? "nothing" : Describe(*levels)) +
-                                      "; " + kDrop);
+        reader.Report(levelsPath,
+                      "expected a list of levels, got " +
+                          (levels == entry.end() ? "nothing" : Reader::Describe(*levels)) + "; " +
+                          kDrop);
         return std::nullopt;
     }
     BattleSettings::EnemyKind kind{base.enemyName, {}};
@@ -88,7 +88,7 @@ std::optional<BattleSettings::EnemyKind> ReadEnemy(const Reader& reader, const j
             level.get<double>() > kMaxLevel) {
             reader.Report(levelsPath + "[" + std::to_string(i) + "]",
                           "expected an integer from 0 to " + std::to_string(kMaxLevel) + ", got " +
-                              Describe(level) + "; " + kDrop);
+                              Reader::Describe(level) + "; " + kDrop);
             return std::nullopt;
         }
         auto so = std::make_shared<EnemySO>(base);
@@ -102,10 +102,11 @@ std::optional<BattleSettings::EnemyKind> ReadEnemy(const Reader& reader, const j
 std::vector<int> ReadList(const Reader& reader, const json& root, const char* key, int min,
                           std::vector<int> fallback) {
     auto list = root.find(key);
-    const std::string drop = "using " + Describe(json(fallback));
+    const std::string drop = "using " + Reader::Describe(json(fallback));
     if (list == root.end() || !list->is_array() || list->empty()) {
         reader.Report(key, "expected a list of integers, got " +
-                               (list == root.end() ? "nothing" : Describe(*list)) + "; " + drop);
+                               (list == root.end() ? "nothing" : Reader::Describe(*list)) + "; " +
+                               drop);
         return fallback;
     }
     std::vector<int> values;
@@ -115,8 +116,8 @@ std::vector<int> ReadList(const Reader& reader, const json& root, const char* ke
             value.get<double>() > kMaxAmount) {
             reader.Report(std::string(key) + "[" + std::to_string(i) + "]",
                           "expected an integer from " + std::to_string(min) + " to " +
-                              std::to_string(kMaxAmount) + ", got " + Describe(value) + "; " +
-                              drop);
+                              std::to_string(kMaxAmount) + ", got " + Reader::Describe(value) +
+                              "; " + drop);
             return fallback;
         }
         values.push_back(value.get<int>());
@@ -153,9 +154,10 @@ BattleSettings BattleSettings::Load(const std::string& path) {
     auto list = [&](const char* key) -> const json* {
         auto found = root.find(key);
         if (found != root.end() && found->is_array()) return &*found;
-        reader.Report(key, (found == root.end() ? std::string("missing")
-                                                : "expected a list, got " + Describe(*found)) +
-                               "; the list stays empty");
+        reader.Report(key,
+                      (found == root.end() ? std::string("missing")
+                                           : "expected a list, got " + Reader::Describe(*found)) +
+                          "; the list stays empty");
         return nullptr;
     };
     if (const json* heroes = list("heroes")) {
@@ -174,7 +176,7 @@ BattleSettings BattleSettings::Load(const std::string& path) {
     auto found = root.find("tower");
     if (found == root.end() || !found->is_object()) {
         reader.Report("tower", "expected an object, got " +
-                                   (found == root.end() ? "nothing" : Describe(*found)) +
+                                   (found == root.end() ? "nothing" : Reader::Describe(*found)) +
                                    "; using a tower of 0 health and a price of 1");
     } else {
         reader.WarnUnknown(*found, "tower", {"maxHealth", "baseUpgradeCost"});

@@ -1,33 +1,30 @@
 #include "Scripts/Data/GameContent.h"
 
-#include "Scripts/Data/ContentReader.h"
-#include "Scripts/Extensions/NumberText.h"
-
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
 #include <optional>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "Scripts/Data/ContentReader.h"
 
-using content::Describe;
-using content::kMaxAmount;
-using content::Reader;
 using nlohmann::json;
 
 namespace {
 
+constexpr int kMaxAmount = 100'000'000;  // any price, count or wallet value
 constexpr int kMaxTableSize = 1000;
 constexpr float kMaxTokensPerKind = 100;  // keeps a typo from filling the field with millions
+// The most tokens the field holds: far more than a screen of water shows apart (the shipped field
+// has 23), and few enough that a frame of the field stays cheap.
+constexpr int kMaxFieldTokens = 200;
 
-std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const json& entry,
+std::optional<HookedHero::HeroType> ReadHeroType(const ContentReader& reader, const json& entry,
                                                  const std::string& path) {
     static constexpr const char* kDrop = "this token kind is left out";
     if (!entry.is_object()) {
-        reader.Report(path, "expected an object, got " + Describe(entry) + "; " + kDrop);
+        reader.Report(path,
+                      "expected an object, got " + ContentReader::Describe(entry) + "; " + kDrop);
         return std::nullopt;
     }
     reader.WarnUnknown(
@@ -42,9 +39,10 @@ std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const jso
     ok &= reader.ReadFloat(entry, path, "maxLenght", -10000, 0, type.maxLenght, kDrop);
     ok &= reader.ReadFloat(entry, path, "collierRadius", 0.01f, 10, type.collierRadius, kDrop);
     if (ok && type.maxLenght < type.minLenght) {
-        reader.Report(Reader::Join(path, "maxLenght"),
-                      "must not be below minLenght (" + FormatNumber(type.minLenght) + "), got " +
-                          FormatNumber(type.maxLenght) + "; " + kDrop);
+        reader.Report(ContentReader::Join(path, "maxLenght"),
+                      "must not be below minLenght (" +
+                          ContentReader::FormatNumber(type.minLenght) + "), got " +
+                          ContentReader::FormatNumber(type.maxLenght) + "; " + kDrop);
         ok = false;
     }
 
@@ -53,7 +51,7 @@ std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const jso
     return type;
 }
 
-std::vector<int> ReadCosts(const Reader& reader, const json& document) {
+std::vector<int> ReadCosts(const ContentReader& reader, const json& document) {
     std::vector<int> defaults{kDefaultCosts.begin(), kDefaultCosts.end()};
     static constexpr const char* kDrop = "using the default price table";
     auto costs = document.find("costs");
@@ -63,7 +61,8 @@ std::vector<int> ReadCosts(const Reader& reader, const json& document) {
     }
     if (!costs->is_array() || costs->empty() || costs->size() > kMaxTableSize) {
         reader.Report("costs", "expected a list of 1 to " + std::to_string(kMaxTableSize) +
-                                   " prices, got " + Describe(*costs) + "; " + kDrop);
+                                   " prices, got " + ContentReader::Describe(*costs) + "; " +
+                                   kDrop);
         return defaults;
     }
     std::vector<int> table;
@@ -73,7 +72,7 @@ std::vector<int> ReadCosts(const Reader& reader, const json& document) {
             price.get<double>() > kMaxAmount) {
             reader.Report("costs[" + std::to_string(i) + "]",
                           "expected an integer from 0 to " + std::to_string(kMaxAmount) + ", got " +
-                              Describe(price) + "; " + kDrop);
+                              ContentReader::Describe(price) + "; " + kDrop);
             return defaults;
         }
         table.push_back(static_cast<int>(price.get<std::int64_t>()));
@@ -81,11 +80,28 @@ std::vector<int> ReadCosts(const Reader& reader, const json& document) {
     return table;
 }
 
+// Keeps the kinds, in order, while their tokens fit in the field.
+void LimitFieldSize(const ContentReader& reader, std::vector<HookedHero::HeroType>& kinds) {
+    int total = 0;
+    std::size_t kept = kinds.size();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        // The spawner makes a token for each whole number below the count: 2.5 gives three.
+        total += static_cast<int>(std::ceil(kinds[i].heroCount));
+        if (total > kMaxFieldTokens && kept == kinds.size()) kept = i;
+    }
+    if (kept == kinds.size()) return;
+    reader.Report("heroTypes", std::to_string(total) + " tokens in all, more than the " +
+                                   std::to_string(kMaxFieldTokens) +
+                                   " a screen of water can show; the last " +
+                                   std::to_string(kinds.size() - kept) + " kinds are left out");
+    kinds.resize(kept);
+}
+
 }  // namespace
 
 WalletSettings GameContent::LoadWallet(const std::string& path) {
     WalletSettings wallet;
-    Reader reader(path);
+    ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return wallet;
     reader.WarnUnknown(*document, "", {"wallet"});
@@ -93,7 +109,7 @@ WalletSettings GameContent::LoadWallet(const std::string& path) {
     if (found == document->end() || !found->is_object()) {
         reader.Report("wallet", found == document->end()
                                     ? "missing; using 0 gold, 0 xp and 0 energy"
-                                    : "expected an object, got " + Describe(*found) +
+                                    : "expected an object, got " + ContentReader::Describe(*found) +
                                           "; using 0 gold, 0 xp and 0 energy");
         return wallet;
     }
@@ -106,7 +122,7 @@ WalletSettings GameContent::LoadWallet(const std::string& path) {
 
 HookSettings GameContent::LoadHook(const std::string& path) {
     HookSettings hook;
-    Reader reader(path);
+    ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return hook;
     const json& root = *document;
@@ -121,16 +137,17 @@ HookSettings GameContent::LoadHook(const std::string& path) {
 
     auto types = root.find("heroTypes");
     if (types == root.end() || !types->is_array()) {
-        reader.Report("heroTypes",
-                      (types == root.end() ? std::string("missing")
-                                           : "expected a list, got " + Describe(*types)) +
-                          "; the field stays empty");
+        reader.Report("heroTypes", (types == root.end() ? std::string("missing")
+                                                        : "expected a list, got " +
+                                                              ContentReader::Describe(*types)) +
+                                       "; the field stays empty");
         return hook;
     }
     for (std::size_t i = 0; i < types->size(); ++i) {
         if (auto type = ReadHeroType(reader, (*types)[i], "heroTypes[" + std::to_string(i) + "]"))
             hook.heroTypes.push_back(std::move(*type));
     }
+    LimitFieldSize(reader, hook.heroTypes);
     return hook;
 }
 

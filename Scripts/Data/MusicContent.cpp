@@ -7,9 +7,8 @@
 
 #include "Scripts/Data/ContentReader.h"
 
-using content::Describe;
-using content::json;
-using content::Reader;
+using nlohmann::json;
+using Reader = ContentReader;
 
 namespace {
 
@@ -57,7 +56,8 @@ engine::ClipPtr ReadTheme(const Reader& reader, const json& root, const char* ke
     auto theme = root.find(key);
     if (theme == root.end() || !theme->is_object()) {
         reader.Report(key, "expected an object with beatsPerMinute and voices, got " +
-                               (theme == root.end() ? "nothing" : Describe(*theme)) + "; " + kDrop);
+                               (theme == root.end() ? "nothing" : Reader::Describe(*theme)) + "; " +
+                               kDrop);
         return nullptr;
     }
     reader.WarnUnknown(*theme, key, {"beatsPerMinute", "voices"});
@@ -66,9 +66,10 @@ engine::ClipPtr ReadTheme(const Reader& reader, const json& root, const char* ke
     auto voices = theme->find("voices");
     const std::string voicesPath = Reader::Join(key, "voices");
     if (voices == theme->end() || !voices->is_array() || voices->empty()) {
-        reader.Report(voicesPath, "expected a list of voices, got " +
-                                      (voices == theme->end() ? "nothing" : Describe(*voices)) +
-                                      "; " + kDrop);
+        reader.Report(voicesPath,
+                      "expected a list of voices, got " +
+                          (voices == theme->end() ? "nothing" : Reader::Describe(*voices)) + "; " +
+                          kDrop);
         return nullptr;
     }
     std::vector<engine::Voice> tune;
@@ -76,7 +77,8 @@ engine::ClipPtr ReadTheme(const Reader& reader, const json& root, const char* ke
         const json& entry = (*voices)[v];
         const std::string path = voicesPath + "[" + std::to_string(v) + "]";
         if (!entry.is_object()) {
-            reader.Report(path, "expected an object, got " + Describe(entry) + "; " + kDrop);
+            reader.Report(path,
+                          "expected an object, got " + Reader::Describe(entry) + "; " + kDrop);
             return nullptr;
         }
         reader.WarnUnknown(entry, path, {"waveform", "volume", "notes"});

@@ -5,13 +5,12 @@
 
 #include "Scripts/Data/ContentReader.h"
 
-using content::Describe;
-using content::json;
-using content::kMaxAmount;
-using content::Reader;
+using nlohmann::json;
+using Reader = ContentReader;
 
 namespace {
 
+constexpr int kMaxAmount = 100'000'000;  // any health or level
 constexpr int kDefaultTowerHealth = 1000;
 constexpr int kMaxCopies = 10'000;
 constexpr float kMaxInterval = 3600;
@@ -30,7 +29,7 @@ const json* List(const Reader& reader, const json& object, const std::string& pa
     if (found != object.end() && found->is_array()) return &*found;
     reader.Report(Reader::Join(path, key),
                   (found == object.end() ? std::string("missing")
-                                         : "expected a list, got " + Describe(*found)) +
+                                         : "expected a list, got " + Reader::Describe(*found)) +
                       "; " + drop);
     return nullptr;
 }
@@ -41,7 +40,7 @@ std::optional<WaveSegmentEnemyManage> ReadGroup(const Reader& reader, const json
                                                 const TemplateOf& templateOf) {
     static constexpr const char* kDrop = "this group is left out";
     if (!entry.is_object()) {
-        reader.Report(path, "expected an object, got " + Describe(entry) + "; " + kDrop);
+        reader.Report(path, "expected an object, got " + Reader::Describe(entry) + "; " + kDrop);
         return std::nullopt;
     }
     reader.WarnUnknown(entry, path, {"enemy", "enemyLevel", "enemyCount"});
@@ -52,8 +51,8 @@ std::optional<WaveSegmentEnemyManage> ReadGroup(const Reader& reader, const json
     auto level = entry.find("enemyLevel");
     if (level == entry.end() || !level->is_object()) {
         reader.Report(levelPath, "expected an object with enemyName and enemyLevel, got " +
-                                     (level == entry.end() ? "nothing" : Describe(*level)) + "; " +
-                                     kDrop);
+                                     (level == entry.end() ? "nothing" : Reader::Describe(*level)) +
+                                     "; " + kDrop);
         ok = false;
     } else {
         reader.WarnUnknown(*level, levelPath, {"enemyName", "enemyLevel"});
@@ -81,7 +80,7 @@ std::optional<WaveSegmentEnemyManage> ReadGroup(const Reader& reader, const json
                 name.is_string() ? templateOf(name.get<std::string>()) : engine::Template{};
             if (!original) {
                 reader.Report(namePath, "expected the name of an enemy kind of battle.json, got " +
-                                            Describe(name) + "; this template is left out");
+                                            Reader::Describe(name) + "; this template is left out");
                 continue;
             }
             group.enemy.push_back(std::move(original));
@@ -99,8 +98,8 @@ WaveSegmet ReadSegment(const Reader& reader, const json& entry, const std::strin
     WaveSegmet segment;
     segment.segmetDuration = 5;
     if (!entry.is_object()) {
-        reader.Report(path,
-                      "expected an object, got " + Describe(entry) + "; the segment stays empty");
+        reader.Report(path, "expected an object, got " + Reader::Describe(entry) +
+                                "; the segment stays empty");
         return segment;
     }
     reader.WarnUnknown(entry, path, {"segmetDuration", "segmentEnemys"});
@@ -130,7 +129,7 @@ Wave ReadWave(const Reader& reader, const json& entry, const std::string& path, 
     tower->maxHealth = kDefaultTowerHealth;
     wave.waveTower = tower;
     if (!entry.is_object()) {
-        reader.Report(path, "expected an object, got " + Describe(entry) + "; " +
+        reader.Report(path, "expected an object, got " + Reader::Describe(entry) + "; " +
                                 ArenaOf(index, wave) + " keeps its place with no enemies");
         return wave;
     }
@@ -143,7 +142,7 @@ Wave ReadWave(const Reader& reader, const json& entry, const std::string& path, 
     if (towerEntry == entry.end() || !towerEntry->is_object()) {
         reader.Report(towerPath,
                       "expected an object with maxHealth, got " +
-                          (towerEntry == entry.end() ? "nothing" : Describe(*towerEntry)) +
+                          (towerEntry == entry.end() ? "nothing" : Reader::Describe(*towerEntry)) +
                           "; using " + std::to_string(kDefaultTowerHealth) + " health");
     } else {
         reader.WarnUnknown(*towerEntry, towerPath, {"maxHealth"});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -104,7 +105,6 @@ struct PhysicsBody {
     b2Body* body;
     std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
-    int layer;  // the object's layer when the body's contacts were last filtered
 };
 
 namespace {
@@ -297,6 +297,7 @@ struct LayerGrid {
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
     // Changes with every placement, addition and removal: the nearest-query grids are rebuilt
@@ -314,18 +315,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         world.SetContactFilter(this);
     }
 
+    // The layer is read from the fixture's filter data, which the broad phase has at hand, so a
+    // pair of layers that do not touch is turned down without a look at the colliders.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const Collider& first = ColliderOf(*a);
-        const Collider& second = ColliderOf(*b);
-        return &first.gameObject() != &second.gameObject() &&
-               LayerMask::Contains(touches[static_cast<std::size_t>(first.body_->layer)],
-                                   second.body_->layer);
+        int layerA = a->GetFilterData().categoryBits, layerB = b->GetFilterData().categoryBits;
+        return LayerMask::Contains(touches[static_cast<std::size_t>(layerA)], layerB) &&
+               &ColliderOf(*a).gameObject() != &ColliderOf(*b).gameObject();
     }
 
-    // Has Box2D filter the body's contacts again at the next step and look for new ones (a
+    // The filter data of a collider on `layer`: only its layer, which ShouldCollide reads.
+    static b2Filter FilterOf(int layer) {
+        b2Filter filter;
+        filter.categoryBits = static_cast<std::uint16_t>(layer);
+        return filter;
+    }
+
+    // Has Box2D filter the fixture's contacts again at the next step and look for new ones (a
     // refilter alone does not make the step look for new pairs; a transform change does).
-    static void Refilter(b2Body& body) {
-        body.GetFixtureList()->Refilter();
+    static void Refilter(b2Fixture& fixture, int layer) {
+        fixture.SetFilterData(FilterOf(layer));  // refilters
+        b2Body& body = *fixture.GetBody();
         body.SetTransform(body.GetPosition(), body.GetAngle());
     }
 
@@ -335,13 +344,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     // Moves every body whose object moved (or whose shape changed) since it was last placed, and
-    // filters again the contacts of those whose object changed layer.
+    // filters again the contacts of those whose object changed layer. A body whose layer touches
+    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it.
     void Sync() {
         for (const auto& body : bodies) {
-            if (int layer = body->collider->gameObject().layer(); layer != body->layer) {
-                body->layer = layer;
-                Refilter(*body->body);
-            }
+            b2Fixture& fixture = *body->body->GetFixtureList();
+            const int layer = body->collider->gameObject().layer();
+            if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
+            const b2BodyType type =
+                touches[static_cast<std::size_t>(layer)] == 0 ? b2_staticBody : b2_dynamicBody;
+            if (body->body->GetType() != type) body->body->SetType(type);
             Placement now = PlacementOf(*body->collider);
             if (now == body->placement) continue;
             ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
@@ -358,11 +370,17 @@ PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    auto body = std::make_unique<PhysicsBody>();
+    // A collider switched on and off (the hook's, every throw) reuses the record it had.
+    std::unique_ptr<PhysicsBody> body;
+    if (impl_->spare.empty()) {
+        body = std::make_unique<PhysicsBody>();
+    } else {
+        body = std::move(impl_->spare.back());
+        impl_->spare.pop_back();
+    }
     body->collider = &collider;
     body->index = impl_->bodies.size();
     body->placement = PlacementOf(collider);
-    body->layer = collider.gameObject().layer();
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -381,6 +399,7 @@ void PhysicsWorld::Add(Collider& collider) {
     fixture.shape = &shape;
     fixture.isSensor = true;
     fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    fixture.filter = Impl::FilterOf(collider.gameObject().layer());
 
     body->body->CreateFixture(&fixture);
 
@@ -397,6 +416,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::size_t index = body->index;
     std::swap(bodies[index], bodies.back());
     bodies[index]->index = index;
+    impl_->spare.push_back(std::move(bodies.back()));
     bodies.pop_back();
     ++impl_->version;
 }
@@ -457,7 +477,10 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         row(a) &= ~LayerMask::Of(b);
         row(b) &= ~LayerMask::Of(a);
     }
-    for (const auto& body : impl_->bodies) Impl::Refilter(*body->body);
+    for (const auto& body : impl_->bodies) {
+        b2Fixture& fixture = *body->body->GetFixtureList();
+        Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
+    }
 }
 
 bool PhysicsWorld::LayersTouch(int a, int b) const {
@@ -509,9 +532,8 @@ Collider* PhysicsWorld::NearestInCircle(Vec2 centre, float radius, std::uint32_t
     radius = std::max(0.0f, radius);
     const PhysicsBody* best = nullptr;
     float bestDistance = INFINITY;
-    for (int layer = 0; layer < Layers::kCount; ++layer)
-        if (LayerMask::Contains(layerMask, layer))
-            GridOf(layer).Search(centre, radius, best, bestDistance);
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Search(centre, radius, best, bestDistance);
     return best ? best->collider : nullptr;
 }
 
@@ -519,8 +541,8 @@ void PhysicsWorld::OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_
                                          std::vector<Collider*>& hits) {
     radius = std::max(0.0f, radius);
     hits.clear();
-    for (int layer = 0; layer < Layers::kCount; ++layer)
-        if (LayerMask::Contains(layerMask, layer)) GridOf(layer).Overlapping(centre, radius, hits);
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Overlapping(centre, radius, hits);
     std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
         return x->creationIndex() < y->creationIndex();
     });

@@ -76,8 +76,9 @@ class Physics {
     // Of the colliders OverlapCircleAll would return, the one whose object's position is nearest
     // to `centre` (the first in that order on a tie), or null. It answers from a grid per layer
     // over the positions the world last took from the transforms (at the physics step, or at an
-    // overlap query since), so a move made after that is not seen yet; colliders added or removed
-    // since are. It visits only the grid cells near the answer, not every collider in the circle.
+    // overlap query since), so a move made after that is not seen yet, nor a change of layer
+    // before the next frame; colliders added or removed since are. It visits only the grid cells
+    // near the answer, not every collider in the circle.
     static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
                                      std::uint32_t layerMask = LayerMask::kEverything);
 

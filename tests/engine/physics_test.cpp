@@ -239,6 +239,28 @@ TEST_F(PhysicsTest, LayersToldNotToTouchMakeNoContactsButStillAnswerQueries) {
     EXPECT_FALSE(world.LayersTouch(8, 32));
 }
 
+// A layer cut off from every layer (kept out of the physics step) still answers every query and
+// begins its contacts again once it may touch something.
+TEST_F(PhysicsTest, ALayerThatTouchesNothingAnswersQueriesAndCanTouchAgain) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    for (int other = 0; other < Layers::kCount; ++other) world.SetLayersTouch(7, other, false);
+    auto& a = Make("a", {0, 0});
+    auto& b = Make("b", {0.5f, 0});
+    auto& plain = Make("plain", {-0.5f, 0});
+    a.gameObject().setLayer(7);
+    b.gameObject().setLayer(7);
+    runtime.StepFrames(2, kFrame);
+    EXPECT_TRUE(Take().empty());
+    MoveTo(b, {3, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Query({3, 0}, 0.6f, LayerMask::Of(7)), std::vector<std::string>{"b"});
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {2, 0}, 5, LayerMask::Of(7)), &b);
+
+    world.SetLayersTouch(7, 0, true);  // the plain collider's layer
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision plain", "plain collision a"}));
+}
+
 TEST_F(PhysicsTest, QueriesUseTheExactShapeWhereverTheObjectIsNow) {
     struct Case {
         const char* name;

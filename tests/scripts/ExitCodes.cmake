@@ -23,6 +23,13 @@ expect_run(1 err "missing_object.txt:2: no object named 'NoSuchButton'"
            --headless --save "${WORK}/progress.db" --script "${SCRIPTS}/missing_object.txt")
 expect_run(1 err "absent.txt: cannot read the script"
            --headless --save "${WORK}/progress.db" --script "${WORK}/absent.txt")
+# A log that cannot be written (a full disk) is said on standard error; the run itself goes on.
+expect_run(0 err "Cannot write log file /dev/full \\(No space left on device\\)"
+           --headless --save "${WORK}/progress.db" --scene Demo --script "${SCRIPTS}/demo.txt"
+           --log /dev/full)
+# Another content folder: one that is not there is a bad command line.
+expect_run(2 err "--content ${WORK}/no-content is not a folder"
+           --headless --save "${WORK}/progress.db" --content "${WORK}/no-content")
 
 # Without a display the program plays one throw headless and ends with what it caught.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
