@@ -208,22 +208,32 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
     EXPECT_FALSE(active("HintPanel"));
 }
 
-// The automation script of one throw plays through headless, as the program runs it.
-TEST(HookRunScript, PlaysOneThrowHeadless) {
+// A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
+// plays it.
+struct ShippedScript : ::testing::Test {
     SaveStore store;
-    game_test::UseStore useStore(store);
-    Hook::throwCount = 0;
-    Random::Seed(7);
-    Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    game_test::UseStore useStore{store};
     HeadlessBackend backend;
     Runtime runtime;
     std::ostringstream out, err;
-    ScriptRunner runner(backend, runtime, out, err);
-    RegisterScenes(runtime);
-    ASSERT_TRUE(runtime.OpenScene("GAME"));
 
-    ASSERT_EQ(runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/first_throw.txt"), 0)
-        << err.str();
+    ShippedScript() {
+        Hook::throwCount = 0;
+        Random::Seed(7);
+        Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+        RegisterScenes(runtime);
+    }
+    // The script's exit code.
+    int Play(const std::string& name) {
+        if (!runtime.OpenScene("GAME")) return -1;
+        ScriptRunner runner(backend, runtime, out, err);
+        return runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/" + name);
+    }
+};
+
+// The automation script of one throw plays through headless, as the program runs it.
+TEST_F(ShippedScript, FirstThrowPlaysOneThrowHeadless) {
+    ASSERT_EQ(Play("first_throw.txt"), 0) << err.str();
     std::istringstream lines(out.str());
     std::string line, lastTokens;
     std::vector<std::string> printed;
@@ -315,21 +325,8 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
 
 // The script of a whole first-arena battle plays from the menu to the win panel, as the program
 // runs it, and the win moves the saved arena on by one.
-TEST(FirstBattleScript, PlaysFromTheMenuToTheWinPanel) {
-    SaveStore store;
-    game_test::UseStore useStore(store);
-    Hook::throwCount = 0;
-    Random::Seed(7);
-    Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
-    HeadlessBackend backend;
-    Runtime runtime;
-    std::ostringstream out, err;
-    ScriptRunner runner(backend, runtime, out, err);
-    RegisterScenes(runtime);
-    ASSERT_TRUE(runtime.OpenScene("GAME"));
-
-    ASSERT_EQ(runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/first_battle.txt"), 0)
-        << err.str();
+TEST_F(ShippedScript, FirstBattlePlaysFromTheMenuToTheWinPanel) {
+    ASSERT_EQ(Play("first_battle.txt"), 0) << err.str();
     const std::string printed = out.str();
     EXPECT_NE(printed.find("MenuArenaText: ARENA 1 / 13  Green Shore"), std::string::npos);
     EXPECT_NE(printed.find("WaveSegmentText: Wave 2 / 2"), std::string::npos) << printed;
