@@ -107,8 +107,8 @@ std::map<std::string, Template> EnemyTemplates(const BattleSettings& battle) {
     return templates;
 }
 
-WaveManager& BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& settings,
-                        EnemyTowerController& enemyTower) {
+void BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& settings,
+                EnemyTowerController& enemyTower) {
     auto& ui = scene.CreateObject("WaveUIManager").AddComponent<WaveUIManager>();
     ui.waveSegmentText =
         ui_kit::Label(scene, "WaveSegmentText", gamePanel,
@@ -123,7 +123,6 @@ WaveManager& BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings&
     for (const auto& object : scene.objects())
         if (object->name().starts_with("EnemySpawnPoint"))
             spawner.creatEnemyPosition.emplace_back(object->transform());
-    return spawner;
 }
 
 // The menu: what Play opens and what to do, the Play button, the tower upgrade; the page bar.
@@ -138,7 +137,7 @@ void BuildMenu(Scene& scene, GameObject& menu, GameObject& menuBar, UIManager& u
                                      {{0.5f, 1}, {0.5f, 1}, {0, -30}, {960, 80}}, "", {54, kGold});
     ui.menuHintText =
         ui_kit::Label(scene, "MenuHintText", card, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 130}},
-                      "", {38, kLabel});
+                      "", {32, kLabel});
     Button& play = AddButton(scene, "PlayButton", card,
                              {{0.5f, 1}, {0.5f, 1}, {0, -280}, {560, 200}}, "PLAY", 96);
     play.AddListener([ref = Ref<UIManager>(ui)] {
