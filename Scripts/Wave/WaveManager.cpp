@@ -50,9 +50,15 @@ void WaveManager::StartWaves(int index) {
         engine::Log::Error("There are no waves; the battle brings no enemies");
         return;
     }
-    if (arena != index)
-        engine::Log::Warning("There is no wave for arena " + std::to_string(index) + "; arena " +
-                             std::to_string(arena) + " is played");
+    // Past the last arena every arena has been won; a negative index can only be a damaged save.
+    if (arena != index) {
+        const std::string line = "There is no wave for arena " + std::to_string(index) +
+                                 "; arena " + std::to_string(arena) + " is played";
+        if (index < 0)
+            engine::Log::Warning(line);
+        else
+            engine::Log::Info(line);
+    }
     currentSegmentIndex = 0;
     currentWaveIndex = arena;
     currentEnemyIndex = 0;
