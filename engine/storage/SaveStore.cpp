@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 SaveStore* currentStore = nullptr;
+std::function<void()> afterWrite;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) "
@@ -250,6 +251,7 @@ void SaveStore::RunWrite(sqlite3_stmt* statement) {
     }
     writeFailing_ = !ok;
     sqlite3_reset(statement);
+    if (ok && afterWrite) afterWrite();
 }
 
 void SaveStore::Flush() {
@@ -279,6 +281,10 @@ SaveStore& SaveStore::Current() {
 
 void SaveStore::SetCurrent(SaveStore* store) {
     currentStore = store;
+}
+
+void SaveStore::SetAfterWrite(std::function<void()> hook) {
+    afterWrite = std::move(hook);
 }
 
 }  // namespace engine

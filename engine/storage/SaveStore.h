@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ class SaveStore {
     // process-wide in-memory store.
     static SaveStore& Current();
     static void SetCurrent(SaveStore* store);
+
+    // Called after every write that reached a store's file, for platforms whose files need a
+    // further copy to last (a browser page keeps them in its own storage). Null: none.
+    static void SetAfterWrite(std::function<void()> hook);
 
   private:
     enum class OpenResult { Opened, NotAStore, Failed };

@@ -152,6 +152,25 @@ TEST_F(SaveStoreTest, SetThatReturnedSurvivesSigkill) {
     EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 250}, {"depth", Kind::Float, 42.5}}));
 }
 
+TEST_F(SaveStoreTest, AfterWriteHookRunsOncePerWriteThatReachedTheFile) {
+    int writes = 0;
+    SaveStore::SetAfterWrite([&] { ++writes; });
+    {
+        SaveStore memory;
+        memory.SetInt("coins", 1);
+    }
+    EXPECT_EQ(writes, 0);
+    {
+        SaveStore store(path_);
+        store.SetInt("coins", 1);
+        store.SetFloat("depth", 2.5f);
+        store.DeleteKey("coins");
+        store.DeleteAll();
+    }
+    SaveStore::SetAfterWrite(nullptr);
+    EXPECT_EQ(writes, 4);
+}
+
 TEST_F(SaveStoreTest, FailedWriteLogsOnceAndKeepsValueInMemory) {
     pid_t child = fork();
     ASSERT_NE(child, -1);
