@@ -16,6 +16,14 @@ add_link_options(-fwasm-exceptions)
 
 # SDL2_image's package config asks for PNG even though it decodes PNG itself.
 add_library(PNG::PNG INTERFACE IMPORTED)
+# The libraries are built static for the page; their package configs name only the static
+# targets, which the game links by their usual names. Found packages' targets are global, so
+# these names reach them from wherever the packages are found.
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+foreach(library SDL2_image SDL2_ttf SDL2_mixer)
+    add_library(${library}::${library} INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(${library}::${library} INTERFACE ${library}::${library}-static)
+endforeach()
 
 function(deepcast_web_page target)
     cmake_parse_arguments(PARSE_ARGV 1 PAGE "" "CONTENT_DIR" "")

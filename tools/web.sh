@@ -25,9 +25,11 @@ sudo=""
 suite=trixie
 
 host_packages=(
-    clang-19 lld-19 llvm-19 cmake ninja-build g++ tcl node-acorn nodejs npm
-    librsvg2-bin fonts-dejavu-core fonttools nlohmann-json3-dev chromium
+    clang-19 lld-19 llvm-19 cmake ninja-build g++ tcl node-acorn nodejs
+    librsvg2-bin fonts-dejavu-core fonttools chromium
 )
+# Debian's nodejs comes without npm; other Node.js packages bring their own.
+command -v npm >/dev/null || host_packages+=(npm)
 
 install_host_packages() {
     local missing=() p
@@ -144,7 +146,7 @@ prefixes=()
 build_library() {
     local package=$1 recipe=$2 src version digest prefix
     version=$(source_version "$package")
-    digest=$( (declare -f "$recipe" && printf '%s\n' "${prefixes[@]}") | sha1sum | cut -c1-8)
+    digest=$( (declare -f "$recipe" web_cmake && printf '%s\n' "${prefixes[@]}") | sha1sum | cut -c1-8)
     prefix="$cache/lib/$package-$version-$em_tag-$digest"
     if [ ! -e "$prefix/.ready" ]; then
         echo "Building $package $version for the web"
@@ -157,7 +159,8 @@ build_library() {
     prefixes+=("$prefix")
 }
 
-# Configures, builds and installs a CMake project for the web, quietly unless it fails.
+# Configures, builds and installs a CMake project for the web, quietly unless it fails. The game
+# is built with WebAssembly's own exceptions, so C code's setjmp must use them too.
 web_cmake() {
     local src=$1 prefix=$2 package
     package=$(basename "$prefix")
@@ -166,6 +169,7 @@ web_cmake() {
     mkdir -p "$cache/build"
     if ! { emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_C_FLAGS=-sSUPPORT_LONGJMP=wasm -DCMAKE_CXX_FLAGS=-sSUPPORT_LONGJMP=wasm \
         -DCMAKE_FIND_ROOT_PATH="$(IFS=';' && echo "${prefixes[*]}")" "$@" &&
         cmake --build "$build" -j "$jobs" && cmake --install "$build"; } >"$log" 2>&1; then
         tail -40 "$log" >&2
@@ -216,12 +220,15 @@ recipe_nlohmann_json() {
 }
 
 # SQLite's source tree makes its single-file amalgamation with the host's compiler and tclsh; the
-# store needs only the core, so the rest is left out to keep the download small.
+# store needs only the core, so the rest is left out to keep the download small. Without the
+# write-ahead log (it needs shared memory, which a page has not) every write lands in the one
+# file that the page copies to the browser's storage.
 recipe_sqlite3() {
     local build="$cache/build/sqlite3"
     mkdir -p "$build" "$2/include" "$2/lib"
     (cd "$build" && "$1/configure" >/dev/null && make -s sqlite3.c >/dev/null)
-    emcc -Oz -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL \
+    emcc -Oz -sSUPPORT_LONGJMP=wasm -c "$build/sqlite3.c" -o "$build/sqlite3.o" \
+        -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL \
         -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
         -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_COMPLETE \
         -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_UTF16 -DSQLITE_DEFAULT_MEMSTATUS=0 \
@@ -240,6 +247,11 @@ build_libraries() {
     build_library box2d recipe_box2d
     build_library nlohmann-json3 recipe_nlohmann_json
     build_library sqlite3 recipe_sqlite3
+    # Builds of other versions or recipes are of no more use.
+    local dir
+    for dir in "$cache"/lib/*; do
+        [[ " ${prefixes[*]} " == *" $dir "* ]] || rm -rf "$dir"
+    done
 }
 
 build_page() {
