@@ -18,6 +18,8 @@ void DataManager::OnCreate() {
 
 void DataManager::Load() {
     engine::SaveStore& store = engine::SaveStore::Current();
+    // One commit: a kill during the first run's writes leaves no gold without its energy.
+    engine::SaveStore::Transaction commit(store);
     if (store.HasKey("Gold")) {
         // A "Gold" key of the wrong kind cannot be read; the starting gold is kept then.
         gold = store.GetInt("Gold", gold);
@@ -41,6 +43,7 @@ void DataManager::Load() {
 
 void DataManager::Save() const {
     engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction commit(store);
     store.SetInt("Gold", gold);
     store.SetInt("XP", xp);
     store.SetInt("Energy", energy);

@@ -175,15 +175,17 @@ SaveStore::OpenResult SaveStore::TryOpen(std::string& reason) {
         (fresh && sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) ||
         !prepare("REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)", &put_) ||
         !prepare("DELETE FROM entries WHERE key = ?1", &delete_) ||
-        !prepare("DELETE FROM entries", &deleteAll_)) {
+        !prepare("DELETE FROM entries", &deleteAll_) || !prepare("BEGIN IMMEDIATE", &begin_) ||
+        !prepare("COMMIT", &commit_)) {
         return sqliteFailure();
     }
     return OpenResult::Opened;
 }
 
 void SaveStore::Close() {
-    for (sqlite3_stmt* statement : {put_, delete_, deleteAll_}) sqlite3_finalize(statement);
-    put_ = delete_ = deleteAll_ = nullptr;
+    for (sqlite3_stmt* statement : {put_, delete_, deleteAll_, begin_, commit_})
+        sqlite3_finalize(statement);
+    put_ = delete_ = deleteAll_ = begin_ = commit_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -244,14 +246,43 @@ void SaveStore::DeleteAll() {
 }
 
 void SaveStore::RunWrite(sqlite3_stmt* statement) {
-    bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    ReportWrite(sqlite3_step(statement) == SQLITE_DONE);
+    sqlite3_reset(statement);
+}
+
+void SaveStore::ReportWrite(bool ok) {
     if (!ok && !writeFailing_) {
         Log::Error("Cannot write save file " + path_.string() + " (" + sqlite3_errmsg(db_) +
                    "); changes that fail to save stay in memory only");
     }
     writeFailing_ = !ok;
-    sqlite3_reset(statement);
-    if (ok && afterWrite) afterWrite();
+    // Inside a transaction nothing reaches the file before its commit, which reports here too.
+    if (ok && transactionDepth_ == 0 && afterWrite) afterWrite();
+}
+
+void SaveStore::Begin() {
+    if (transactionDepth_++ > 0 || !db_) return;
+    RunWrite(begin_);
+}
+
+void SaveStore::Commit() {
+    if (--transactionDepth_ > 0 || !db_) return;
+    // Without an open transaction (BEGIN failed) each write already went through on its own.
+    if (sqlite3_get_autocommit(db_)) return;
+    bool ok = sqlite3_step(commit_) == SQLITE_DONE;
+    ReportWrite(ok);
+    sqlite3_reset(commit_);
+    // A failed commit (disk full) must not leave the transaction open, or every later write would
+    // join it and be lost with it; the values stay in memory.
+    if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) {
+    store_.Begin();
+}
+
+SaveStore::Transaction::~Transaction() {
+    store_.Commit();
 }
 
 void SaveStore::Flush() {

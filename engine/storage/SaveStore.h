@@ -48,6 +48,20 @@ class SaveStore {
     void DeleteAll();
     // Checkpoints the write-ahead log into the main file.
     void Flush();
+
+    // Makes every write of its lifetime one commit: a killed process leaves all of them in the
+    // file or none. Reads see the new values at once. Scopes may nest; the outermost commits.
+    //     { SaveStore::Transaction commit(store); store.SetInt("a", 1); store.SetInt("b", 2); }
+    class Transaction {
+      public:
+        explicit Transaction(SaveStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        SaveStore& store_;
+    };
     // Every saved key, sorted by key (byte order).
     std::vector<Entry> Entries() const;
     // True when nothing reaches a file: the default store, or a file store that could not open.
@@ -58,8 +72,9 @@ class SaveStore {
     static SaveStore& Current();
     static void SetCurrent(SaveStore* store);
 
-    // Called after every write that reached a store's file, for platforms whose files need a
-    // further copy to last (a browser page keeps them in its own storage). Null: none.
+    // Called after every write that reached a store's file (a transaction's writes: once, at its
+    // commit), for platforms whose files need a further copy to last (a browser page keeps them
+    // in its own storage). Null: none.
     static void SetAfterWrite(std::function<void()> hook);
 
   private:
@@ -71,6 +86,9 @@ class SaveStore {
     void Put(std::string_view key, Value value);
     // Runs a prepared write; on failure logs once until a write succeeds again.
     void RunWrite(sqlite3_stmt* statement);
+    void ReportWrite(bool ok);
+    void Begin();
+    void Commit();
 
     std::filesystem::path path_;
     std::map<std::string, Value, std::less<>> values_;
@@ -78,7 +96,10 @@ class SaveStore {
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool writeFailing_ = false;
+    int transactionDepth_ = 0;
 };
 
 }  // namespace engine

@@ -166,9 +166,50 @@ TEST_F(SaveStoreTest, AfterWriteHookRunsOncePerWriteThatReachedTheFile) {
         store.SetFloat("depth", 2.5f);
         store.DeleteKey("coins");
         store.DeleteAll();
+        EXPECT_EQ(writes, 4);
+        // A transaction's writes reach the file together, at its commit.
+        {
+            SaveStore::Transaction commit(store);
+            store.SetInt("gold", 500);
+            store.SetInt("energy", 57);
+            EXPECT_EQ(writes, 4);
+        }
+        EXPECT_EQ(writes, 5);
     }
     SaveStore::SetAfterWrite(nullptr);
-    EXPECT_EQ(writes, 4);
+}
+
+// A child killed inside a transaction's scope or just after it: the file holds all of the
+// transaction's writes or none of them.
+TEST_F(SaveStoreTest, TransactionIsOneCommitUnderSigkill) {
+    for (bool killInside : {true, false}) {
+        SCOPED_TRACE(killInside ? "killed inside the scope" : "killed after the scope");
+        fs::remove_all(dir_);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            SaveStore store(path_);
+            store.SetInt("before", 1);
+            {
+                SaveStore::Transaction commit(store);
+                store.SetInt("gold", 500);
+                {
+                    SaveStore::Transaction inner(store);  // joins the outer one
+                    store.SetInt("energy", 57);
+                }
+                store.DeleteKey("before");
+                if (store.GetInt("gold") != 500) _exit(1);  // reads see the writes at once
+                if (killInside) kill(getpid(), SIGKILL);
+            }
+            kill(getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(SaveStore(path_).Entries(),
+                  killInside ? (Entries{{"before", Kind::Int, 1}})
+                             : (Entries{{"energy", Kind::Int, 57}, {"gold", Kind::Int, 500}}));
+    }
 }
 
 TEST_F(SaveStoreTest, FailedWriteLogsOnceAndKeepsValueInMemory) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "GameTestSupport.h"
@@ -47,6 +52,37 @@ TEST_F(WalletTest, FirstRunAddsTheWelcomeBonusAndSavesAllThreeKeys) {
     EXPECT_EQ(xpLabel.text(), "5");
     EXPECT_EQ(energyLabel.text(), "57");
     EXPECT_TRUE(log.Contains("GOLD500XP5"));
+}
+
+// A kill during the first run's writes (here: at its log line, after both bonus saves) used to
+// leave the gold without the energy, and the bonus was never given again.
+TEST_F(WalletTest, FirstRunBonusIsSavedWhollyOrNotAtAll) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("deepcast_wallet_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(path);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SaveStore fileStore(path);
+        SaveStore::SetCurrent(&fileStore);
+        Log::SinkHandle killer = Log::AddSink([](LogLevel, std::string_view text) {
+            if (text.starts_with("GOLD")) kill(getpid(), SIGKILL);
+        });
+        MakeWallet();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SaveStore fileStore(path);
+    EXPECT_FALSE(fileStore.HasKey("Gold"));
+    SaveStore::SetCurrent(&fileStore);
+    DataManager& wallet = MakeWallet();  // the first run again, bonus and all
+    EXPECT_EQ(wallet.gold, 500);
+    EXPECT_EQ(wallet.energy, 57);
+    EXPECT_EQ(fileStore.GetInt("Energy"), 57);
+    std::filesystem::remove(path);
 }
 
 TEST_F(WalletTest, SavedProgressReplacesTheStartingValues) {
