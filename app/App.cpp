@@ -57,8 +57,9 @@ int Run(const Options& options) {
 
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
-    engine::SaveStore store(options.savePath);
-    engine::SaveStore::SetCurrent(&store);
+    // The store and the runtime live on the heap: a browser page keeps them after Run (below).
+    auto store = std::make_unique<engine::SaveStore>(options.savePath);
+    engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;
     std::unique_ptr<engine::Backend> backend;
@@ -74,23 +75,31 @@ int Run(const Options& options) {
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.frameTime);
 
     // Declared after the backend: scene teardown still stops sounds through its audio output.
-    engine::Runtime runtime;
+    auto runtime = std::make_unique<engine::Runtime>();
     // Created before the first scene is built, so expect-log sees the lines written while it is.
     std::optional<engine::ScriptRunner> runner;
-    if (!scriptPath.empty()) runner.emplace(*backend, runtime, std::cout, std::cerr);
+    if (!scriptPath.empty()) runner.emplace(*backend, *runtime, std::cout, std::cerr);
 
-    RegisterScenes(runtime);
-    RegisterDemoScene(runtime);
-    if (!runtime.OpenScene(options.scene)) {
+    RegisterScenes(*runtime);
+    RegisterDemoScene(*runtime);
+    if (!runtime->OpenScene(options.scene)) {
         std::cerr << "deepcast: there is no scene named " << options.scene << '\n';
         return 2;
     }
 
     int exitCode = 0;
-    if (runner)
+    if (runner) {
         exitCode = runner->RunFile(scriptPath);
-    else
-        engine::RunLoop(*backend, runtime);
+    } else {
+#ifdef __EMSCRIPTEN__
+        // In a browser the frames run after RunLoop has unwound out of Run, so what they use is
+        // kept for the page's whole life.
+        store.release();
+        engine::RunLoop(*backend.release(), *runtime.release());
+#else
+        engine::RunLoop(*backend, *runtime);
+#endif
+    }
 
     if (!options.screenshotPath.empty()) {
         std::string why;

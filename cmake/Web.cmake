@@ -10,9 +10,12 @@
 set(DEEPCAST_WEB_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../web")
 cmake_path(NORMAL_PATH DEEPCAST_WEB_SOURCE_DIR)
 
-# The game's content loading reports bad files by exception.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# The game's content loading reports bad files by exception. These are JavaScript-based
+# exceptions: the browser's frame loop starts by unwinding out of the program's main (see
+# engine/backend/Loop.cpp), which WebAssembly's own exceptions would take for an exception,
+# running the destructors of what the frames still use (the log's sink among them).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 # SDL2_image's package config asks for PNG even though it decodes PNG itself.
 add_library(PNG::PNG INTERFACE IMPORTED)

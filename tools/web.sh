@@ -153,14 +153,12 @@ build_library() {
         src=$(fetch_source "$package")
         rm -rf "$prefix" "$cache/build/$package"
         "$recipe" "$src" "$prefix"
-        rm -rf "$cache/build/$package"
         touch "$prefix/.ready"
     fi
     prefixes+=("$prefix")
 }
 
-# Configures, builds and installs a CMake project for the web, quietly unless it fails. The game
-# is built with WebAssembly's own exceptions, so C code's setjmp must use them too.
+# Configures, builds and installs a CMake project for the web, quietly unless it fails.
 web_cmake() {
     local src=$1 prefix=$2 package
     package=$(basename "$prefix")
@@ -169,7 +167,6 @@ web_cmake() {
     mkdir -p "$cache/build"
     if ! { emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
-        -DCMAKE_C_FLAGS=-sSUPPORT_LONGJMP=wasm -DCMAKE_CXX_FLAGS=-sSUPPORT_LONGJMP=wasm \
         -DCMAKE_FIND_ROOT_PATH="$(IFS=';' && echo "${prefixes[*]}")" "$@" &&
         cmake --build "$build" -j "$jobs" && cmake --install "$build"; } >"$log" 2>&1; then
         tail -40 "$log" >&2
@@ -227,8 +224,7 @@ recipe_sqlite3() {
     local build="$cache/build/sqlite3"
     mkdir -p "$build" "$2/include" "$2/lib"
     (cd "$build" && "$1/configure" >/dev/null && make -s sqlite3.c >/dev/null)
-    emcc -Oz -sSUPPORT_LONGJMP=wasm -c "$build/sqlite3.c" -o "$build/sqlite3.o" \
-        -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL \
+    emcc -Oz -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL \
         -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
         -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_COMPLETE \
         -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_UTF16 -DSQLITE_DEFAULT_MEMSTATUS=0 \
@@ -247,7 +243,8 @@ build_libraries() {
     build_library box2d recipe_box2d
     build_library nlohmann-json3 recipe_nlohmann_json
     build_library sqlite3 recipe_sqlite3
-    # Builds of other versions or recipes are of no more use.
+    # Build folders, and libraries of other versions or recipes, are of no more use.
+    rm -rf "$cache/build"
     local dir
     for dir in "$cache"/lib/*; do
         [[ " ${prefixes[*]} " == *" $dir "* ]] || rm -rf "$dir"
@@ -259,8 +256,16 @@ build_page() {
     setup_private_apt
     setup_toolchain
     build_libraries
+    # The build remembers where it found each library: other libraries start it afresh.
+    local libraries
+    libraries=$(IFS=';' && echo "${prefixes[*]}")
+    if [ "$(cat build/web/libraries.txt 2>/dev/null)" != "$libraries" ]; then
+        rm -rf build/web
+        mkdir -p build/web
+        echo "$libraries" >build/web/libraries.txt
+    fi
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPCAST_TESTS=OFF \
-        -DCMAKE_FIND_ROOT_PATH="$(IFS=';' && echo "${prefixes[*]}")" >/dev/null
+        -DCMAKE_FIND_ROOT_PATH="$libraries" >/dev/null
     cmake --build build/web -j "$jobs" --target deepcast
     report_size
 }

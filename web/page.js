@@ -13,7 +13,9 @@
 
 // Saved progress lives in IndexedDB: /save is filled from it before the program starts, and the
 // frame loop asks for a copy back after every write, holding the game until it is done.
-Module.preRun = [() => {
+// (The preloaded files' own step is already in Module.preRun.)
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
   FS.mkdir("/save");
   FS.mount(IDBFS, {}, "/save");
   addRunDependency("saved progress");
@@ -21,7 +23,7 @@ Module.preRun = [() => {
     if (error) console.error("Saved progress cannot be read from the browser's storage: " + error);
     removeRunDependency("saved progress");
   });
-}];
+});
 
 (() => {
   let syncing = false;

@@ -53,7 +53,8 @@ void BrowserFrame(void* argument) {
 }  // namespace
 
 // A browser owns the loop and calls back once a display frame; nothing may wait inside a frame.
-// This never returns: the frames go on after it, and the caller's locals stay where they are.
+// This never returns: it unwinds out of the caller back to the page, and the frames run after
+// that, so what they use must not live on the caller's stack.
 void RunLoop(Backend& backend, Runtime& runtime) {
     SaveStore::SetAfterWrite(SyncSavedFiles);
     static BrowserLoop loop{backend, runtime};

@@ -58,23 +58,33 @@ function toPage({ x, y }) {
 let work, server, browser, context, page, cdp, positions;
 const log = [];
 
-// Resolves when a debug-log line equal to `text` has been written since `from` (an index into
-// the log), with the index after it.
-function logLine(text, from = 0) {
+// Resolves, with the line and the index after it, when a debug-log line that passes `test` has
+// been written at or after index `from`.
+function waitForLog(test, from = 0, what = "the line") {
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no log line "${text}"; log:\n${log.join("\n")}`)),
+    const timer = setTimeout(() => reject(new Error(`no log line for ${what}; log:\n${log.join("\n")}`)),
       20000);
     const look = () => {
-      const at = log.indexOf(text, from);
+      const at = log.findIndex((line, index) => index >= from && test(line));
       if (at < 0) return false;
       clearTimeout(timer);
-      resolve(at + 1);
+      resolve({ line: log[at], next: at + 1 });
       return true;
     };
     if (!look()) page.on("console", function seen() {
       if (look()) page.off("console", seen);
     });
   });
+}
+
+async function logLine(text, from = 0) {
+  return (await waitForLog((line) => line === text, from, `"${text}"`)).next;
+}
+
+// The gold the wallet loaded, from its "GOLD<gold>XP<xp>" line.
+async function loadedGold() {
+  const { line } = await waitForLog((text) => /^GOLD\d+XP\d+$/.test(text), 0, "the wallet");
+  return Number(/^GOLD(\d+)/.exec(line)[1]);
 }
 
 // Waits until the game has stepped `seconds` of game time past now.
@@ -154,25 +164,28 @@ after(async () => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
+let firstGold;
+
 test("the page loads and draws its first frame", async () => {
   await openPage();
   const firstFrameMs = await page.evaluate(() => window.deepcast.firstFrameMs);
   console.log(`first frame: ${Math.round(firstFrameMs)} ms after navigation`);
-  await logLine("GOLD400XP0");
+  firstGold = await loadedGold();
   assert.ok(!log.some((line) => line.startsWith("page error")), log.join("\n"));
 });
 
 test("sound starts on the first touch and a purchase survives a reload", async () => {
   assert.equal(await page.evaluate(() => window.deepcast.audioState()), "suspended");
-  // The buy button's pivot is its top-right corner; it is 360 x 150 reference pixels.
+  // The buy button's pivot is its top-right corner; it is 360 x 150 reference pixels, and 30
+  // tokens cost 100 gold.
   const button = positions.Buy30TokenButton;
   await tapAt(toPage({ x: button.x - 180, y: button.y - 75 }));
-  assert.equal(await page.evaluate(() => window.deepcast.audioState()), "running");
+  await page.waitForFunction(() => window.deepcast.audioState() === "running");
   // The purchase is written on the step that sees the tap; the page holds further steps until
   // it is in the browser's storage, so a reload straight after those steps must keep it.
   await playFor(0.1);
   await openPage();
-  await logLine("GOLD300XP0");
+  assert.equal(await loadedGold(), firstGold - 100);
 });
 
 test("a tapped throw and a dragged hook are drawn where the game says", async () => {
@@ -228,13 +241,24 @@ test("losing focus pauses the game and coming back resumes it", async () => {
   await playFor(0.1);
 });
 
-test("frame rate", async () => {
-  const { frames, seconds } = await page.evaluate(() => new Promise((done) => {
+// Frames drawn over two seconds of the page's own clock.
+function frameRate(on) {
+  return on.evaluate(() => new Promise((done) => {
     const first = window.deepcast.frames, start = performance.now();
     const next = () => performance.now() - start < 2000 ? requestAnimationFrame(next)
-      : done({ frames: window.deepcast.frames - first, seconds: (performance.now() - start) / 1000 });
+      : done((window.deepcast.frames - first) / ((performance.now() - start) / 1000));
     requestAnimationFrame(next);
   }));
-  console.log(`frame rate: ${(frames / seconds).toFixed(1)} frames a second`);
-  assert.ok(frames > 0);
+}
+
+test("frame rate on the phone and on a desktop-sized page", async () => {
+  const phone = await frameRate(page);
+  const desktop = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await desktop.goto(`http://127.0.0.1:${server.address().port}/deepcast.html?seed=5`);
+  await desktop.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
+  const wide = await frameRate(desktop);
+  await desktop.close();
+  console.log(`frame rate: ${phone.toFixed(1)} frames a second on the phone, ` +
+    `${wide.toFixed(1)} on a 1280 x 800 page`);
+  assert.ok(phone > 0 && wide > 0);
 });
