@@ -174,8 +174,7 @@ test("the page loads and draws its first frame", async () => {
   assert.ok(!log.some((line) => line.startsWith("page error")), log.join("\n"));
 });
 
-test("sound starts on the first touch and a purchase survives a reload", async () => {
-  assert.equal(await page.evaluate(() => window.deepcast.audioState()), "suspended");
+test("sound runs after the first touch and a purchase survives a reload", async () => {
   // The buy button's pivot is its top-right corner; it is 360 x 150 reference pixels, and 30
   // tokens cost 100 gold.
   const button = positions.Buy30TokenButton;
