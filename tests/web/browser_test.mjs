@@ -216,9 +216,11 @@ test("a tapped throw and a dragged hook are drawn where the game says", async ()
   const [gx, gy] = at(toPage(positions.GoldText0));
   assert.ok(share(picture, gx, gy, 60 * scale,
     (c) => c.r > 200 && c.g > 170 && c.b < 120) > 0.03, "no gold label");
-  // Mid-throw the camera is under water: the middle of the game is deep blue.
+  // Mid-throw the camera is deep under water: the middle of the game is deep blue, where the
+  // water at rest below the shore is a light green-blue (more green than blue).
   const [mx, my] = at(toPage({ x: 540, y: 960 }));
-  assert.ok(share(picture, mx, my, 60 * scale, (c) => c.b > c.r + 30) > 0.6, "no water");
+  assert.ok(share(picture, mx, my, 60 * scale, (c) => c.b > c.r + 30 && c.b > c.g) > 0.6,
+    "no deep water: the throw did not start");
 });
 
 test("losing focus pauses the game and coming back resumes it", async () => {
