@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "Scripts/Data/GameContent.h"
+#include "Scripts/Hook/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
@@ -20,4 +21,15 @@ void BuildGameScene(engine::Scene& scene) {
     canvas.AddComponent<engine::Canvas>();
     BuildHud(scene, canvas, managers, hook);
     BuildPanels(scene, canvas, managers);
+}
+
+std::string DescribeLastThrow(const engine::Scene& scene) {
+    for (const auto& object : scene.objects()) {
+        const Hook* hook = object->GetComponent<Hook>();
+        if (!hook) continue;
+        const std::size_t heroes = hook->hookedHero.size();
+        return "caught " + std::to_string(heroes) + (heroes == 1 ? " hero, +" : " heroes, +") +
+               std::to_string(hook->CatchValue()) + " tokens";
+    }
+    return "there is no hook in this scene";
 }

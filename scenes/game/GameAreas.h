@@ -7,6 +7,7 @@ class DataManager;
 class Hook;
 class HookManager;
 class PopUpController;
+class UIManager;
 struct GameContent;
 struct HookSettings;
 namespace engine {
@@ -20,6 +21,7 @@ struct GameManagers {
     PopUpController& popUp;
     DataManager& data;
     HookManager& hookStats;
+    UIManager& screens;
 };
 GameManagers BuildManagers(engine::Scene& scene, const GameContent& content);
 
@@ -32,8 +34,9 @@ void BuildBattleLane(engine::Scene& scene);
 // HookArea.cpp: the hook on its line, its sounds, and the token field it fishes in.
 Hook& BuildHookAndField(engine::Scene& scene, const HookSettings& settings, HookManager& stats);
 
-// HudArea.cpp: the wallet bar and the token chip at the top, the buy-tokens button, and the
-// start-throw button at the bottom middle.
+// HudArea.cpp: the wallet bar and the token chip at the top, the buy-tokens button, the
+// start-throw button at the bottom middle with the first throw's hint above it, and the credit
+// that rises from a catch.
 void BuildHud(engine::Scene& scene, engine::GameObject& canvas, const GameManagers& managers,
               Hook& hook);
 

@@ -1,8 +1,11 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Hook/CatchCredit.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Hook/ThrowHint.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
@@ -31,10 +34,12 @@ void BuildWalletBar(Scene& scene, GameObject& canvas, DataManager& data) {
 }
 
 // The throw tokens under the wallet bar on the left, the button that buys more on the right.
-void BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
-    stats.tokenText =
+// Returns the token chip.
+Transform& BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
+    Text& tokenText =
         ui_kit::IconLabel(scene, canvas, "Token", {{0, 1}, {0, 1}, {20, -150}, {300, 112}},
                           "icon_token", "TokenText", {64, kToken});
+    stats.tokenText = tokenText;
 
     Button& buyTokens =
         ui_kit::AddButton(scene, "Buy30TokenButton", canvas,
@@ -55,15 +60,15 @@ void BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
     // The buy button rests until its countdown ends, but only after a purchase that went
     // through: a refused one starts no countdown that could wake it again.
     buyTokens.AddListener([statsRef = Ref<HookManager>(stats), buttonRef = Ref<Button>(buyTokens)] {
-        if (!statsRef) return;
-        const int before = statsRef->token;
-        statsRef->Buy30Token();
-        if (buttonRef && statsRef->token != before) buttonRef->setInteractable(false);
+        if (statsRef && statsRef->Buy30Token() && buttonRef) buttonRef->setInteractable(false);
     });
+    return *tokenText.transform().parent();
 }
 
 // The start-throw button sits at the bottom middle, just under the resting hook.
-void BuildThrowControls(Scene& scene, GameObject& canvas, HookManager& stats, Hook& hook) {
+void BuildThrowControls(Scene& scene, GameObject& canvas, const GameManagers& managers,
+                        Hook& hook) {
+    HookManager& stats = managers.hookStats;
     const SpritePtr front = ui_kit::Art("button_round_front");
     Button& startThrow = ui_kit::AddButton(scene, "StartThrowButton", canvas,
                                            {{0.5f, 0}, {0.5f, 0}, {0, 20}, {320, 320}}, front);
@@ -75,6 +80,7 @@ void BuildThrowControls(Scene& scene, GameObject& canvas, HookManager& stats, Ho
     stats.startThrowButton = startThrow.gameObject();
     stats.startThrowButtonFront = front;
     stats.startThrowButtonBack = ui_kit::Art("button_round_back");
+    managers.screens.throwStartingButton = startThrow.gameObject();
 
     // References are weak, so a handler never reaches a destroyed component.
     startThrow.AddListener([hookRef = Ref<Hook>(hook)] {
@@ -82,10 +88,35 @@ void BuildThrowControls(Scene& scene, GameObject& canvas, HookManager& stats, Ho
     });
 }
 
+// Above the resting hook, until the first throw has come back up.
+void BuildThrowHint(Scene& scene, GameObject& canvas) {
+    GameObject& panel =
+        ui_kit::Node(scene, "HintPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0, 560}, {860, 110}});
+    ui_kit::AddImage(panel, ui_kit::Art("panel"));
+    auto& hint = scene.CreateObject("ThrowHint").AddComponent<ThrowHint>();
+    hint.hintPanel = panel;
+    hint.hintText = ui_kit::AddText(ui_kit::Fill(scene, "HintText", panel), "", {46, kLabel});
+    hint.throwHint = "tap the button to throw";
+    hint.steerHint = "drag to steer";
+}
+
+// "+60" rising from the hook as a catch is credited, while the token chip bumps.
+void BuildCatchCredit(Scene& scene, GameObject& canvas, Hook& hook, Transform& tokenChip) {
+    GameObject& label =
+        ui_kit::Node(scene, "CreditText", canvas, {{0, 0}, {0.5f, 0.5f}, {}, {400, 110}});
+    auto& credit = scene.CreateObject("CatchCredit").AddComponent<CatchCredit>();
+    credit.hook = hook;
+    credit.creditText = ui_kit::AddText(label, "", {96, kToken});
+    credit.tokenLabel = tokenChip;
+    label.SetActive(false);
+}
+
 }  // namespace
 
 void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
     BuildWalletBar(scene, canvas, managers.data);
-    BuildTokenRow(scene, canvas, managers.hookStats);
-    BuildThrowControls(scene, canvas, managers.hookStats, hook);
+    Transform& tokenChip = BuildTokenRow(scene, canvas, managers.hookStats);
+    BuildThrowControls(scene, canvas, managers, hook);
+    BuildThrowHint(scene, canvas);
+    BuildCatchCredit(scene, canvas, hook, tokenChip);
 }

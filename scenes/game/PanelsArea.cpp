@@ -1,6 +1,7 @@
 #include <string>
 
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Managers/UIManager.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -44,9 +45,11 @@ UpgradeButton BuildUpgradeButton(Scene& scene, GameObject& panel, const std::str
 
 // Length and capacity for tokens in the corners, with what the menu's tower upgrade adds to the
 // hook and the in-battle tower upgrade's price above them.
-void BuildHookUpgradePanel(Scene& scene, GameObject& canvas, HookManager& stats) {
+void BuildHookUpgradePanel(Scene& scene, GameObject& canvas, const GameManagers& managers) {
+    HookManager& stats = managers.hookStats;
     GameObject& panel = ui_kit::Node(scene, "HookUpgradePanel", canvas,
                                      {{0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 360}});
+    managers.screens.upgradeHookPanel = panel;
     const UpgradeButton length =
         BuildUpgradeButton(scene, panel, "BuyLength", "Length", "HOOK LENGTH", 0);
     const UpgradeButton strength =
@@ -101,6 +104,6 @@ void BuildNotice(Scene& scene, PopUpController& popUp) {
 }  // namespace
 
 void BuildPanels(Scene& scene, GameObject& canvas, const GameManagers& managers) {
-    BuildHookUpgradePanel(scene, canvas, managers.hookStats);
+    BuildHookUpgradePanel(scene, canvas, managers);
     BuildNotice(scene, managers.popUp);
 }

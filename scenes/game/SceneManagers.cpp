@@ -1,6 +1,7 @@
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Data/GameContent.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Managers/UIManager.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,5 +20,6 @@ GameManagers BuildManagers(engine::Scene& scene, const GameContent& content) {
     stats.totalGain = content.hook.totalGain;
     stats.cooldownDuration = content.hook.cooldownDuration;
     stats.costs = content.hook.costs;
-    return {popUp, data, stats};
+    auto& screens = scene.CreateObject("UIManager").AddComponent<UIManager>();
+    return {popUp, data, stats, screens};
 }

@@ -38,6 +38,12 @@ struct RenderTest : ::testing::Test {
     RenderTest() { Screen::SetSize(1080, 1920); }
     Runtime runtime;
     Scene& scene = runtime.scene();
+
+    std::vector<DrawItem> Drawn() {
+        std::vector<DrawItem> items;
+        CollectSprites(scene, items);
+        return items;
+    }
 };
 
 // --- Camera ---
@@ -212,12 +218,13 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
         return r;
     };
     add("a", 2);
-    add("b", 0);
+    SpriteRenderer& b = add("b", 0);
     add("c", 1);
     add("d", 0).sprite = nullptr;
     add("e", 0);
     add("f", -1).setEnabled(false);
-    add("g", -1).gameObject().SetActive(false);
+    GameObject& g = add("g", -1).gameObject();
+    g.SetActive(false);
     add("h", 2);
     GameObject& sparks = scene.CreateObject("sparks");
     sparks.transform().setPosition({4, 5, 0});
@@ -229,12 +236,22 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
     effect.Play();
     add("i", 1);
 
-    std::vector<DrawItem> items = CollectSprites(scene);
+    std::vector<DrawItem> items = Drawn();
     std::vector<std::string> order;
     for (const DrawItem& item : items) order.push_back(item.sprite ? item.sprite->image : "*");
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "c", "*", "*", "i", "a", "h"}));
     EXPECT_EQ(items[3].center, (Vec2{4, 5}));
     EXPECT_EQ(items[3].size, (Vec2{0.3f, 0.3f}));
+
+    // Switched on later, they still take their place by creation: b, switched off and on again,
+    // still goes before e; g, shown now, goes after e, which was made before it.
+    b.setEnabled(false);
+    b.setEnabled(true);
+    g.SetActive(true);
+    g.GetComponent<SpriteRenderer>()->sortingOrder = 0;
+    order.clear();
+    for (const DrawItem& item : Drawn()) order.push_back(item.sprite ? item.sprite->image : "*");
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "g", "c", "*", "*", "i", "a", "h"}));
 }
 
 TEST_F(RenderTest, ColourTweenReachesItsEndAndDiesWithTheObject) {
@@ -431,7 +448,7 @@ TEST_F(ParticleTest, PlayOnEnableLeavesFromWhereThePoolPlacedIt) {
 
     object.SetActive(false);  // released to the pool: nothing left to draw
     EXPECT_FALSE(effect.isPlaying());
-    EXPECT_TRUE(CollectSprites(scene).empty());
+    EXPECT_TRUE(Drawn().empty());
 }
 
 }  // namespace
