@@ -111,9 +111,11 @@ async function openPage() {
   await page.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
 }
 
-// The screenshot's pixels, decoded by the browser itself, as RGBA rows of page pixels.
+// The screenshot's pixels, decoded by the browser itself, as RGBA rows of page pixels. The last
+// picture is also kept beside the page folder (browser-test.png) for a person to look at.
 async function screenshotPixels() {
-  const png = (await page.screenshot()).toString("base64");
+  const png = (await page.screenshot({ path: join(pageFolder, "..", "browser-test.png") }))
+    .toString("base64");
   return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
@@ -187,40 +189,53 @@ test("sound runs after the first touch and a purchase survives a reload", async 
   assert.equal(await loadedGold(), firstGold - 100);
 });
 
-test("a tapped throw and a dragged hook are drawn where the game says", async () => {
-  const start = positions.StartThrowButton;
-  // Left of the hook drawn on the button's middle (its pivot is its bottom centre).
-  const orange = toPage({ x: start.x - 100, y: start.y + 160 });
-  await tapAt(orange);
-  await playFor(2.5);
-  await touch("touchStart", toPage({ x: 540, y: 960 }));
-  await playFor(0.05);
-  await touch("touchMove", toPage({ x: 300, y: 900 }));
-  await playFor(1);
-  const picture = await screenshotPixels();
-  await touch("touchEnd", toPage({ x: 300, y: 900 }));
-  const ratio = picture.width / kPhone.width;
-
+// Enough distinct colours that the frame is no blank or uniform one.
+function colourCount(picture) {
   const colours = new Set();
   for (let y = 0; y < picture.height; y += 4)
     for (let x = 0; x < picture.width; x += 4) {
       const i = (y * picture.width + x) * 4;
       colours.add((picture.rgba[i] << 16) | (picture.rgba[i + 1] << 8) | picture.rgba[i + 2]);
     }
-  assert.ok(colours.size > 200, `only ${colours.size} colours: a blank or uniform frame`);
+  return colours.size;
+}
 
-  const at = (point) => [point.x * ratio, point.y * ratio, point.scale * ratio];
-  const [ox, oy, scale] = at(orange);
-  assert.ok(share(picture, ox, oy, 20 * scale,
-    (c) => c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110) > 0.5, "no orange start-throw button");
-  const [gx, gy] = at(toPage(positions.GoldText0));
-  assert.ok(share(picture, gx, gy, 60 * scale,
-    (c) => c.r > 200 && c.g > 170 && c.b < 120) > 0.03, "no gold label");
+test("a tapped throw and a dragged hook are drawn where the game says", async () => {
+  const orange = (c) => c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110;
+  const goldYellow = (c) => c.r > 200 && c.g > 170 && c.b < 120;
+  // Left of the hook drawn on the start-throw button's middle (its pivot is its bottom centre).
+  const start = positions.StartThrowButton;
+  const button = toPage({ x: start.x - 100, y: start.y + 160 });
+  const gold = toPage(positions.GoldText0);
+
+  const rest = await screenshotPixels();
+  await tapAt(button);
+  await playFor(2.5);
+  await touch("touchStart", toPage({ x: 540, y: 960 }));
+  await playFor(0.05);
+  await touch("touchMove", toPage({ x: 300, y: 900 }));
+  await playFor(1);
+  const throwing = await screenshotPixels();
+  await touch("touchEnd", toPage({ x: 300, y: 900 }));
+
+  // Page pixels to screenshot pixels, and reference pixels to screenshot pixels.
+  const ratio = rest.width / kPhone.width;
+  const scale = button.scale * ratio;
+  for (const picture of [rest, throwing]) {
+    const colours = colourCount(picture);
+    assert.ok(colours > 200, `only ${colours} colours: a blank or uniform frame`);
+    assert.ok(share(picture, gold.x * ratio, gold.y * ratio, 60 * scale, goldYellow) > 0.03,
+      "no gold label");
+  }
+  // At rest the button is orange where it stands; mid-throw it is hidden.
+  const bx = button.x * ratio, by = button.y * ratio;
+  assert.ok(share(rest, bx, by, 20 * scale, orange) > 0.5, "no orange start-throw button at rest");
+  assert.ok(share(throwing, bx, by, 20 * scale, orange) < 0.1, "the start-throw button stays");
   // Mid-throw the camera is deep under water: the middle of the game is deep blue, where the
   // water at rest below the shore is a light green-blue (more green than blue).
-  const [mx, my] = at(toPage({ x: 540, y: 960 }));
-  assert.ok(share(picture, mx, my, 60 * scale, (c) => c.b > c.r + 30 && c.b > c.g) > 0.6,
-    "no deep water: the throw did not start");
+  const middle = toPage({ x: 540, y: 960 });
+  assert.ok(share(throwing, middle.x * ratio, middle.y * ratio, 60 * scale,
+    (c) => c.b > c.r + 30 && c.b > c.g) > 0.6, "no deep water: the throw did not start");
 });
 
 test("losing focus pauses the game and coming back resumes it", async () => {
