@@ -44,8 +44,8 @@ function(deepcast_web_page target)
             OUTPUT "${font}"
             COMMAND "${CMAKE_COMMAND}" -E make_directory "${font_dir}"
             COMMAND "${DEEPCAST_PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/${face}.ttf
-                    --unicodes=${characters} --layout-features=kern,liga --no-hinting --drop-tables+=FFTM
-                    --output-file=${font}
+                    --unicodes=${characters} --layout-features=kern,liga --no-hinting
+                    --drop-tables+=FFTM --output-file=${font}
             DEPENDS /usr/share/fonts/truetype/dejavu/${face}.ttf
             COMMENT "Cutting the font ${face} down to the game's characters"
             VERBATIM)
