@@ -13,7 +13,6 @@
 # ${DEEPCAST_WEB_CACHE:-~/.cache/deepcast-web}, so only the first build takes minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-checkout=$PWD
 command=${1:-build}
 cache=${DEEPCAST_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/deepcast-web}
 jobs=${JOBS:-$(nproc)}
@@ -25,7 +24,7 @@ sudo=""
 suite=trixie
 
 host_packages=(
-    clang-19 lld-19 llvm-19 cmake ninja-build g++ tcl node-acorn nodejs
+    clang-19 lld-19 llvm-19 cmake ninja-build g++ python3 dpkg-dev tcl node-acorn nodejs
     librsvg2-bin fonts-dejavu-core fonttools chromium
 )
 # Debian's nodejs comes without npm; other Node.js packages bring their own.
@@ -42,9 +41,8 @@ install_host_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# apt with sources, lists and downloads of its own under the cache, reading the same archive the
-# system uses.
-# $1 is apt-get or apt-cache.
+# apt-get or apt-cache ($1) with sources, lists and downloads of its own under the cache, reading
+# the same archive the system uses.
 apt_private() {
     local tool=$1
     shift
@@ -74,7 +72,9 @@ source_version() {
     apt_private apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V | tail -1
 }
 
-# Unpacks the source package $1 into $cache/src/$1-<version> (once); prints that folder.
+# Unpacks the source package $1 into $cache/src/$1-<version> (once); prints that folder. apt checks
+# the downloaded files against the archive's signed index; dpkg-source is told not to look for
+# the uploader's own signature, whose keyring is not installed.
 fetch_source() {
     local version dir
     version=$(source_version "$1")
@@ -181,8 +181,8 @@ recipe_sdl2() {
         -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF -DSDL_THREADS=OFF
 }
 
+# PNG only, read by the decoder SDL2_image carries.
 recipe_sdl2_image() {
-    # Its package config asks for PNG even when the bundled decoder is used.
     web_cmake "$1" "$2" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
         -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF \
         -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
@@ -201,6 +201,7 @@ recipe_sdl2_ttf() {
     web_cmake "$1" "$2" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 }
 
+# WAV, and OGG through the decoder SDL2_mixer carries.
 recipe_sdl2_mixer() {
     web_cmake "$1" "$2" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
         -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
