@@ -69,8 +69,9 @@ int Run(const Options& options) {
 
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     engine::Sprites::SetContentRoot(content);
-    engine::SaveStore store(options.savePath);
-    engine::SaveStore::SetCurrent(&store);
+    // The store and the runtime live on the heap: a browser page keeps them after Run (below).
+    auto store = std::make_unique<engine::SaveStore>(options.savePath);
+    engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;
     bool playsNoDisplayScript = false;
@@ -90,14 +91,14 @@ int Run(const Options& options) {
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.frameTime);
 
     // Declared after the backend: scene teardown still stops sounds through its audio output.
-    engine::Runtime runtime;
+    auto runtime = std::make_unique<engine::Runtime>();
     // Created before the first scene is built, so expect-log sees the lines written while it is.
     std::optional<engine::ScriptRunner> runner;
-    if (!scriptPath.empty()) runner.emplace(*backend, runtime, std::cout, std::cerr);
+    if (!scriptPath.empty()) runner.emplace(*backend, *runtime, std::cout, std::cerr);
 
-    RegisterScenes(runtime);
-    RegisterDemoScene(runtime);
-    const std::vector<std::string> scenes = runtime.sceneNames();
+    RegisterScenes(*runtime);
+    RegisterDemoScene(*runtime);
+    const std::vector<std::string> scenes = runtime->sceneNames();
     if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
         std::cerr << "deepcast: there is no scene named " << options.scene << "; the scenes are";
         for (std::size_t i = 0; i < scenes.size(); ++i)
@@ -105,16 +106,24 @@ int Run(const Options& options) {
         std::cerr << '\n';
         return 2;
     }
-    runtime.OpenScene(options.scene);
+    runtime->OpenScene(options.scene);
 
     int exitCode = 0;
-    if (runner)
+    if (runner) {
         exitCode = runner->RunFile(scriptPath);
-    else
-        engine::RunLoop(*backend, runtime);
+    } else {
+#ifdef __EMSCRIPTEN__
+        // In a browser the frames run after RunLoop has unwound out of Run, so what they use is
+        // kept for the page's whole life.
+        store.release();
+        engine::RunLoop(*backend.release(), *runtime.release());
+#else
+        engine::RunLoop(*backend, *runtime);
+#endif
+    }
     // The raw lines of the script end with what they mean.
     if (playsNoDisplayScript && exitCode == 0)
-        std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime.scene()) << '\n';
+        std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime->scene()) << '\n';
 
     if (!options.screenshotPath.empty()) {
         std::string why;
