@@ -25,7 +25,8 @@ constexpr float kDt = 0.05f;
 constexpr int kArenas = 13;
 
 // A screen manager with its screens, a director with five ground sets, a spawner with thirteen
-// one-enemy waves, a wallet and a notice, as the GAME scene wires them.
+// waves (one empty segment each, the enemy tower sturdier arena by arena), a wallet and a notice,
+// as the GAME scene wires them.
 struct StageTest : GameTest {
     LogCapture log;
     UIManager* ui = nullptr;
@@ -33,8 +34,6 @@ struct StageTest : GameTest {
     std::array<GameObject*, 5> grounds{};
     AudioSource* mainTheme = nullptr;
     AudioSource* battleTheme = nullptr;
-
-    GameObject& Screen(const std::string& name) { return scene.CreateObject(name); }
 
     void Build() {
         Scene::Batch batch(scene);
@@ -63,13 +62,13 @@ struct StageTest : GameTest {
 
         ui = &scene.CreateObject("UIManager").AddComponent<UIManager>();
         ui->gameManager = director;
-        ui->menuPanel = Screen("MenuPanel");
-        ui->gamePanel = Screen("GamePanel");
-        ui->gameWinPanel = Screen("GameWinPanel");
-        ui->gameLosePanel = Screen("GameLosePanel");
-        ui->menuBar = Screen("MenuBar");
-        ui->throwStartingButton = Screen("StartThrowButton");
-        ui->upgradeHookPanel = Screen("HookUpgradePanel");
+        ui->menuPanel = scene.CreateObject("MenuPanel");
+        ui->gamePanel = scene.CreateObject("GamePanel");
+        ui->gameWinPanel = scene.CreateObject("GameWinPanel");
+        ui->gameLosePanel = scene.CreateObject("GameLosePanel");
+        ui->menuBar = scene.CreateObject("MenuBar");
+        ui->throwStartingButton = scene.CreateObject("StartThrowButton");
+        ui->upgradeHookPanel = scene.CreateObject("HookUpgradePanel");
         ui->mainTheme = *mainTheme;
         ui->battleTheme = *battleTheme;
         ui->menuArenaText = MakeLabel("MenuArenaText");
