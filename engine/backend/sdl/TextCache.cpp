@@ -67,6 +67,7 @@ const TextCache::Rendered* TextCache::Render(TTF_Font* font, std::string_view te
             rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             rendered.width = surface->w;
             rendered.height = surface->h;
+            rendered.advance = Measure(font, owned);
             SDL_FreeSurface(surface);
         }
         if (!rendered.texture) return nullptr;
@@ -77,12 +78,22 @@ const TextCache::Rendered* TextCache::Render(TTF_Font* font, std::string_view te
     return &found->second;
 }
 
+int TextCache::Measure(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    TTF_SizeUTF8(font, text.c_str(), &width, nullptr);
+    return width;
+}
+
 int TextCache::Width(TTF_Font* font, std::string_view text) {
     if (!font || text.empty()) return 0;
-    int width = 0;
-    std::string owned(text);
-    TTF_SizeUTF8(font, owned.c_str(), &width, nullptr);
-    return width;
+    auto found = widths_.find(KeyView{font, text});
+    if (found == widths_.end()) {
+        std::string owned(text);
+        int width = Measure(font, owned);
+        found = widths_.emplace(Key{font, std::move(owned)}, Measured{width, frame_}).first;
+    }
+    found->second.lastUsed = frame_;
+    return found->second.width;
 }
 
 std::size_t TextCache::openFonts() const {
@@ -98,11 +109,15 @@ void TextCache::CloseFont(TTF_Font* font) {
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
+    std::erase_if(widths_, [font](const auto& item) { return item.first.font == font; });
     std::erase_if(fonts_, [font](const auto& item) { return item.second.font == font; });
     TTF_CloseFont(font);
 }
 
 void TextCache::CloseIdleFonts() {
+    // Every open font has an entry, so with no more entries than the cap there is nothing to do
+    // (and nothing to count).
+    if (fonts_.size() <= kMaxFonts) return;
     // A fallback shares its font with the default entry; the font was last used by either.
     std::map<TTF_Font*, std::uint64_t> lastUsed;
     for (const auto& [key, entry] : fonts_)
@@ -124,6 +139,8 @@ void TextCache::EndFrame() {
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
+    std::erase_if(widths_,
+                  [this](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 template <typename Fill>
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int size, Fill fill) {
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, TextureCache::kFormat);
     if (!surface) return nullptr;
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < size; ++y) {
@@ -57,11 +57,14 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
     if (found != entries_.end()) return found->second;
 
     Entry entry;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        entry.width = surface->w;
-        entry.height = surface->h;
-        SDL_FreeSurface(surface);
+    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+        if (SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, kFormat, 0)) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        SDL_FreeSurface(loaded);
     }
     if (entry.texture) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -16,6 +16,10 @@ class TextureCache {
         int width = 0, height = 0;
     };
 
+    // The format images are kept in: the window's own channel order plus alpha, which the
+    // software renderer blends with its fast blitters (and accelerated ones take as it is).
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
     explicit TextureCache(SDL_Renderer* renderer);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
