@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+#include "bench/AllocationCounter.h"
 
-// Heap allocations made by the whole program so far (counted by the bench's operator new).
-std::uint64_t Allocations();
+namespace bench {
 
 struct Case {
     std::string name;

@@ -17,6 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -55,6 +57,10 @@ constexpr float kLineLength = 300;  // reaches the surface from any depth the pr
 // World drawing order, back to front. The line is drawn under the sky and the ground, so the
 // part of it above the surface stays hidden.
 enum SortingOrder { kWater, kScenery, kLine, kTokens, kHook, kSky, kGround };
+
+// Tokens have a physics layer of their own: only the hook listens to their contacts, so tokens
+// crossing each other make none.
+constexpr int kTokenLayer = 10;
 
 SpriteRenderer& AddSprite(GameObject& object, SpritePtr sprite, int order,
                           Color color = Color::White()) {
@@ -185,6 +191,7 @@ Template TokenTemplate() {
     return [](GameObject& root) {
         root.setName("HookedHero");
         root.setTag("HookedHero");
+        root.setLayer(kTokenLayer);
         AddSprite(root, nullptr, kTokens);
         root.AddComponent<CircleCollider>();
         root.AddComponent<HookedHero>();
@@ -266,6 +273,8 @@ UpgradeButton BuildUpgradeButton(Scene& scene, GameObject& panel, const std::str
 void BuildGameScene(Scene& scene) {
     Scene::Batch batch(scene);
     const GameContent content = GameContent::Load(Sprites::contentRoot());
+    Layers::Define(kTokenLayer, "Token");
+    scene.Service<PhysicsWorld>().SetLayersTouch(kTokenLayer, kTokenLayer, false);
 
     BuildCamera(scene);
     BuildScenery(scene);

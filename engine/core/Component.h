@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -66,7 +67,13 @@ class Component {
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool enabledCalled_ = false;           // OnEnable ran and OnDisable has not
+    bool startQueued_ = false;             // in the scene's list of first-frame steps to run
+    std::uint64_t registrationIndex_ = 0;  // its place in the scene's list of components
+    // Routines of this component not yet stopped, and a slot index at or before the first of
+    // them, so stopping them all looks only at the scene's slots from there on.
+    std::size_t liveRoutines_ = 0;
+    std::size_t firstRoutineSlot_ = 0;
 };
 
 }  // namespace engine

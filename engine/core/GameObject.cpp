@@ -5,8 +5,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name, std::uint64_t creationIndex)
+    : scene_(scene), creationIndex_(creationIndex), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

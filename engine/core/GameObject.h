@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,7 +17,7 @@ class Scene;
 // scene; reach it across frames through Ref<GameObject>.
 class GameObject : public std::enable_shared_from_this<GameObject> {
   public:
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string name, std::uint64_t creationIndex = 0);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -40,6 +41,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void SetActive(bool active);
     // Marked for destruction at the end of this frame.
     bool isDestroying() const { return destroying_; }
+    // Increases with every object its scene makes: the order of Scene::objects().
+    std::uint64_t creationIndex() const { return creationIndex_; }
 
     // Adds a component; its creation step runs at once when this object is active and no creation
     // batch is open, at the end of the batch otherwise (so templates can set editor values first).
@@ -67,6 +70,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         return found;
     }
 
+    // Calls visit(T&) for each T on this object, in order, like a walk over GetComponents<T>()
+    // without making the list. Components the visit adds are not visited.
+    template <typename T, typename Visit>
+    void ForEachComponent(Visit&& visit) const {
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i].get())) visit(*t);
+    }
+
     // The first T on this object or its descendants, depth first, this object first. Inactive
     // objects are skipped unless includeInactive.
     template <typename T>
@@ -85,6 +97,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void Attach(std::unique_ptr<Component> component);
 
     Scene& scene_;
+    std::uint64_t creationIndex_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

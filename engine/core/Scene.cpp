@@ -8,10 +8,29 @@
 namespace engine {
 
 namespace {
+
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().children()) CollectTree(child->gameObject(), out);
 }
+
+bool CreatedBefore(const GameObject* a, const GameObject* b) {
+    return a->creationIndex() < b->creationIndex();
+}
+
+// Removes the items at `positions` (ascending, distinct), keeping the order of the others.
+template <typename T>
+void RemoveAt(std::vector<T>& items, const std::vector<std::size_t>& positions) {
+    if (positions.empty()) return;
+    std::size_t write = positions.front();
+    for (std::size_t p = 0; p < positions.size(); ++p) {
+        std::size_t end = p + 1 < positions.size() ? positions[p + 1] : items.size();
+        for (std::size_t read = positions[p] + 1; read < end; ++read)
+            items[write++] = std::move(items[read]);
+    }
+    items.resize(write);
+}
+
 }  // namespace
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
@@ -30,7 +49,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    auto object = std::make_shared<GameObject>(*this, std::move(name), nextObjectIndex_++);
     objects_.push_back(object);
     if (parent) {
         object->transform().SetParent(parent, false);
@@ -86,6 +105,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 }
 
 void Scene::Register(Component& component) {
+    component.registrationIndex_ = nextComponentIndex_++;
     components_.push_back(&component);
     // Added to an object that is being destroyed: it goes with it at the end of the frame.
     if (component.gameObject().destroying_) anyDestroyed_ = true;
@@ -105,9 +125,10 @@ void Scene::Enable(Component& component) {
     if (component.enabledCalled_ || !component.created_ || !component.isActiveAndEnabled()) return;
     component.enabledCalled_ = true;
     component.OnEnable();
-    if (!component.started_ &&
-        std::find(pendingStart_.begin(), pendingStart_.end(), &component) == pendingStart_.end())
+    if (!component.started_ && !component.startQueued_) {
+        component.startQueued_ = true;
         pendingStart_.push_back(&component);
+    }
 }
 
 void Scene::Disable(Component& component) {
@@ -118,9 +139,11 @@ void Scene::Disable(Component& component) {
 }
 
 void Scene::OnActivationChanged(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (GameObject* object : tree) {
+    const std::size_t begin = activationTrees_.size();
+    CollectTree(root, activationTrees_);
+    const std::size_t end = activationTrees_.size();
+    for (std::size_t t = begin; t < end; ++t) {
+        GameObject* object = activationTrees_[t];
         bool active = object->activeInHierarchy();
         // Index loop: a step may add components to this object.
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
@@ -136,14 +159,21 @@ void Scene::OnActivationChanged(GameObject& root) {
                 Create(c);
         }
     }
+    activationTrees_.resize(begin);
 }
 
 void Scene::MarkForDestruction(GameObject& object) {
     if (object.destroying_) return;
-    std::vector<GameObject*> tree;
-    CollectTree(object, tree);
-    for (GameObject* o : tree) o->destroying_ = true;
+    MarkTree(object);
     anyDestroyed_ = true;
+}
+
+void Scene::MarkTree(GameObject& object) {
+    if (!object.destroying_) {
+        object.destroying_ = true;
+        marked_.push_back(&object);
+    }
+    for (Transform* child : object.transform().children()) MarkTree(child->gameObject());
 }
 
 void Scene::RunPhase(FramePhase phase) {
@@ -155,6 +185,7 @@ void Scene::RunStartSteps() {
     while (!pendingStart_.empty()) {
         startScratch_.swap(pendingStart_);
         pendingStart_.clear();
+        for (Component* c : startScratch_) c->startQueued_ = false;
         for (Component* c : startScratch_) {
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
@@ -175,14 +206,17 @@ void Scene::RunUpdateSteps() {
 
 void Scene::FlushDestroyed() {
     if (!anyDestroyed_) return;
-    anyDestroyed_ = false;
     // Destruction steps may destroy more, add components or parent objects to what is being
-    // destroyed: repeat until a pass finds nothing new.
+    // destroyed: repeat until a pass finds nothing new. Each pass visits the marked objects in
+    // creation order, as a walk over the scene's objects would; one marked during the pass joins
+    // it when it comes later in that order than the object being visited, the next pass otherwise.
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (!o.destroying_) continue;
+        std::sort(marked_.begin(), marked_.end(), CreatedBefore);
+        flushPass_ = marked_;
+        std::size_t known = marked_.size();
+        for (std::size_t i = 0; i < flushPass_.size(); ++i) {
+            GameObject& o = *flushPass_[i];
             // Children go with their parent, also those parented after the mark.
             for (Transform* child : o.transform().children()) {
                 if (child->gameObject().destroying_) continue;
@@ -195,19 +229,52 @@ void Scene::FlushDestroyed() {
                 DestroyComponent(c);
                 changed = true;
             }
+            for (; known < marked_.size(); ++known) {
+                GameObject* added = marked_[known];
+                if (added->creationIndex() < o.creationIndex()) continue;
+                flushPass_.insert(
+                    std::upper_bound(flushPass_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                     flushPass_.end(), added, CreatedBefore),
+                    added);
+            }
         }
     }
-    anyDestroyed_ = false;
-    for (const auto& object : objects_) {
+    std::sort(marked_.begin(), marked_.end(), CreatedBefore);
+    for (GameObject* object : marked_) {
         Transform* parent = object->transform().parent();
-        if (object->destroying_ && parent && !parent->gameObject().destroying_)
+        if (parent && !parent->gameObject().destroying_)
             object->transform().SetParent(nullptr, false);
     }
+
+    // Both lists are in creation order, so the marked objects and their components are found by
+    // binary search rather than by looking at every object of the scene.
+    flushPositions_.clear();
+    for (GameObject* object : marked_) {
+        for (const auto& component : object->components_) {
+            auto at = std::lower_bound(components_.begin(), components_.end(),
+                                       component->registrationIndex_,
+                                       [](const Component* c, std::uint64_t index) {
+                                           return c->registrationIndex_ < index;
+                                       });
+            flushPositions_.push_back(static_cast<std::size_t>(at - components_.begin()));
+        }
+    }
+    std::sort(flushPositions_.begin(), flushPositions_.end());
+    RemoveAt(components_, flushPositions_);
     auto gone = [](Component* c) { return c->destroyed_; };
-    std::erase_if(components_, gone);
     std::erase_if(pendingStart_, gone);
     std::erase_if(pendingCreate_, gone);
-    std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
+
+    flushPositions_.clear();
+    for (GameObject* object : marked_) {
+        auto at = std::lower_bound(
+            objects_.begin(), objects_.end(), object->creationIndex(),
+            [](const auto& o, std::uint64_t index) { return o->creationIndex() < index; });
+        flushPositions_.push_back(static_cast<std::size_t>(at - objects_.begin()));
+    }
+    marked_.clear();
+    anyDestroyed_ = false;
+    RemoveAt(objects_, flushPositions_);  // frees the objects
 }
 
 void Scene::DestroyComponent(Component& component) {
@@ -227,6 +294,7 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
     RoutineId id = nextRoutineId_++;
+    if (owner.liveRoutines_++ == 0) owner.firstRoutineSlot_ = routines_.size();
     routines_.push_back({&owner, handle, id});
     Resume(routines_.size() - 1);
     return id;
@@ -239,10 +307,15 @@ void Scene::Resume(std::size_t index) {
     // The slot may have moved: the routine can start others.
     RoutineSlot& slot = routines_[index];
     slot.running = false;
-    if (handle.done() || slot.stopped) {
-        handle.destroy();
+    if (handle.done() || slot.stopped) Stop(slot);
+}
+
+void Scene::Stop(RoutineSlot& slot) {
+    if (!slot.stopped) {
         slot.stopped = true;
+        --slot.owner->liveRoutines_;
     }
+    if (!slot.running) slot.handle.destroy();
 }
 
 void Scene::RunRoutines() {
@@ -278,22 +351,22 @@ void Scene::RunRoutines() {
         if (ready) Resume(i);
     }
     std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
+    // Slots moved: walking back leaves each owner's first slot in firstRoutineSlot_.
+    for (std::size_t i = routines_.size(); i-- > 0;) routines_[i].owner->firstRoutineSlot_ = i;
 }
 
 void Scene::StopRoutine(RoutineId id) {
     for (auto& slot : routines_) {
         if (slot.id != id || slot.stopped) continue;
-        slot.stopped = true;
-        if (!slot.running) slot.handle.destroy();
+        Stop(slot);
         return;
     }
 }
 
-void Scene::StopRoutines(const Component& owner) {
-    for (auto& slot : routines_) {
-        if (slot.owner != &owner || slot.stopped) continue;
-        slot.stopped = true;
-        if (!slot.running) slot.handle.destroy();
+void Scene::StopRoutines(Component& owner) {
+    for (std::size_t i = owner.firstRoutineSlot_; owner.liveRoutines_ > 0 && i < routines_.size();
+         ++i) {
+        if (routines_[i].owner == &owner && !routines_[i].stopped) Stop(routines_[i]);
     }
 }
 

@@ -113,26 +113,38 @@ class Scene {
     void Disable(Component& component);
     void OnActivationChanged(GameObject& root);
     void MarkForDestruction(GameObject& object);
+    void MarkTree(GameObject& object);
     // Runs a component's destruction steps once; from then on no routine can start on it.
     void DestroyComponent(Component& component);
 
     RoutineId StartRoutine(Component& owner, Routine routine);
     void Resume(std::size_t slot);
     void StopRoutine(RoutineId id);
-    void StopRoutines(const Component& owner);
+    void StopRoutines(Component& owner);
+    // Marks a slot stopped and destroys its coroutine unless it is running (it is destroyed when
+    // it suspends).
+    void Stop(RoutineSlot& slot);
 
     static inline std::size_t nextServiceId_ = 0;
 
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // creation order
+    std::vector<Component*> components_;     // creation order (of registrationIndex_)
     std::vector<Component*> pendingCreate_;  // waiting for the open batch to close
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<RoutineSlot> routines_;
+    std::vector<GameObject*> marked_;  // marked for destruction this frame, each once
+    std::vector<GameObject*> flushPass_;
+    std::vector<std::size_t> flushPositions_;
+    // The trees whose activation is changing, as they were when the change began; a step that
+    // activates more stacks its tree on top.
+    std::vector<GameObject*> activationTrees_;
     std::vector<SceneService*> services_;                       // by service type id
     std::vector<std::unique_ptr<SceneService>> ownedServices_;  // creation order
     RoutineId nextRoutineId_ = 1;
+    std::uint64_t nextObjectIndex_ = 0;
+    std::uint64_t nextComponentIndex_ = 0;
     int batchDepth_ = 0;
     bool anyDestroyed_ = false;
 };

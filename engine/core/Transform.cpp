@@ -37,31 +37,39 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldStale();
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
-        localScale_ = parent_ ? DivideSafe(worldScale, parent_->lossyScale()) : worldScale;
+        setLocalScale(parent_ ? DivideSafe(worldScale, parent_->lossyScale()) : worldScale);
     }
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* child : children_) child->MarkWorldStale();
+}
+
+void Transform::ComputeWorld() const {
+    if (parent_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldScale_ = parent_->lossyScale().Scaled(localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale().Scaled(localScale_) : localScale_;
+    setLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

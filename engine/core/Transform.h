@@ -9,6 +9,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of an object relative to its parent, and the ordered children.
+// The world pose is cached: a change to the local values or the parent marks this transform and
+// its descendants stale, and the next read recomputes only the stale ones, parents first.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -30,30 +32,59 @@ class Transform {
     void SetParent(Transform* newParent, bool keepWorldPose = true);
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat r) { localRotation_ = r; }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r;
+        MarkWorldStale();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        RefreshWorld();
+        return worldPosition_;
+    }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const {
+        RefreshWorld();
+        return worldRotation_;
+    }
     void setRotation(Quat world);
     // The world scale, as a product of the local scales (exact without rotated, non-uniform
     // parents).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        RefreshWorld();
+        return worldScale_;
+    }
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
   private:
+    // A stale transform's descendants are all stale too, so marking stops at a stale one.
+    void MarkWorldStale();
+    void RefreshWorld() const {
+        if (worldStale_) ComputeWorld();
+    }
+    void ComputeWorld() const;
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool worldStale_ = false;  // the world pose above equals the local one at first
 };
 
 }  // namespace engine

@@ -3,9 +3,12 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
@@ -101,6 +104,7 @@ struct PhysicsBody {
     b2Body* body;
     std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
+    int layer;  // the object's layer when the body's contacts were last filtered
 };
 
 // Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
@@ -110,17 +114,33 @@ struct PhysicsBody {
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
+    std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
+    // Bit b of touches[a]: colliders on layers a and b make contacts.
+    std::array<std::uint32_t, Layers::kCount> touches;
 
     Impl() {
+        touches.fill(LayerMask::kEverything);
         world.SetAllowSleeping(false);
         world.SetContactListener(this);
         world.SetContactFilter(this);
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return &ColliderOf(*a).gameObject() != &ColliderOf(*b).gameObject();
+        const Collider& first = ColliderOf(*a);
+        const Collider& second = ColliderOf(*b);
+        return &first.gameObject() != &second.gameObject() &&
+               LayerMask::Contains(touches[static_cast<std::size_t>(first.body_->layer)],
+                                   second.body_->layer);
+    }
+
+    // Has Box2D filter the body's contacts again at the next step and look for new ones (a
+    // refilter alone does not make the step look for new pairs; a transform change does).
+    static void Refilter(b2Body& body) {
+        body.GetFixtureList()->Refilter();
+        body.SetTransform(body.GetPosition(), body.GetAngle());
     }
 
     void BeginContact(b2Contact* contact) override {
@@ -128,9 +148,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                            &ColliderOf(*contact->GetFixtureB()));
     }
 
-    // Moves every body whose object moved (or whose shape changed) since it was last placed.
+    // Moves every body whose object moved (or whose shape changed) since it was last placed, and
+    // filters again the contacts of those whose object changed layer.
     void Sync() {
         for (const auto& body : bodies) {
+            if (int layer = body->collider->gameObject().layer(); layer != body->layer) {
+                body->layer = layer;
+                Refilter(*body->body);
+            }
             Placement now = PlacementOf(*body->collider);
             if (now == body->placement) continue;
             ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
@@ -146,10 +171,18 @@ PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    auto body = std::make_unique<PhysicsBody>();
+    // A collider switched on and off (the hook's, every throw) reuses the record it had.
+    std::unique_ptr<PhysicsBody> body;
+    if (impl_->spare.empty()) {
+        body = std::make_unique<PhysicsBody>();
+    } else {
+        body = std::move(impl_->spare.back());
+        impl_->spare.pop_back();
+    }
     body->collider = &collider;
     body->index = impl_->bodies.size();
     body->placement = PlacementOf(collider);
+    body->layer = collider.gameObject().layer();
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -168,6 +201,7 @@ void PhysicsWorld::Add(Collider& collider) {
     fixture.shape = &shape;
     fixture.isSensor = true;
     fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+
     body->body->CreateFixture(&fixture);
 
     collider.body_ = body.get();
@@ -182,6 +216,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::size_t index = body->index;
     std::swap(bodies[index], bodies.back());
     bodies[index]->index = index;
+    impl_->spare.push_back(std::move(bodies.back()));
     bodies.pop_back();
 }
 
@@ -190,7 +225,8 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
     impl_->Sync();
     impl_->world.Step(Time::deltaTime(), 1, 1);
 
-    std::vector<std::pair<Collider*, Collider*>> batch;
+    // Two buffers that keep their capacity from frame to frame.
+    auto& batch = impl_->reporting;
     batch.swap(impl_->began);
     // Earlier-made collider first, pairs in creation order: reports do not depend on Box2D's order.
     for (auto& [a, b] : batch)
@@ -219,6 +255,33 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
         report(*a, *b, trigger);
         report(*b, *a, trigger);
     }
+    batch.clear();
+}
+
+void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
+    if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) {
+        Log::Error("Layers " + std::to_string(a) + " and " + std::to_string(b) +
+                   " cannot be paired: layers are 0 to 31");
+        return;
+    }
+    if (LayersTouch(a, b) == touch) return;
+    auto& touches = impl_->touches;
+    auto row = [&](int layer) -> std::uint32_t& {
+        return touches[static_cast<std::size_t>(layer)];
+    };
+    if (touch) {
+        row(a) |= LayerMask::Of(b);
+        row(b) |= LayerMask::Of(a);
+    } else {
+        row(a) &= ~LayerMask::Of(b);
+        row(b) &= ~LayerMask::Of(a);
+    }
+    for (const auto& body : impl_->bodies) Impl::Refilter(*body->body);
+}
+
+bool PhysicsWorld::LayersTouch(int a, int b) const {
+    if (a < 0 || a >= Layers::kCount) return false;
+    return LayerMask::Contains(impl_->touches[static_cast<std::size_t>(a)], b);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,

@@ -17,16 +17,27 @@ class Collider;
 // component of both objects (disabled ones too, so a component can switch itself on in response):
 // OnTriggerBegin(other) when either collider is a trigger, OnCollisionBegin(other) otherwise.
 // Contacts are reported in the order the colliders were made, the earlier-made side first.
-// Colliders on one object never touch each other. A contact
-// whose object was destroyed or deactivated (or whose collider was disabled) by an earlier report
-// of the same frame is dropped, and such an object hears nothing more. Nothing happens while game
-// time stands still (a zero frame time).
+// Colliders on one object never touch each other, nor do colliders on layers that the game has
+// told not to touch (SetLayersTouch): such pairs are filtered out before Box2D makes a contact,
+// so a crowd on one layer costs nothing per pair. A contact whose object was destroyed or
+// deactivated (or whose collider was disabled) by an earlier report of the same frame is dropped,
+// and such an object hears nothing more. Nothing happens while game time stands still (a zero frame
+// time).
 class PhysicsWorld : public SceneService {
   public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
     void OnPhase(FramePhase phase) override;
+
+    // Whether colliders on layers `a` and `b` make contacts with each other (symmetric; every pair
+    // of layers does until told otherwise). The game declares its matrix when it builds a scene;
+    // it may change it at any time: pairs that stop touching end without a report, overlapping
+    // pairs that start touching begin a contact at the next step. A layer outside 0 to 31 is
+    // logged as an error and changes nothing. Moving an object to another layer takes effect at
+    // the next step.
+    void SetLayersTouch(int a, int b, bool touch);
+    bool LayersTouch(int a, int b) const;
 
     // See Physics::OverlapCircleAll.
     std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,

@@ -2,18 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 
 namespace engine {
 
+namespace {
+
+// The cameras of a scene that have been created, in object creation order and then in component
+// order; a camera reads null once its object is gone.
+struct CameraRegistry : SceneService {
+    explicit CameraRegistry(Scene&) {}
+    std::vector<Ref<Camera>> cameras;
+
+    void DropDestroyed() {
+        std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+    }
+};
+
+// Where a camera stands in the order Main looks at them.
+std::pair<std::uint64_t, std::size_t> OrderOf(const Camera& camera) {
+    const auto& components = camera.gameObject().components();
+    std::size_t position = 0;
+    while (components[position].get() != &camera) ++position;
+    return {camera.gameObject().creationIndex(), position};
+}
+
+}  // namespace
+
+void Camera::OnCreate() {
+    auto& registry = scene().Service<CameraRegistry>();
+    registry.DropDestroyed();
+    auto& cameras = registry.cameras;
+    auto later = std::upper_bound(
+        cameras.begin(), cameras.end(), OrderOf(*this),
+        [](const auto& order, const Ref<Camera>& c) { return order < OrderOf(*c); });
+    cameras.insert(later, Ref<Camera>(*this));
+}
+
 Camera* Camera::Main(Scene& scene) {
-    for (const auto& object : scene.objects()) {
-        if (!object->CompareTag("MainCamera") || !object->activeInHierarchy()) continue;
-        for (Camera* camera : object->GetComponents<Camera>())
-            if (camera->enabled()) return camera;
+    auto* registry = scene.FindService<CameraRegistry>();
+    if (!registry) return nullptr;
+    registry->DropDestroyed();
+    for (const Ref<Camera>& ref : registry->cameras) {
+        Camera* camera = ref.get();
+        GameObject& object = camera->gameObject();
+        if (object.CompareTag("MainCamera") && object.activeInHierarchy() && camera->enabled())
+            return camera;
     }
     return nullptr;
 }

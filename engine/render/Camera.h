@@ -16,6 +16,7 @@ class Camera : public Component {
     Color backgroundColor = Color::Black();
 
     // The first active object tagged "MainCamera" that has an enabled Camera; null when none.
+    // Cameras count from their creation step on. Looks only at the scene's cameras.
     static Camera* Main(Scene& scene);
 
     // The viewport as fractions of the screen, default (0, 0, 1, 1); clamped to the screen.
@@ -33,6 +34,9 @@ class Camera : public Component {
 
     // The mapping for this frame, for backends drawing many items.
     CameraView view() const;
+
+  protected:
+    void OnCreate() final;
 
   private:
     Rect rect_{0, 0, 1, 1};

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleEffect.h"
@@ -41,8 +42,35 @@ ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view) {
             item.flipY};
 }
 
-std::vector<DrawItem> CollectSprites(Scene& scene) {
-    std::vector<DrawItem> items;
+namespace {
+
+// Sorts by sortingOrder, keeping the collected order among equals, without the buffer that
+// std::stable_sort allocates: the keys are sorted, then the items moved into place cycle by cycle.
+void SortByOrder(std::vector<DrawItem>& items) {
+    static std::vector<std::pair<int, std::size_t>> keys;  // (sortingOrder, collected position)
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].sortingOrder, i);
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].second == i) continue;
+        DrawItem held = std::move(items[i]);
+        for (std::size_t at = i;;) {
+            std::size_t from = keys[at].second;
+            keys[at].second = at;  // placed
+            if (from == i) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
+}
+
+}  // namespace
+
+void CollectSprites(Scene& scene, std::vector<DrawItem>& items) {
+    items.clear();
     for (const auto& object : scene.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
@@ -62,10 +90,7 @@ std::vector<DrawItem> CollectSprites(Scene& scene) {
             }
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
-    return items;
+    SortByOrder(items);
 }
 
 }  // namespace engine

@@ -49,7 +49,8 @@ ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view);
 
 // The world layer in drawing order: sprite renderers that are active, enabled and have a sprite,
 // and the live particles of active effects, sorted by sortingOrder and then by creation order
-// (an effect's particles share its place).
-std::vector<DrawItem> CollectSprites(Scene& scene);
+// (an effect's particles share its place). The list is written into `items`, whose storage is
+// reused from frame to frame.
+void CollectSprites(Scene& scene, std::vector<DrawItem>& items);
 
 }  // namespace engine

@@ -43,7 +43,9 @@ LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
 
 void HorizontalLayoutGroup::Arrange() {
     Rect own = UiRectOf(gameObject());
-    std::vector<LayoutChild> children;
+    // Reused by every group (arranging runs no game code, so never inside another arrangement).
+    static std::vector<LayoutChild> children;
+    children.clear();
     for (Transform* child : transform().children()) {
         GameObject& object = child->gameObject();
         auto* rect = object.GetComponent<RectTransform>();
@@ -77,8 +79,9 @@ void HorizontalLayoutGroup::Arrange() {
 }
 
 void ArrangeGroupsOf(GameObject& object) {
-    for (auto* group : object.GetComponents<HorizontalLayoutGroup>())
-        if (group->enabled()) group->Arrange();
+    object.ForEachComponent<HorizontalLayoutGroup>([](HorizontalLayoutGroup& group) {
+        if (group.enabled()) group.Arrange();
+    });
 }
 
 void LayoutRebuild(RectTransform& root) {

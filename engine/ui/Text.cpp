@@ -5,6 +5,8 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/input/Screen.h"
+
 namespace engine {
 
 namespace {
@@ -110,6 +112,7 @@ void Text::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     runsFresh_ = false;
+    sizeFresh_ = false;
 }
 
 const std::vector<TextRun>& Text::runs() const {
@@ -128,8 +131,15 @@ std::string Text::plainText() const {
 }
 
 Vec2 Text::PreferredSize() const {
-    std::string plain = plainText();
-    return measure_ ? measure_(plain, fontSize, bold) : EstimateSize(plain, fontSize, bold);
+    const SizeKey key{fontSize, bold, {Screen::width(), Screen::height()}, measureGeneration_};
+    if (!sizeFresh_ || !(key == sizeKey_)) {
+        std::string plain = plainText();
+        preferredSize_ =
+            measure_ ? measure_(plain, fontSize, bold) : EstimateSize(plain, fontSize, bold);
+        sizeKey_ = key;
+        sizeFresh_ = true;
+    }
+    return preferredSize_;
 }
 
 Vec2 Text::EstimateSize(const std::string& plain, float fontSize, bool /*bold*/) {

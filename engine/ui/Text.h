@@ -47,11 +47,15 @@ class Text : public Graphic {
     const std::vector<TextRun>& runs() const;
     // The text as shown: markup removed.
     std::string plainText() const;
-    // The size the text needs, from the measure function in use.
+    // The size the text needs, from the measure function in use; measured again only after the
+    // text, font size, boldness, screen size (real metrics depend on it) or function changed.
     Vec2 PreferredSize() const;
 
     // Backends with real font metrics plug them in here; an empty function restores the estimate.
-    static void SetMeasure(MeasureFunction measure) { measure_ = std::move(measure); }
+    static void SetMeasure(MeasureFunction measure) {
+        measure_ = std::move(measure);
+        ++measureGeneration_;
+    }
     // The estimate used without a backend: 0.55 x fontSize per character of the longest line,
     // fontSize per line.
     static Vec2 EstimateSize(const std::string& plain, float fontSize, bool bold);
@@ -62,7 +66,19 @@ class Text : public Graphic {
     mutable std::vector<TextRun> runs_;
     mutable Color runsColor_;
     mutable bool runsFresh_ = false;
+    // What PreferredSize() last measured, and for what.
+    struct SizeKey {
+        float fontSize;
+        bool bold;
+        Vec2 screen;
+        unsigned generation;
+        bool operator==(const SizeKey&) const = default;
+    };
+    mutable Vec2 preferredSize_;
+    mutable SizeKey sizeKey_{};
+    mutable bool sizeFresh_ = false;
     static inline MeasureFunction measure_;
+    static inline unsigned measureGeneration_ = 0;
 };
 
 }  // namespace engine

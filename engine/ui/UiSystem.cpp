@@ -14,13 +14,16 @@ namespace engine {
 
 UiSystem::UiSystem(Scene&) : wasHeld_(Pointer::held()) {}  // a hold from before does not press
 
-std::vector<Canvas*> UiSystem::DrawOrder() const {
-    std::vector<Canvas*> order;
+const std::vector<Canvas*>& UiSystem::DrawOrder() const {
+    std::vector<Canvas*>& order = drawOrder_;
+    order.clear();
     for (const Ref<Canvas>& canvas : canvases_)
         if (canvas && canvas->isActiveAndEnabled()) order.push_back(canvas.get());
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // By sorting order, ties in creation order: an insertion sort, stable and without the
+    // buffer std::stable_sort allocates, for the handful of canvases a scene has.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && order[j - 1]->sortingOrder > order[j]->sortingOrder; --j)
+            std::swap(order[j - 1], order[j]);
     return order;
 }
 
@@ -29,8 +32,9 @@ GameObject* UiSystem::RaycastTop(Vec2 referencePoint) const {
     for (Canvas* canvas : DrawOrder()) {
         WalkCanvas(*canvas, [&](const UiNode& node) {
             if (!node.drawRect.Contains(referencePoint)) return;
-            for (const Graphic* graphic : node.object.GetComponents<Graphic>())
-                if (graphic->enabled() && graphic->raycastTarget) top = &node.object;
+            node.object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+                if (graphic.enabled() && graphic.raycastTarget) top = &node.object;
+            });
         });
     }
     return top;
@@ -39,8 +43,10 @@ GameObject* UiSystem::RaycastTop(Vec2 referencePoint) const {
 Selectable* UiSystem::ControlAt(Vec2 referencePoint) const {
     GameObject* top = RaycastTop(referencePoint);
     for (Transform* t = top ? &top->transform() : nullptr; t; t = t->parent()) {
-        for (Selectable* control : t->gameObject().GetComponents<Selectable>())
-            if (control->isActiveAndEnabled()) return control;
+        for (const auto& component : t->gameObject().components()) {
+            auto* control = dynamic_cast<Selectable*>(component.get());
+            if (control && control->isActiveAndEnabled()) return control;
+        }
         if (t->gameObject().GetComponent<Canvas>()) break;
     }
     return nullptr;
@@ -61,11 +67,11 @@ void UiSystem::Refresh() {
                 transform.setPosition(
                     {node.drawnPivot.x, node.drawnPivot.y, transform.position().z});
             }
-            for (Selectable* control : node.object.GetComponents<Selectable>()) {
-                if (!control->enabled()) continue;
-                if (auto* slider = dynamic_cast<Slider*>(control)) slider->UpdateVisuals();
-                control->RefreshTint();
-            }
+            node.object.ForEachComponent<Selectable>([](Selectable& control) {
+                if (!control.enabled()) return;
+                if (auto* slider = dynamic_cast<Slider*>(&control)) slider->UpdateVisuals();
+                control.RefreshTint();
+            });
         });
     }
 }
@@ -103,45 +109,54 @@ void UiSystem::OnPhase(FramePhase phase) {
     wasHeld_ = held;
 }
 
-std::vector<UiDrawItem> UiSystem::Collect() {
+void UiSystem::Collect(std::vector<UiDrawItem>& items) {
     Refresh();
     refreshedByDraw_ = true;
     drawnScreen_ = {Screen::width(), Screen::height()};
-    std::vector<UiDrawItem> items;
+    std::size_t count = 0;  // items[count] is the next one to overwrite
     for (Canvas* canvas : DrawOrder()) {
         WalkCanvas(*canvas, [&](const UiNode& node) {
-            for (const Graphic* graphic : node.object.GetComponents<Graphic>()) {
-                if (!graphic->enabled()) continue;
-                UiDrawItem item;
+            node.object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+                if (!graphic.enabled()) return;
+                const auto* image = dynamic_cast<const Image*>(&graphic);
+                const auto* text = image ? nullptr : dynamic_cast<const Text*>(&graphic);
+                if (!image && !text) return;
+                if (count == items.size()) items.emplace_back();
+                UiDrawItem& item = items[count++];
                 item.rect = node.drawRect;
-                item.color = graphic->drawColor();
-                if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+                item.color = graphic.drawColor();
+                if (image) {
                     item.kind = UiDrawItem::Kind::Image;
                     item.sprite = image->sprite;
                     item.fillAmount = std::isnan(image->fillAmount)
                                           ? 1
                                           : std::clamp(image->fillAmount, 0.0f, 1.0f);
-                } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+                    item.runs.clear();
+                    item.fontSize = 0;
+                    item.alignment = Alignment::UpperLeft;
+                    item.bold = false;
+                } else {
                     item.kind = UiDrawItem::Kind::Text;
-                    item.runs = text->runs();
+                    item.sprite = nullptr;
+                    item.fillAmount = 1;
+                    item.runs = text->runs();  // copied into the strings already there
                     for (TextRun& run : item.runs)
-                        run.color = MultiplyColors(run.color, graphic->tint());
+                        run.color = MultiplyColors(run.color, graphic.tint());
                     item.fontSize = text->fontSize * std::abs(node.scale.y);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
-                } else {
-                    continue;
                 }
-                items.push_back(std::move(item));
-            }
+            });
         });
     }
-    return items;
+    items.resize(count);
 }
 
-std::vector<UiDrawItem> CollectUi(Scene& scene) {
-    UiSystem* ui = scene.FindService<UiSystem>();
-    return ui ? ui->Collect() : std::vector<UiDrawItem>{};
+void CollectUi(Scene& scene, std::vector<UiDrawItem>& items) {
+    if (UiSystem* ui = scene.FindService<UiSystem>())
+        ui->Collect(items);
+    else
+        items.clear();
 }
 
 }  // namespace engine

@@ -58,14 +58,16 @@ class UiSystem : public SceneService {
     Selectable* ControlAt(Vec2 referencePoint) const;
 
     void Refresh();
-    // Refreshes, then lists what to draw, back to front.
-    std::vector<UiDrawItem> Collect();
+    // Refreshes, then lists what to draw, back to front, in `items` (whose storage is reused, so
+    // a backend that keeps one list allocates nothing once its labels stop growing).
+    void Collect(std::vector<UiDrawItem>& items);
 
   private:
     friend class Canvas;
     // Called by a canvas when it is created; forgets the canvases destroyed since the last one.
     void AddCanvas(Canvas& canvas);
-    std::vector<Canvas*> DrawOrder() const;
+    // The active canvases in drawing order, in a buffer reused from call to call.
+    const std::vector<Canvas*>& DrawOrder() const;
 
     std::vector<Ref<Canvas>> canvases_;  // creation order; destroyed ones read null
     Ref<Selectable> pressed_;
@@ -73,9 +75,10 @@ class UiSystem : public SceneService {
     bool wasHeld_;
     bool refreshedByDraw_ = false;  // Collect ran since the last Input phase
     Vec2 drawnScreen_;              // the screen size it ran for
+    mutable std::vector<Canvas*> drawOrder_;
 };
 
-// The scene's UI draw list, back to front (empty without a canvas).
-std::vector<UiDrawItem> CollectUi(Scene& scene);
+// The scene's UI draw list, back to front, in `items` (empty without a canvas).
+void CollectUi(Scene& scene, std::vector<UiDrawItem>& items);
 
 }  // namespace engine

@@ -187,6 +187,37 @@ TEST_F(SceneTest, ReparentingKeepsWorldPoseOrLocalValues) {
     EXPECT_EQ(parent.transform().GetChild(-1), nullptr);
 }
 
+TEST_F(SceneTest, WorldPoseFollowsEveryChangeAboveItAfterItWasRead) {
+    // root -> middle -> leaf, each 1 m to the right of its parent. Each step reads the leaf first,
+    // so a world pose kept from before the change would show.
+    GameObject& root = scene.CreateObject("root");
+    GameObject& middle = scene.CreateObject("middle", &root.transform());
+    GameObject& leaf = scene.CreateObject("leaf", &middle.transform());
+    middle.transform().setLocalPosition({1, 0, 0});
+    leaf.transform().setLocalPosition({1, 0, 0});
+    Transform& t = leaf.transform();
+    auto expectAt = [&](float x, float y) {
+        EXPECT_NEAR(t.position().x, x, 1e-5);
+        EXPECT_NEAR(t.position().y, y, 1e-5);
+    };
+    expectAt(2, 0);
+    root.transform().setLocalPosition({0, 3, 0});
+    expectAt(2, 3);
+    root.transform().setLocalRotation(Quat::Euler(0, 0, 90));
+    expectAt(0, 5);
+    EXPECT_NEAR(t.rotation().z, Quat::Euler(0, 0, 90).z, 1e-6);
+    root.transform().setLocalRotation(Quat::Identity());
+    middle.transform().setLocalScale({2, 2, 1});
+    expectAt(3, 3);
+    EXPECT_NEAR(t.lossyScale().x, 2, 1e-6);
+    middle.transform().SetParent(nullptr, false);  // out from under the moved root
+    expectAt(3, 0);
+    middle.transform().SetParent(&root.transform(), true);  // back, staying where it is
+    expectAt(3, 0);
+    root.transform().setPosition({1, 1, 0});
+    expectAt(4, -2);
+}
+
 TEST_F(SceneTest, ReparentingUnderOwnDescendantIsRefused) {
     GameObject& a = scene.CreateObject("a");
     GameObject& b = scene.CreateObject("b", &a.transform());
@@ -210,6 +241,32 @@ TEST_F(SceneTest, DestructionStepsCanDestroyMore) {
     runtime.Step(kDt);
     EXPECT_FALSE(secondRef);
     EXPECT_TRUE(scene.objects().empty());
+}
+
+TEST_F(SceneTest, DestructionStepsRunInCreationOrderAndWhatTheyDestroyFollows) {
+    // Destroying a and c; a's step destroys b (made after a: it goes before c), c's destroys e
+    // (made first: it goes after c), d survives.
+    struct Noting : Component {
+        std::vector<std::string>* journal = nullptr;
+        GameObject* next = nullptr;
+        void OnDestroy() override {
+            journal->push_back(gameObject().name());
+            if (next) Destroy(*next);
+        }
+    };
+    std::vector<GameObject*> made;
+    for (const char* name : {"e", "a", "b", "c", "d"}) {
+        made.push_back(&scene.CreateObject(name));
+        made.back()->AddComponent<Noting>().journal = &journal;
+    }
+    made[1]->GetComponent<Noting>()->next = made[2];
+    made[3]->GetComponent<Noting>()->next = made[0];
+    Destroy(*made[3]);
+    Destroy(*made[1]);
+    runtime.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "e"}));
+    ASSERT_EQ(scene.objects().size(), 1u);
+    EXPECT_EQ(scene.objects()[0]->name(), "d");
 }
 
 }  // namespace

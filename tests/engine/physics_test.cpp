@@ -198,6 +198,45 @@ TEST_F(PhysicsTest, QueriesFilterByLayerAndAnswerInCreationOrder) {
     EXPECT_EQ(Layers::NameToLayer("Hero"), 9);
 }
 
+TEST_F(PhysicsTest, LayersToldNotToTouchMakeNoContactsButStillAnswerQueries) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    world.SetLayersTouch(8, 8, false);
+    EXPECT_FALSE(world.LayersTouch(8, 8));
+    EXPECT_TRUE(world.LayersTouch(8, 0));
+    EXPECT_TRUE(world.LayersTouch(0, 8));
+    auto& a = Make("a", {0, 0});
+    auto& b = Make("b", {0.5f, 0});
+    a.gameObject().setLayer(8);
+    b.gameObject().setLayer(8);
+    runtime.StepFrames(2, kFrame);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Query({0, 0}, 1), (std::vector<std::string>{"a", "b"}));
+
+    // Another layer, or the matrix changed while they overlap: the contact begins at the next step.
+    b.gameObject().setLayer(0);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+    b.gameObject().setLayer(8);
+    runtime.Step(kFrame);
+    world.SetLayersTouch(8, 8, true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+
+    // A pair that stops touching ends silently and begins again when allowed once more.
+    world.SetLayersTouch(8, 8, false);
+    runtime.StepFrames(2, kFrame);
+    world.SetLayersTouch(8, 8, true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision b", "b collision a"}));
+
+    LogCapture log;
+    world.SetLayersTouch(8, 32, false);
+    world.SetLayersTouch(-1, 8, false);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(world.LayersTouch(8, 8));
+    EXPECT_FALSE(world.LayersTouch(8, 32));
+}
+
 TEST_F(PhysicsTest, QueriesUseTheExactShapeWhereverTheObjectIsNow) {
     struct Case {
         const char* name;

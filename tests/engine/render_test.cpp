@@ -38,6 +38,12 @@ struct RenderTest : ::testing::Test {
     RenderTest() { Screen::SetSize(1080, 1920); }
     Runtime runtime;
     Scene& scene = runtime.scene();
+
+    std::vector<DrawItem> Drawn() {
+        std::vector<DrawItem> items;
+        CollectSprites(scene, items);
+        return items;
+    }
 };
 
 // --- Camera ---
@@ -229,7 +235,7 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
     effect.Play();
     add("i", 1);
 
-    std::vector<DrawItem> items = CollectSprites(scene);
+    std::vector<DrawItem> items = Drawn();
     std::vector<std::string> order;
     for (const DrawItem& item : items) order.push_back(item.sprite ? item.sprite->image : "*");
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "c", "*", "*", "i", "a", "h"}));
@@ -431,7 +437,7 @@ TEST_F(ParticleTest, PlayOnEnableLeavesFromWhereThePoolPlacedIt) {
 
     object.SetActive(false);  // released to the pool: nothing left to draw
     EXPECT_FALSE(effect.isPlaying());
-    EXPECT_TRUE(CollectSprites(scene).empty());
+    EXPECT_TRUE(Drawn().empty());
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ struct UiTest : ::testing::Test {
     Runtime runtime;
     Scene& scene = runtime.scene();
 
+    std::vector<UiDrawItem> Drawn() {
+        std::vector<UiDrawItem> items;
+        CollectUi(scene, items);
+        return items;
+    }
+
     UiTest() {
         Screen::SetSize(1080, 1920);
         Pointer::Set(false, {});
@@ -127,7 +133,7 @@ TEST_F(UiTest, RectFollowsAnchorsPivotAndParentChain) {
         rects.push_back(&rect);
     }
     runtime.Step(kDt);
-    std::vector<UiDrawItem> items = CollectUi(scene);
+    std::vector<UiDrawItem> items = Drawn();
     ASSERT_EQ(items.size(), cases.size() + 1);  // the panel, then its children
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -378,14 +384,30 @@ TEST(UiTextTest, PreferredSizeUsesThePluggedMeasure) {
     EXPECT_FLOAT_EQ(Text::EstimateSize("h\xc3\xa9llo", 10, false).x, 0.55f * 10 * 5);
 
     std::string measured;
+    int measures = 0;
     Text::SetMeasure([&](const std::string& plain, float fontSize, bool bold) {
         measured = plain;
+        ++measures;
         return Vec2{fontSize * (bold ? 2.0f : 1.0f), 7};
     });
     label.bold = true;
     EXPECT_EQ(label.PreferredSize(), (Vec2{40, 7}));
     EXPECT_EQ(measured, "ab\nabcd");
+    // Measured again only when something it depends on changed.
+    label.PreferredSize();
+    EXPECT_EQ(measures, 1);
+    label.fontSize = 30;
+    EXPECT_EQ(label.PreferredSize(), (Vec2{60, 7}));
+    label.setText("xy");
+    label.PreferredSize();
+    EXPECT_EQ(measured, "xy");
+    Screen::SetSize(540, 960);
+    label.PreferredSize();
+    EXPECT_EQ(measures, 4);
+    Screen::SetSize(1080, 1920);
     Text::SetMeasure(nullptr);
+    label.setText("ab\n<color=red>abcd</color>");
+    label.fontSize = 20;
     EXPECT_EQ(label.PreferredSize(), estimate);
 }
 
@@ -516,7 +538,7 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
     MakeBox("Backdrop", nested, {0, 0, 1080, 960});
 
     // Each item is told by its rect.
-    std::vector<UiDrawItem> items = CollectUi(scene);
+    std::vector<UiDrawItem> items = Drawn();
     const std::vector<std::pair<std::string, Rect>> expected = {
         {"Backdrop", {0, 0, 1080, 960}}, {"Panel", {0, 0, 1080, 1920}},
         {"Icon", {10, 10, 100, 100}},    {"Label", {490, 910, 100, 100}},
@@ -536,6 +558,42 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
     EXPECT_EQ(labelItem.runs[1], (TextRun{"there", Color::Hex(0x0000ff)}));
 }
 
+TEST_F(UiTest, AReusedDrawListReadsAsAFreshOne) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& box = MakeBox("Box", canvas, {0, 0, 10, 10});
+    box.GetComponent<Image>()->fillAmount = 0.5f;
+    GameObject& label = scene.CreateObject("Label", &canvas.transform());
+    label.AddComponent<RectTransform>();
+    Text& text = label.AddComponent<Text>();
+    text.setText("a <color=red>long</color> label");
+    text.bold = true;
+    runtime.Step(kDt);
+    std::vector<UiDrawItem> reused;
+    CollectUi(scene, reused);
+
+    // The label moves into the slot the picture had, with one run where it had three.
+    box.SetActive(false);
+    text.setText("short");
+    CollectUi(scene, reused);
+    const std::vector<UiDrawItem> fresh = Drawn();
+    ASSERT_EQ(reused.size(), 1u);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(reused[0].kind, fresh[0].kind);
+    EXPECT_EQ(reused[0].sprite, fresh[0].sprite);
+    EXPECT_EQ(reused[0].fillAmount, fresh[0].fillAmount);
+    EXPECT_EQ(reused[0].runs, fresh[0].runs);
+    EXPECT_EQ(reused[0].bold, fresh[0].bold);
+
+    // And back: the picture takes the first slot again, with nothing left of the label.
+    box.SetActive(true);
+    CollectUi(scene, reused);
+    ASSERT_EQ(reused.size(), 2u);
+    EXPECT_EQ(reused[0].kind, UiDrawItem::Kind::Image);
+    EXPECT_TRUE(reused[0].runs.empty());
+    EXPECT_FALSE(reused[0].bold);
+    EXPECT_EQ(reused[0].fillAmount, 0.5f);
+}
+
 TEST_F(UiTest, DestroyedCanvasIsNeitherDrawnNorPressed) {
     GameObject& overlay = MakeCanvas(1);
     int overlayPresses = 0, basePresses = 0;
@@ -547,12 +605,12 @@ TEST_F(UiTest, DestroyedCanvasIsNeitherDrawnNorPressed) {
 
     Destroy(overlay);
     runtime.Step(kDt);
-    ASSERT_EQ(CollectUi(scene).size(), 1u);
+    ASSERT_EQ(Drawn().size(), 1u);
     Tap({100, 100});
     EXPECT_EQ(basePresses, 1);
     // A canvas made later joins the ones still standing.
     MakeBox("Banner", MakeCanvas(2), {0, 0, 10, 10});
-    EXPECT_EQ(CollectUi(scene).size(), 2u);
+    EXPECT_EQ(Drawn().size(), 2u);
     EXPECT_EQ(overlayPresses, 1);
 }
 
@@ -568,7 +626,7 @@ TEST_F(UiTest, TransformScaleGrowsTheDrawnAndPressableRect) {
     button.transform().setLocalScale({2, 2, 1});
 
     runtime.Step(kDt);
-    std::vector<UiDrawItem> items = CollectUi(scene);
+    std::vector<UiDrawItem> items = Drawn();
     ASSERT_EQ(items.size(), 2u);
     ExpectRectNear(items[0].rect, {0, 50, 400, 200}, "scaled about its pivot");
     ExpectRectNear(items[1].rect, {0, 50, 40, 40}, "children scale with it");

@@ -51,8 +51,8 @@ void FrameData::Collect(Scene& scene) {
         view = camera->view();
         background = camera->backgroundColor;
     }
-    sprites = CollectSprites(scene);
-    ui = CollectUi(scene);
+    CollectSprites(scene, sprites);
+    CollectUi(scene, ui);
 }
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
