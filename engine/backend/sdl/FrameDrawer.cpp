@@ -35,6 +35,12 @@ SDL_Rect SourceRect(const Sprite& sprite, const TextureCache::Entry& image) {
             static_cast<int>(r.width), static_cast<int>(r.height)};
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // `r` with its edges moved to whole pixels, so boxes that share an edge meet without a gap or an
 // overlap (the software renderer truncates position and size separately).
 SDL_FRect Snap(SDL_FRect r) {
@@ -58,12 +64,10 @@ void FrameData::Collect(Scene& scene) {
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
     : renderer_(renderer),
       settings_(std::move(settings)),
-      textures_(renderer),
+      textures_(renderer, IsSoftware(renderer)),
       text_(renderer),
       scaled_(renderer) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ = IsSoftware(renderer);
     if (!settings_.font.empty()) fontPath_ = JoinContentPath(settings_.contentRoot, settings_.font);
 }
 
@@ -83,19 +87,28 @@ const TextureCache::Entry& FrameDrawer::Image(const std::string& image) {
     return *found->second;
 }
 
-void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
-                       Color tint, double angle, SDL_RendererFlip flip) {
+void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
+                       const SDL_FRect& dest, Color tint, double angle, SDL_RendererFlip flip) {
     // The software renderer draws at whole pixels, the size truncated.
     const int width = static_cast<int>(dest.w), height = static_cast<int>(dest.h);
+    SDL_Texture* texture = image.texture;
     SDL_Rect from = source;
-    if (software_ && width > 0 && height > 0 && (width != source.w || height != source.h)) {
-        if (SDL_Texture* copy = scaled_.Get(texture, source, width, height)) {
+    const bool rotated = angle != 0;
+    // A rotation still goes through the renderer's own pass; a mirror is done in the copy.
+    const SDL_RendererFlip mirrored = rotated ? SDL_FLIP_NONE : flip;
+    if (software_ && width > 0 && height > 0 &&
+        (width != source.w || height != source.h || mirrored != SDL_FLIP_NONE)) {
+        const int variant = ((ToByte(tint.r) & ToByte(tint.g) & ToByte(tint.b)) == 255 ? 0 : 1) |
+                            (ToByte(tint.a) == 255 ? 0 : 2);
+        if (SDL_Texture* copy =
+                scaled_.Get(texture, image.pixels, source, width, height, mirrored, variant)) {
             texture = copy;
             from = {0, 0, width, height};
+            flip = static_cast<SDL_RendererFlip>(flip & ~mirrored);
         }
     }
     Tint(texture, tint);
-    if (angle == 0 && flip == SDL_FLIP_NONE)
+    if (!rotated && flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, &from, &dest);
     else
         SDL_RenderCopyExF(renderer_, texture, &from, &dest, angle, nullptr, flip);
@@ -140,29 +153,28 @@ void FrameDrawer::DrawWorld(const FrameData& frame) {
 void FrameDrawer::DrawSprite(const DrawItem& item, const CameraView& view) {
     ScreenQuad quad = ToScreenQuad(item, view);
     SDL_FRect dest{quad.rect.x, quad.rect.y, quad.rect.width, quad.rect.height};
-    SDL_Texture* texture = textures_.disc();
+    const TextureCache::Entry* image = &textures_.disc();
     SDL_Rect source{0, 0, TextureCache::kDiscSize, TextureCache::kDiscSize};
     Color color = item.color;
     if (item.sprite) {
-        const TextureCache::Entry& image = Image(item.sprite->image);
-        if (image.texture) {
-            texture = image.texture;
-            source = SourceRect(*item.sprite, image);
+        image = &Image(item.sprite->image);
+        if (image->texture) {
+            source = SourceRect(*item.sprite, *image);
         } else {
-            texture = textures_.white();
+            image = &textures_.white();
             source = {0, 0, 1, 1};
             color = Placeholder(color);
         }
     }
-    if (!texture) return;
+    if (!image->texture) return;
     int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-    Copy(texture, source, dest, color, quad.angle, static_cast<SDL_RendererFlip>(flip));
+    Copy(*image, source, dest, color, quad.angle, static_cast<SDL_RendererFlip>(flip));
 }
 
-void FrameDrawer::Stretch(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
-                          Color tint, int inset) {
+void FrameDrawer::Stretch(const TextureCache::Entry& image, const SDL_Rect& source,
+                          const SDL_FRect& dest, Color tint, int inset) {
     if (inset <= 0) {
-        Copy(texture, source, dest, tint);
+        Copy(image, source, dest, tint);
         return;
     }
     // Corners keep the inset drawn at the canvas scale (the art is authored in reference pixels),
@@ -181,7 +193,7 @@ void FrameDrawer::Stretch(SDL_Texture* texture, const SDL_Rect& source, const SD
         for (int column = 0; column < 3; ++column) {
             SDL_Rect from{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
             SDL_FRect to{dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
-            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) Copy(texture, from, to, tint);
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) Copy(image, from, to, tint);
         }
     }
 }
@@ -202,7 +214,7 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
     if (item.sprite) image = &Image(item.sprite->image);
     if (image && image->texture) {
         auto inset = settings_.nineSliceInsets.find(item.sprite->image);
-        Stretch(image->texture, SourceRect(*item.sprite, *image), dest, item.color,
+        Stretch(*image, SourceRect(*item.sprite, *image), dest, item.color,
                 inset == settings_.nineSliceInsets.end() ? 0 : inset->second);
     } else {
         Color color = image ? Placeholder(item.color) : item.color;

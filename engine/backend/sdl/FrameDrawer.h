@@ -66,14 +66,14 @@ class FrameDrawer {
     void DrawSprite(const DrawItem& item, const CameraView& view);
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
-    // Copies the part `source` of `texture` over `dest` (whole pixels), in nine pieces when
+    // Copies the part `source` of `image` over `dest` (whole pixels), in nine pieces when
     // `inset` > 0.
-    void Stretch(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, Color tint,
-                 int inset);
-    // Draws `source` of `texture` tinted over `dest`; the software renderer draws a copy already
+    void Stretch(const TextureCache::Entry& image, const SDL_Rect& source, const SDL_FRect& dest,
+                 Color tint, int inset);
+    // Draws `source` of `image` tinted over `dest`; the software renderer draws a copy already
     // scaled to the size, so it blits rather than scales.
-    void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, Color tint,
-              double angle = 0, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    void Copy(const TextureCache::Entry& image, const SDL_Rect& source, const SDL_FRect& dest,
+              Color tint, double angle = 0, SDL_RendererFlip flip = SDL_FLIP_NONE);
     // The texture of a sprite's image, found by its name without building its path.
     const TextureCache::Entry& Image(const std::string& image);
     // Screen pixels (origin bottom-left) to the renderer's viewport (origin top-left).

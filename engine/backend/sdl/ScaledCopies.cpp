@@ -1,69 +1,136 @@
 #include "engine/backend/sdl/ScaledCopies.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace engine {
 
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Room to grow, so a size animated upwards does not make a new texture every frame.
+int WithRoom(int size) {
+    return size + size / 4 + 1;
+}
+
+// Mirrors the top-left `width` x `height` pixels of a 32-bit surface in place.
+void Mirror(SDL_Surface& surface, int width, int height, SDL_RendererFlip flip) {
+    auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+    };
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < height; ++y) std::reverse(row(y), row(y) + width);
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(row(top), row(top) + width, row(bottom));
+}
+
+}  // namespace
+
 bool ScaledCopies::Key::operator==(const Key& other) const {
-    return texture == other.texture && source.x == other.source.x && source.y == other.source.y &&
-           source.w == other.source.w && source.h == other.source.h && width == other.width &&
-           height == other.height;
+    return texture == other.texture && SameRect(source, other.source) && width == other.width &&
+           height == other.height && flip == other.flip && variant == other.variant;
 }
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.texture);
-    for (int part : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height})
+    for (int part : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height,
+                     static_cast<int>(key.flip), key.variant})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
     return hash;
 }
 
 ScaledCopies::~ScaledCopies() {
     for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    SDL_FreeSurface(scratch_);
 }
 
-SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, const SDL_Rect& source, int width,
-                               int height) {
-    Key key{texture, source, width, height};
-    auto found = copies_.find(key);
-    if (found == copies_.end()) {
-        SDL_Texture* made = Make(texture, source, width, height);
-        if (!made) return nullptr;
-        found = copies_.emplace(key, Copy{made, frame_}).first;
+SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
+                               int width, int height, SDL_RendererFlip flip, int variant) {
+    if (!pixels) return nullptr;
+    Key key{texture, source, width, height, flip, variant};
+    if (auto found = copies_.find(key); found != copies_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
     }
-    found->second.lastUsed = frame_;
-    return found->second.texture;
-}
 
-SDL_Texture* ScaledCopies::Make(SDL_Texture* texture, const SDL_Rect& source, int width,
-                                int height) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return nullptr;
-    // Scaled as the texture would be drawn, but untinted and replacing what is under it: the
-    // tint and the blend are applied when the copy is drawn.
-    SDL_BlendMode blend;
-    Uint8 r, g, b, a;
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    bool drawn = SDL_SetRenderTarget(renderer_, copy) == 0 &&
-                 SDL_RenderCopy(renderer_, texture, &source, nullptr) == 0;
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    if (!drawn) {
-        SDL_DestroyTexture(copy);
+    // A new size of a part drawn last frame at another: scale into that copy again, under the
+    // new key (the map's node moves over, so nothing is allocated).
+    if (auto unused = Unused(key); unused != copies_.end()) {
+        Copy& copy = unused->second;
+        if (copy.capacityWidth < width || copy.capacityHeight < height) {
+            SDL_Texture* bigger = MakeCopy(texture, std::max(copy.capacityWidth, WithRoom(width)),
+                                           std::max(copy.capacityHeight, WithRoom(height)));
+            if (!bigger) return nullptr;
+            SDL_DestroyTexture(copy.texture);
+            copy.texture = bigger;
+            SDL_QueryTexture(bigger, nullptr, nullptr, &copy.capacityWidth, &copy.capacityHeight);
+        }
+        auto node = copies_.extract(unused);
+        node.key() = key;
+        node.mapped().lastUsed = frame_;
+        SDL_Texture* target = node.mapped().texture;
+        copies_.insert(std::move(node));
+        return Scale(pixels, source, target, width, height, flip) ? target : nullptr;
+    }
+
+    SDL_Texture* made = MakeCopy(texture, width, height);
+    if (!made) return nullptr;
+    if (!Scale(pixels, source, made, width, height, flip)) {
+        SDL_DestroyTexture(made);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(copy, blend);
+    copies_.emplace(key, Copy{made, width, height, frame_});
+    return made;
+}
+
+ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
+    return std::find_if(copies_.begin(), copies_.end(), [&](const auto& item) {
+        return item.first.texture == key.texture && SameRect(item.first.source, key.source) &&
+               item.first.flip == key.flip && item.first.variant == key.variant &&
+               item.second.lastUsed != frame_;
+    });
+}
+
+SDL_Texture* ScaledCopies::MakeCopy(SDL_Texture* texture, int width, int height) {
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (copy) SDL_SetTextureBlendMode(copy, blend);
     return copy;
+}
+
+bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Texture* copy, int width,
+                         int height, SDL_RendererFlip flip) {
+    if (!scratch_ || scratch_->format->format != pixels->format->format || scratch_->w < width ||
+        scratch_->h < height) {
+        int w = std::max(width, scratch_ ? scratch_->w : 0);
+        int h = std::max(height, scratch_ ? scratch_->h : 0);
+        SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pixels->format->format);
+        if (!scratch_) return false;
+    }
+    SDL_Rect from = source;
+    SDL_Rect area{0, 0, width, height};
+    if (width == source.w && height == source.h) {
+        // Only mirrored: the pixels as they are.
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<Uint8*>(scratch_->pixels) + y * scratch_->pitch,
+                        static_cast<const Uint8*>(pixels->pixels) + (source.y + y) * pixels->pitch +
+                            source.x * 4,
+                        static_cast<std::size_t>(width) * 4);
+    } else if (SDL_SoftStretchLinear(pixels, &from, scratch_, &area) != 0) {
+        return false;
+    }
+    Mirror(*scratch_, width, height, flip);
+    return SDL_UpdateTexture(copy, &area, scratch_->pixels, scratch_->pitch) == 0;
 }
 
 void ScaledCopies::EndFrame() {

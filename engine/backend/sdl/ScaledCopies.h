@@ -7,12 +7,13 @@
 
 namespace engine {
 
-// Copies of texture parts already scaled to the size they are drawn at, for the software
-// renderer. It scales a blended or tinted copy through a temporary surface the size of the
+// Copies of texture parts already scaled to the size they are drawn at (and mirrored), for the
+// software renderer. It scales a blended or tinted copy through a temporary surface the size of the
 // destination, every time it draws it (and a copy that sticks out of the screen through one the
 // size of the whole copy); drawn from a copy of the right size, the same pixels come from a plain
-// blit. A copy not drawn for kKeepFrames frames is let go, so a size that is being animated
-// leaves nothing behind.
+// blit. A part whose drawn size is being animated scales again, in place, into the copy it drew
+// last frame (grown with some room to spare when it no longer fits), so an animation makes no new
+// texture each frame. A copy not drawn for kKeepFrames frames is let go.
 class ScaledCopies {
   public:
     static constexpr std::uint64_t kKeepFrames = 2;
@@ -22,10 +23,17 @@ class ScaledCopies {
     ScaledCopies& operator=(const ScaledCopies&) = delete;
     ~ScaledCopies();
 
-    // `source` of `texture` scaled to `width` x `height` pixels with the texture's own scale
-    // mode, made on first use; null when it cannot be made (the caller draws unscaled copies
-    // then). The copy's colour and alpha modulation and blend mode are the caller's to set.
-    SDL_Texture* Get(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
+    // A texture whose top-left `width` x `height` pixels hold `source` of `texture` (whose pixels
+    // are `pixels`, in a 32-bit format) scaled linearly, as the renderer scales; null when it
+    // cannot be made (the caller draws the texture itself then). It has the texture's format and
+    // blend mode; its colour and alpha modulation are the caller's to set. Draws of one part at
+    // one size with different `variant`s get copies of their own: SDL sets a blit up anew (and
+    // allocates) each time a texture goes from tinted to untinted or opaque to translucent, so
+    // the caller keeps those apart.
+    // `flip` mirrors the copy, so a mirrored draw needs no rotation pass (which makes temporary
+    // surfaces on every draw).
+    SDL_Texture* Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
+                     int height, SDL_RendererFlip flip, int variant);
 
     // Ends a drawn frame: lets go of the copies that have not been drawn recently.
     void EndFrame();
@@ -36,6 +44,8 @@ class ScaledCopies {
         SDL_Texture* texture;
         SDL_Rect source;
         int width, height;
+        SDL_RendererFlip flip;
+        int variant;
         bool operator==(const Key& other) const;
     };
     struct KeyHash {
@@ -43,13 +53,23 @@ class ScaledCopies {
     };
     struct Copy {
         SDL_Texture* texture;
+        int capacityWidth, capacityHeight;
         std::uint64_t lastUsed;
     };
+    using Map = std::unordered_map<Key, Copy, KeyHash>;
 
-    SDL_Texture* Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
+    // A copy of the same part not drawn this frame: the one an animated size drew last.
+    Map::iterator Unused(const Key& key);
+    SDL_Texture* MakeCopy(SDL_Texture* texture, int width, int height);
+    // Scales `source` of `pixels` into the top-left `width` x `height` pixels of `copy`, through
+    // a scratch surface that is reused (scaling straight into the texture would set the blit up
+    // anew each time, which allocates).
+    bool Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Texture* copy, int width,
+               int height, SDL_RendererFlip flip);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<Key, Copy, KeyHash> copies_;
+    Map copies_;
+    SDL_Surface* scratch_ = nullptr;
     std::uint64_t frame_ = 0;
 };
 

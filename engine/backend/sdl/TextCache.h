@@ -57,11 +57,6 @@ class TextCache {
     std::size_t openFonts() const;
 
   private:
-    struct FontEntry {
-        TTF_Font* font;  // null: cannot be opened
-        std::uint64_t lastUsed;
-    };
-
     struct Key {
         TTF_Font* font;
         std::string text;
@@ -96,8 +91,12 @@ class TextCache {
     void CloseFont(TTF_Font* font);
 
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, bool, int>, FontEntry> fonts_;  // fallbacks share fonts
-    std::set<std::string> unreadableFonts_;                          // reported already
+    // By file, boldness and size (null: cannot be opened), found without building the file's
+    // name; fallbacks share fonts.
+    std::map<std::tuple<std::string, bool, int>, TTF_Font*, std::less<>> fonts_;
+    // Every open font once, with the frame it was last asked for in.
+    std::unordered_map<TTF_Font*, std::uint64_t> fontsLastUsed_;
+    std::set<std::string, std::less<>> unreadableFonts_;  // reported already
     std::unordered_map<Key, Rendered, KeyHash, KeyEqual> texts_;
     std::unordered_map<Key, Measured, KeyHash, KeyEqual> widths_;
     std::uint64_t frame_ = 0;
