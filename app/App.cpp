@@ -2,11 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "DemoScene.h"
 #include "engine/automation/ScriptRunner.h"
@@ -18,6 +21,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
 namespace deepcast {
@@ -40,13 +44,13 @@ engine::CreateWindowFunction LoadWindowModule(std::string& why) {
     return create;
 }
 
-std::unique_ptr<engine::Backend> OpenWindow(const Options& options, bool scripted,
-                                            std::string& why) {
+std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::string& content,
+                                            bool scripted, std::string& why) {
     engine::CreateWindowFunction createWindow = LoadWindowModule(why);
     if (!createWindow) return nullptr;
     engine::SdlBackendOptions window;
     window.softwareRenderer = options.softwareRenderer;
-    window.contentRoot = DEEPCAST_CONTENT_DIR;
+    window.contentRoot = content;
     window.nineSliceInsets = {{"art/panel.png", 32}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
@@ -72,18 +76,30 @@ int Run(const Options& options) {
         }
     }
 
+    const std::string content =
+        options.contentPath.empty() ? DEEPCAST_CONTENT_DIR : options.contentPath;
+    std::error_code contentError;
+    if (!std::filesystem::is_directory(content, contentError)) {
+        std::cerr << "deepcast: --content " << content << " is not a folder\n";
+        return 2;
+    }
+
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
-    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    engine::Sprites::SetContentRoot(content);
     engine::SaveStore store(options.savePath);
     engine::SaveStore::SetCurrent(&store);
 
     std::string scriptPath = options.scriptPath;
+    bool playsNoDisplayScript = false;
     std::unique_ptr<engine::Backend> backend;
     if (!options.headless) {
         std::string why;
-        backend = OpenWindow(options, !scriptPath.empty(), why);
+        backend = OpenWindow(options, content, !scriptPath.empty(), why);
         if (!backend) {
-            if (scriptPath.empty()) scriptPath = kNoDisplayScript;
+            if (scriptPath.empty()) {
+                scriptPath = kNoDisplayScript;
+                playsNoDisplayScript = true;
+            }
             std::cerr << "deepcast: no display (" << why << "); running headless with "
                       << scriptPath << '\n';
         }
@@ -98,16 +114,24 @@ int Run(const Options& options) {
 
     RegisterScenes(runtime);
     RegisterDemoScene(runtime);
-    if (!runtime.OpenScene(options.scene)) {
-        std::cerr << "deepcast: there is no scene named " << options.scene << '\n';
+    const std::vector<std::string> scenes = runtime.sceneNames();
+    if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+        std::cerr << "deepcast: there is no scene named " << options.scene << "; the scenes are";
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            std::cerr << (i == 0 ? " " : ", ") << scenes[i];
+        std::cerr << '\n';
         return 2;
     }
+    runtime.OpenScene(options.scene);
 
     int exitCode = 0;
     if (runner)
         exitCode = runner->RunFile(scriptPath);
     else
         engine::RunLoop(*backend, runtime);
+    // The raw lines of the script end with what they mean.
+    if (playsNoDisplayScript && exitCode == 0)
+        std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime.scene()) << '\n';
 
     if (!options.screenshotPath.empty()) {
         std::string why;

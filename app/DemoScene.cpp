@@ -66,6 +66,7 @@ class PressCounter : public Component {
     void Count() {
         SaveStore& store = SaveStore::Current();
         int presses = store.GetInt("demo.presses") + 1;
+        SaveStore::Transaction commit(store);  // the count and its time, together
         store.SetInt("demo.presses", presses);
         store.SetFloat("demo.lastPressTime", static_cast<float>(Time::time()));
         if (label) label->setText("Pressed " + std::to_string(presses) + " times");

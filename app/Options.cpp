@@ -37,7 +37,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
         }
         bool takesValue = option == "--seed" || option == "--save" || option == "--script" ||
                           option == "--log" || option == "--dt" || option == "--screenshot" ||
-                          option == "--scene";
+                          option == "--scene" || option == "--content";
         if (!takesValue) {
             parsed.error = "unknown option '" + std::string(option) + "'";
             return parsed;
@@ -66,11 +66,14 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
             }
             options.frameTime = seconds;
         } else if (value.empty()) {
-            parsed.error = std::string(option) +
-                           (option == "--scene" ? " needs a scene name" : " needs a file name");
+            parsed.error = std::string(option) + (option == "--scene"     ? " needs a scene name"
+                                                  : option == "--content" ? " needs a folder name"
+                                                                          : " needs a file name");
             return parsed;
         } else if (option == "--scene") {
             options.scene = value;
+        } else if (option == "--content") {
+            options.contentPath = value;
         } else if (option == "--screenshot") {
             options.screenshotPath = value;
         } else if (option == "--save") {
@@ -107,6 +110,7 @@ std::string Usage() {
            "  --software        draw the window with the software renderer\n"
            "  --screenshot FILE save a PNG of the last frame, after the script or at exit\n"
            "  --scene NAME      the scene to open: GAME (default) or Demo, the engine demo\n"
+           "  --content DIR     read the game's content from DIR (default: the built one)\n"
            "  --help            print this and exit\n";
 }
 

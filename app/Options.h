@@ -19,6 +19,7 @@ struct Options {
     bool softwareRenderer = false;      // draw the window with the software renderer
     std::string screenshotPath;         // empty: none; else saved after the script or at exit
     std::string scene = "GAME";         // the scene the program opens
+    std::string contentPath;            // empty: the content folder the build assembled
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 //   scale case=NAME n=N ns_per_object=… allocations_per_frame=…
 // so a script can compare the three sizes (a flat cost stays within 2x of itself).
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -149,13 +150,13 @@ void WorldTransforms(int n) {
         all.push_back(&t);
     }
     float x = 0;
-    float sink = 0;
+    volatile float sink = 0;  // so the reads are not optimised away
     Report("world_transform", n, [&] {
         x += 0.01f;
         for (Transform* root : roots) root->setLocalPosition({x, 0, 0});
-        for (Transform* t : all) sink += t->position().x + t->rotation().z + t->lossyScale().x;
+        for (Transform* t : all)
+            sink = sink + t->position().x + t->rotation().z + t->lossyScale().x;
     });
-    if (sink == 42) std::printf("\n");  // keeps the reads
 }
 
 // n objects with a component created in one frame: their creation and first-frame steps.

@@ -5,6 +5,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace ui_kit {
@@ -46,6 +47,36 @@ engine::Text& AddText(engine::GameObject& object, std::string text, const Font& 
     label.alignment = font.alignment;
     label.bold = font.bold;
     return label;
+}
+
+engine::Text& Label(engine::Scene& scene, std::string name, engine::GameObject& parent,
+                    const Place& place, std::string text, const Font& font) {
+    return AddText(Node(scene, std::move(name), parent, place), std::move(text), font);
+}
+
+engine::Text& IconLabel(engine::Scene& scene, engine::GameObject& parent, const std::string& stem,
+                        const Place& place, const std::string& icon, std::string labelName,
+                        const Font& font) {
+    engine::GameObject& chip = Node(scene, stem + "Chip", parent, place);
+    AddImage(chip, Art("panel"));
+    const float iconSize = place.size.y - 20;
+    engine::GameObject& iconObject =
+        Node(scene, stem + "Icon", chip, {{0, 0.5f}, {0, 0.5f}, {12, 0}, {iconSize, iconSize}});
+    AddImage(iconObject, Art(icon));
+    const float labelLeft = 12 + iconSize + 10;
+    Font left = font;
+    left.alignment = engine::Alignment::MiddleLeft;
+    return Label(
+        scene, std::move(labelName), chip,
+        {{0, 0.5f}, {0, 0.5f}, {labelLeft, 0}, {place.size.x - labelLeft - 12, place.size.y}}, "0",
+        left);
+}
+
+engine::Button& AddButton(engine::Scene& scene, std::string name, engine::GameObject& parent,
+                          const Place& place, engine::SpritePtr sprite) {
+    engine::GameObject& object = Node(scene, std::move(name), parent, place);
+    AddImage(object, std::move(sprite), engine::Color::White(), true);
+    return object.AddComponent<engine::Button>();
 }
 
 engine::SpritePtr Art(const std::string& name) {

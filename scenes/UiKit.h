@@ -7,6 +7,7 @@
 #include "engine/ui/Alignment.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class Scene;
@@ -42,6 +43,17 @@ struct Font {
     bool bold = true;
 };
 engine::Text& AddText(engine::GameObject& object, std::string text, const Font& font);
+// A label of its own under `parent`.
+engine::Text& Label(engine::Scene& scene, std::string name, engine::GameObject& parent,
+                    const Place& place, std::string text, const Font& font);
+// A rounded dark chip called `stem` + "Chip" with an icon on the left and a label called
+// `labelName` beside it; returns the label.
+engine::Text& IconLabel(engine::Scene& scene, engine::GameObject& parent, const std::string& stem,
+                        const Place& place, const std::string& icon, std::string labelName,
+                        const Font& font);
+// A button whose picture takes the pointer.
+engine::Button& AddButton(engine::Scene& scene, std::string name, engine::GameObject& parent,
+                          const Place& place, engine::SpritePtr sprite);
 
 // A UI sprite of the content folder.
 engine::SpritePtr Art(const std::string& name);

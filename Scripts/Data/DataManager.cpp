@@ -18,9 +18,10 @@ void DataManager::OnCreate() {
 
 void DataManager::Load() {
     engine::SaveStore& store = engine::SaveStore::Current();
+    // One commit: a kill during the first run's writes leaves no gold without its energy.
+    engine::SaveStore::Transaction commit(store);
     if (store.HasKey("Gold")) {
-        // A "Gold" key of the wrong kind cannot be read; the starting gold is kept then.
-        gold = store.GetInt("Gold", gold);
+        gold = LoadBalance(store, "Gold", gold);
     } else {
         // First run: a welcome bonus, saved at once.
         gold = engine::SaturatingAdd(gold, 400);
@@ -30,8 +31,8 @@ void DataManager::Load() {
         RefreshLabels(EnergyText, energy);
         Save();
     }
-    xp = store.GetInt("XP", 0);
-    energy = store.GetInt("Energy", energy);
+    xp = LoadBalance(store, "XP", 0);
+    energy = LoadBalance(store, "Energy", energy);
     engine::Log::Info("GOLD" + std::to_string(gold) + "XP" + std::to_string(xp));
     Save();
     RefreshLabels(GoldText, gold);
@@ -39,8 +40,37 @@ void DataManager::Load() {
     RefreshLabels(EnergyText, energy);
 }
 
+int DataManager::LoadBalance(const engine::SaveStore& store, const char* key, int absent) {
+    const int value = store.GetInt(key, absent);
+    if (value >= 0) return value;
+    // No purchase can take a balance below 0, so the file was damaged.
+    engine::Log::Warning(std::string("Saved ") + key + " is " + std::to_string(value) +
+                         ", below 0: damaged; using 0");
+    return 0;
+}
+
+void DataManager::OnUpdate() {
+    // Told once the notice is free, so no refusal notice swallows it.
+    PopUpController* popUp = PopUpController::instance.get();
+    if (popUp && popUp->IsShowing()) return;
+    switch (engine::SaveStore::Current().TakeUntoldTrouble()) {
+        case engine::SaveStore::Trouble::None:
+            return;
+        case engine::SaveStore::Trouble::RestoredFromCopy:
+            ShowNotice("SAVE WAS DAMAGED\nRESTORED FROM BACKUP");
+            return;
+        case engine::SaveStore::Trouble::StartedFresh:
+            ShowNotice("SAVE WAS DAMAGED\nSTARTING A NEW GAME");
+            return;
+        case engine::SaveStore::Trouble::CannotSave:
+            ShowNotice("PROGRESS CANNOT BE\nSAVED THIS SESSION");
+            return;
+    }
+}
+
 void DataManager::Save() const {
     engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction commit(store);
     store.SetInt("Gold", gold);
     store.SetInt("XP", xp);
     store.SetInt("Energy", energy);
@@ -51,7 +81,16 @@ void DataManager::RefreshLabels(const std::vector<engine::Ref<engine::Text>>& la
         if (label) label->setText(std::to_string(value));
 }
 
+// A negative price would be a credit in disguise (and INT_MIN overflows the subtraction).
+bool DataManager::RefuseNegativePrice(int price, const char* what) {
+    if (price >= 0) return false;
+    engine::Log::Error("A purchase for " + std::to_string(price) + " " + what +
+                       " is refused: a price cannot be negative");
+    return true;
+}
+
 bool DataManager::TryPurchaseGold(int price) {
+    if (RefuseNegativePrice(price, "gold")) return false;
     if (gold < price) {
         ShowNotice("NOT ENOUGH GOLD");
         return false;
@@ -63,6 +102,7 @@ bool DataManager::TryPurchaseGold(int price) {
 }
 
 bool DataManager::TryPurchaseEnergy(int price) {
+    if (RefuseNegativePrice(price, "energy")) return false;
     if (energy < price) {
         ShowNotice("NOT ENOUGH ENERGY");
         return false;

@@ -6,8 +6,9 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class SaveStore;
 class Text;
-}
+}  // namespace engine
 
 // The wallet: gold, experience and energy, saved after every change and shown on any number of
 // labels. Every purchase in gold or energy goes through it.
@@ -24,7 +25,8 @@ class DataManager : public engine::Component {
     std::vector<engine::Ref<engine::Text>> EnergyText;
 
     // Pays `price` when the holding covers it (a price equal to the holding is paid); otherwise
-    // shows "NOT ENOUGH GOLD" / "NOT ENOUGH ENERGY", changes nothing and returns false.
+    // shows "NOT ENOUGH GOLD" / "NOT ENOUGH ENERGY", changes nothing and returns false. A negative
+    // price is refused with an error line.
     bool TryPurchaseGold(int price);
     bool TryPurchaseEnergy(int price);
     void AddGold(int value);
@@ -34,10 +36,15 @@ class DataManager : public engine::Component {
 
   protected:
     void OnCreate() override;
+    // Tells the player, on the notice, when their progress was restored, lost or cannot be saved.
+    void OnUpdate() override;
 
   private:
     void Load();
+    // The saved balance under `key` (`absent` when there is none); below 0 is damage and gives 0.
+    static int LoadBalance(const engine::SaveStore& store, const char* key, int absent);
     // Writes all three keys together, from the current values.
     void Save() const;
+    static bool RefuseNegativePrice(int price, const char* what);
     static void RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value);
 };

@@ -1,15 +1,12 @@
 #include "Scripts/Data/GameContent.h"
 
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
 #include <optional>
-#include <sstream>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "Scripts/Data/ContentReader.h"
 #include "engine/render/Sprites.h"
 
 using nlohmann::json;
@@ -19,146 +16,16 @@ namespace {
 constexpr int kMaxAmount = 100'000'000;  // any price, count or wallet value
 constexpr int kMaxTableSize = 1000;
 constexpr float kMaxTokensPerKind = 100;  // keeps a typo from filling the field with millions
+// The most tokens the field holds: far more than a screen of water shows apart (the shipped field
+// has 23), and few enough that a frame of the field stays cheap.
+constexpr int kMaxFieldTokens = 200;
 
-std::string FormatNumber(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-// A value as it appears in the file, shortened so a report stays one readable line.
-std::string Describe(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
-
-// Reads the fields of one file and reports each problem as one line: "FILE: FIELD: PROBLEM".
-// A field that cannot be used keeps the value it had, which the caller set to its default.
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    void Report(const std::string& field, const std::string& problem) const {
-        engine::Log::Error(file_ + ": " + field + ": " + problem);
-    }
-
-    // The file's top-level object, or nothing (after one report) when the file cannot be used.
-    std::optional<json> Open() const {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) {
-            engine::Log::Error(file_ + ": cannot be read; using the built-in defaults");
-            return std::nullopt;
-        }
-        json document;
-        try {
-            document = json::parse(in);
-        } catch (const json::parse_error& e) {
-            // what() is "[json.exception.parse_error.N] parse error at line L, column C: ...".
-            std::string why = e.what();
-            if (auto end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
-            for (char& c : why)
-                if (c == '\n' || c == '\r') c = ' ';
-            engine::Log::Error(file_ + ": not valid JSON: " + why +
-                               "; using the built-in defaults");
-            return std::nullopt;
-        }
-        if (!document.is_object()) {
-            engine::Log::Error(file_ + ": expected an object at the top level, got " +
-                               std::string(document.type_name()) + "; using the built-in defaults");
-            return std::nullopt;
-        }
-        return document;
-    }
-
-    // Each Read* returns whether `out` was set from the file. `drop` names what happens to the
-    // record the field belongs to; without it the report says which default stays.
-    bool ReadInt(const json& object, const std::string& path, const char* key, int min, int max,
-                 int& out, const char* drop = nullptr) const {
-        const json* value = Member(object, path, key, FormatNumber(out), drop);
-        if (!value) return false;
-        if (!value->is_number_integer() || value->get<double>() < min ||
-            value->get<double>() > max) {
-            Bad(path, key,
-                "expected an integer from " + std::to_string(min) + " to " + std::to_string(max),
-                *value, FormatNumber(out), drop);
-            return false;
-        }
-        out = static_cast<int>(value->get<std::int64_t>());
-        return true;
-    }
-
-    bool ReadFloat(const json& object, const std::string& path, const char* key, float min,
-                   float max, float& out, const char* drop = nullptr) const {
-        const json* value = Member(object, path, key, FormatNumber(out), drop);
-        if (!value) return false;
-        if (!value->is_number() || value->get<double>() < min || value->get<double>() > max) {
-            Bad(path, key,
-                "expected a number from " + FormatNumber(min) + " to " + FormatNumber(max), *value,
-                FormatNumber(out), drop);
-            return false;
-        }
-        out = value->get<float>();
-        return true;
-    }
-
-    bool ReadString(const json& object, const std::string& path, const char* key, std::string& out,
-                    const char* drop) const {
-        const json* value = Member(object, path, key, "\"" + out + "\"", drop);
-        if (!value) return false;
-        if (!value->is_string() || value->get<std::string>().empty()) {
-            Bad(path, key, "expected a text that is not empty", *value, "\"" + out + "\"", drop);
-            return false;
-        }
-        out = value->get<std::string>();
-        return true;
-    }
-
-    // A misspelt field name would otherwise be ignored silently; the game's own names keep
-    // their historic spellings ("minLenght"), so a "corrected" one is a likely slip.
-    void WarnUnknown(const json& object, const std::string& path,
-                     std::initializer_list<std::string_view> known) const {
-        for (const auto& [key, value] : object.items()) {
-            bool isKnown = false;
-            for (std::string_view name : known) isKnown = isKnown || key == name;
-            if (!isKnown)
-                engine::Log::Warning(file_ + ": " + Join(path, key) + ": unknown field, ignored");
-        }
-    }
-
-    static std::string Join(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
-    }
-
-  private:
-    const json* Member(const json& object, const std::string& path, const char* key,
-                       const std::string& current, const char* drop) const {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            Report(Join(path, key), "missing; " + Consequence(current, drop));
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    void Bad(const std::string& path, const char* key, const std::string& expected, const json& got,
-             const std::string& current, const char* drop) const {
-        Report(Join(path, key),
-               expected + ", got " + Describe(got) + "; " + Consequence(current, drop));
-    }
-
-    static std::string Consequence(const std::string& current, const char* drop) {
-        return drop ? std::string(drop) : "using " + current;
-    }
-
-    std::string file_;
-};
-
-std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const json& entry,
+std::optional<HookedHero::HeroType> ReadHeroType(const ContentReader& reader, const json& entry,
                                                  const std::string& path) {
     static constexpr const char* kDrop = "this token kind is left out";
     if (!entry.is_object()) {
-        reader.Report(path, "expected an object, got " + Describe(entry) + "; " + kDrop);
+        reader.Report(path,
+                      "expected an object, got " + ContentReader::Describe(entry) + "; " + kDrop);
         return std::nullopt;
     }
     reader.WarnUnknown(
@@ -173,13 +40,14 @@ std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const jso
     ok &= reader.ReadFloat(entry, path, "maxLenght", -10000, 0, type.maxLenght, kDrop);
     ok &= reader.ReadFloat(entry, path, "collierRadius", 0.01f, 10, type.collierRadius, kDrop);
     if (ok && type.maxLenght < type.minLenght) {
-        reader.Report(Reader::Join(path, "maxLenght"),
-                      "must not be below minLenght (" + FormatNumber(type.minLenght) + "), got " +
-                          FormatNumber(type.maxLenght) + "; " + kDrop);
+        reader.Report(ContentReader::Join(path, "maxLenght"),
+                      "must not be below minLenght (" +
+                          ContentReader::FormatNumber(type.minLenght) + "), got " +
+                          ContentReader::FormatNumber(type.maxLenght) + "; " + kDrop);
         ok = false;
     }
 
-    std::string spritePath = Reader::Join(path, "sprite");
+    std::string spritePath = ContentReader::Join(path, "sprite");
     auto sprite = entry.find("sprite");
     std::string image;
     float pixelsPerUnit = 100;
@@ -188,7 +56,7 @@ std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const jso
         ok = false;
     } else if (!sprite->is_object()) {
         reader.Report(spritePath, "expected an object with image and pixelsPerUnit, got " +
-                                      Describe(*sprite) + "; " + kDrop);
+                                      ContentReader::Describe(*sprite) + "; " + kDrop);
         ok = false;
     } else {
         reader.WarnUnknown(*sprite, spritePath, {"image", "pixelsPerUnit"});
@@ -201,7 +69,7 @@ std::optional<HookedHero::HeroType> ReadHeroType(const Reader& reader, const jso
     return type;
 }
 
-std::vector<int> ReadCosts(const Reader& reader, const json& document) {
+std::vector<int> ReadCosts(const ContentReader& reader, const json& document) {
     std::vector<int> defaults{kDefaultCosts.begin(), kDefaultCosts.end()};
     static constexpr const char* kDrop = "using the default price table";
     auto costs = document.find("costs");
@@ -211,7 +79,8 @@ std::vector<int> ReadCosts(const Reader& reader, const json& document) {
     }
     if (!costs->is_array() || costs->empty() || costs->size() > kMaxTableSize) {
         reader.Report("costs", "expected a list of 1 to " + std::to_string(kMaxTableSize) +
-                                   " prices, got " + Describe(*costs) + "; " + kDrop);
+                                   " prices, got " + ContentReader::Describe(*costs) + "; " +
+                                   kDrop);
         return defaults;
     }
     std::vector<int> table;
@@ -221,7 +90,7 @@ std::vector<int> ReadCosts(const Reader& reader, const json& document) {
             price.get<double>() > kMaxAmount) {
             reader.Report("costs[" + std::to_string(i) + "]",
                           "expected an integer from 0 to " + std::to_string(kMaxAmount) + ", got " +
-                              Describe(price) + "; " + kDrop);
+                              ContentReader::Describe(price) + "; " + kDrop);
             return defaults;
         }
         table.push_back(static_cast<int>(price.get<std::int64_t>()));
@@ -229,11 +98,28 @@ std::vector<int> ReadCosts(const Reader& reader, const json& document) {
     return table;
 }
 
+// Keeps the kinds, in order, while their tokens fit in the field.
+void LimitFieldSize(const ContentReader& reader, std::vector<HookedHero::HeroType>& kinds) {
+    int total = 0;
+    std::size_t kept = kinds.size();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        // The spawner makes a token for each whole number below the count: 2.5 gives three.
+        total += static_cast<int>(std::ceil(kinds[i].heroCount));
+        if (total > kMaxFieldTokens && kept == kinds.size()) kept = i;
+    }
+    if (kept == kinds.size()) return;
+    reader.Report("heroTypes", std::to_string(total) + " tokens in all, more than the " +
+                                   std::to_string(kMaxFieldTokens) +
+                                   " a screen of water can show; the last " +
+                                   std::to_string(kinds.size() - kept) + " kinds are left out");
+    kinds.resize(kept);
+}
+
 }  // namespace
 
 WalletSettings GameContent::LoadWallet(const std::string& path) {
     WalletSettings wallet;
-    Reader reader(path);
+    ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return wallet;
     reader.WarnUnknown(*document, "", {"wallet"});
@@ -241,7 +127,7 @@ WalletSettings GameContent::LoadWallet(const std::string& path) {
     if (found == document->end() || !found->is_object()) {
         reader.Report("wallet", found == document->end()
                                     ? "missing; using 0 gold, 0 xp and 0 energy"
-                                    : "expected an object, got " + Describe(*found) +
+                                    : "expected an object, got " + ContentReader::Describe(*found) +
                                           "; using 0 gold, 0 xp and 0 energy");
         return wallet;
     }
@@ -254,7 +140,7 @@ WalletSettings GameContent::LoadWallet(const std::string& path) {
 
 HookSettings GameContent::LoadHook(const std::string& path) {
     HookSettings hook;
-    Reader reader(path);
+    ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return hook;
     const json& root = *document;
@@ -269,16 +155,17 @@ HookSettings GameContent::LoadHook(const std::string& path) {
 
     auto types = root.find("heroTypes");
     if (types == root.end() || !types->is_array()) {
-        reader.Report("heroTypes",
-                      (types == root.end() ? std::string("missing")
-                                           : "expected a list, got " + Describe(*types)) +
-                          "; the field stays empty");
+        reader.Report("heroTypes", (types == root.end() ? std::string("missing")
+                                                        : "expected a list, got " +
+                                                              ContentReader::Describe(*types)) +
+                                       "; the field stays empty");
         return hook;
     }
     for (std::size_t i = 0; i < types->size(); ++i) {
         if (auto type = ReadHeroType(reader, (*types)[i], "heroTypes[" + std::to_string(i) + "]"))
             hook.heroTypes.push_back(std::move(*type));
     }
+    LimitFieldSize(reader, hook.heroTypes);
     return hook;
 }
 

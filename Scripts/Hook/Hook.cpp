@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 constexpr int kTokensPerThrow = 10;
@@ -46,8 +47,20 @@ engine::Routine Hook::StartUp() {
     gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { ResetThrowCount(); });
 }
 
+int Hook::NextThrowPrice() {
+    return throwCount * kTokensPerThrow;
+}
+
 void Hook::UpdatePriceText() {
-    if (throwPriceText) throwPriceText->setText(std::to_string(throwCount * kTokensPerThrow));
+    if (throwPriceText) throwPriceText->setText(std::to_string(NextThrowPrice()));
+}
+
+void Hook::Enter(ThrowState state) {
+    state_ = state;
+    // Nothing is caught on the way down; the collider stays on at rest, where contacts are
+    // ignored (see OnTriggerBegin).
+    if (coll) coll->setEnabled(state != ThrowState::Diving);
+    canMove = state == ThrowState::Diving || state == ThrowState::Rising;
 }
 
 void Hook::StartThrow() {
@@ -67,12 +80,11 @@ void Hook::StartThrow() {
     }
     // A second start while the camera is still out would empty the catch list and leave the
     // tokens in hand on the hook for good.
-    if (throwUnderWay_) {
+    if (state_ != ThrowState::Ready) {
         engine::Log::Warning("A throw is under way; the start is ignored");
         return;
     }
-    if (!hookManager->TryPurchaseToken(throwCount * kTokensPerThrow)) return;
-    throwUnderWay_ = true;
+    if (!hookManager->TryPurchaseToken(NextThrowPrice())) return;
     throwCount += 1;
     UpdatePriceText();
 
@@ -94,14 +106,13 @@ void Hook::StartThrow() {
                       .OnComplete([self, t] {
                           if (self) self->StartRise(t);
                       });
-    if (coll) coll->setEnabled(false);
-    canMove = true;
+    Enter(ThrowState::Diving);
     hookedHero.clear();
     onThrowStarting.Raise();
 }
 
 void Hook::StartRise(float t) {
-    if (coll) coll->setEnabled(true);
+    Enter(ThrowState::Rising);
     if (!mainCamera) return;
     engine::Ref<Hook> self(this);
     engine::Ref<engine::Transform> cameraRef(mainCamera->transform());
@@ -111,7 +122,12 @@ void Hook::StartRise(float t) {
 }
 
 void Hook::StopThrow() {
-    canMove = false;
+    // At rest there is nothing to bring back: a stop then would release the last catch again.
+    if (state_ == ThrowState::Ready) {
+        engine::Log::Warning("No throw is under way; the stop is ignored");
+        return;
+    }
+    Enter(ThrowState::Returning);
     cameraTween.Kill(false);
     if (!mainCamera) return;
     engine::Ref<Hook> self(this);
@@ -126,27 +142,35 @@ void Hook::StopThrow() {
                       });
 }
 
+int Hook::CatchValue() const {
+    int sum = 0;
+    for (const engine::Ref<HookedHero>& hero : hookedHero)
+        if (hero) sum = engine::SaturatingAdd(sum, hero->type.price);
+    return sum;
+}
+
 void Hook::Release() {
     transform().setPosition(kRestPosition);
-    if (coll) coll->setEnabled(true);
-    int sum = 0;
+    // Ready before the signal, so an end-of-throw listener may start the next throw.
+    Enter(ThrowState::Ready);
     for (const engine::Ref<HookedHero>& hero : hookedHero) {
         if (!hero) continue;
         hero->transform().SetParent(nullptr, true);
         hero->ResetHero();
-        sum = engine::SaturatingAdd(sum, hero->type.price);
     }
+    const int sum = CatchValue();
     if (hookManager) {
         hookManager->token = engine::SaturatingAdd(hookManager->token, sum);
         hookManager->UpdateTokenText();
     }
     engine::Log::Info(std::to_string(sum));
-    throwUnderWay_ = false;
     onThrowEnding.Raise();
 }
 
 void Hook::OnUpdate() {
     if (!mainCamera || !canMove || !engine::Pointer::held()) return;
+    // A press on a button or a panel is the UI's, not a steer.
+    if (auto* ui = scene().FindService<engine::UiSystem>(); ui && ui->pressTakenByUi()) return;
     const engine::Vec2 pointer = engine::Pointer::position();
     const float x = mainCamera->ScreenToWorldPoint({pointer.x, pointer.y, 0}).x;
     engine::Vec3 position = transform().position();
@@ -156,6 +180,8 @@ void Hook::OnUpdate() {
 void Hook::OnTriggerBegin(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
     if (!object.CompareTag("HookedHero")) return;
+    // Only a throw on its way up catches; a token that swims into the resting hook stays free.
+    if (state_ != ThrowState::Rising && state_ != ThrowState::Returning) return;
     // Full: nothing more sticks. (>= rather than ==, so a lowered capacity cannot overfill it.)
     if (heroCount >= strength) return;
     auto* hero = object.GetComponent<HookedHero>();

@@ -22,6 +22,9 @@ class Transform;
 // touches; back at the top the catch is credited and returned to the field.
 class Hook : public engine::Component {
   public:
+    // Where a throw stands. Ready is at rest, before the first throw and after each release.
+    enum class ThrowState { Ready, Diving, Rising, Returning };
+
     engine::Ref<engine::Transform> hookedTransform;  // where a caught token sits (editor)
     engine::Ref<HookManager> hookManager;            // editor
     engine::Ref<engine::Camera> mainCamera;          // set once the camera is usable
@@ -29,7 +32,7 @@ class Hook : public engine::Component {
     int length = 0;                                  // the dive's target height, -(L + 20)
     int strength = 0;                                // the capacity of the current throw
     int heroCount = 0;                               // tokens caught in the current throw
-    bool canMove = true;
+    bool canMove = true;                             // whether the hook follows the finger
     // The current throw's catch, in catch order; kept until the next throw starts.
     std::vector<engine::Ref<HookedHero>> hookedHero;
     engine::Tween cameraTween;
@@ -43,11 +46,16 @@ class Hook : public engine::Component {
 
     engine::Ref<engine::Text> throwPriceText;
 
-    // Starts a throw when its price (throwCount x 10 tokens) can be paid.
+    // The token price of the next throw: 10 for each throw since the last win or loss.
+    static int NextThrowPrice();
+
+    // Starts a throw when its price can be paid.
     void StartThrow();
-    // Ends the rise: the camera returns and the catch is released.
+    // Ends the throw under way: the camera returns and the catch is released.
     void StopThrow();
     void ResetThrowCount() { throwCount = 0; }
+    // The throw tokens the listed catch is worth.
+    int CatchValue() const;
 
     void OnTriggerBegin(engine::Collider& other) override;
 
@@ -59,13 +67,13 @@ class Hook : public engine::Component {
     // Waits until the main camera can convert the pointer, then takes the hook into use.
     engine::Routine StartUp();
     bool CameraReady() const;
+    // Enters `state` and sets what follows from it: whether the hook catches and steers.
+    void Enter(ThrowState state);
     void StartRise(float t);
     void Release();
     void UpdatePriceText();
 
-    // From a paid start until just before onThrowEnding, so an end-of-throw listener may start
-    // the next throw.
-    bool throwUnderWay_ = false;
+    ThrowState state_ = ThrowState::Ready;
     engine::Subscription gameLose_;
     engine::Subscription gameWin_;
 };

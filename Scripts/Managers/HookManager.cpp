@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kTokensPerThrow = 10;
 constexpr int kBuyTokenGold = 100;
 constexpr int kBoughtTokens = 30;
 constexpr int kTokensAfterBattle = 20;
@@ -33,12 +32,21 @@ constexpr int kLengthNoticeMetres = 100;
 // The first price of the table belongs to a length of 30 m, a strength of 3 and a level of 3.
 constexpr int kFirstTableValue = 3;
 
-int LengthIndex(int metres) {
-    return metres / 10 - kFirstTableValue;
-}
-int LevelIndex(int level) {
-    return level - kFirstTableValue;
-}
+// How each priced value is held, saved and priced, in the order of HookManager::Stat.
+struct StatRule {
+    const char* key;            // its saved key
+    int HookManager::*value;    // the field that holds it
+    int sign;                   // the length is held negated
+    int HookManager::*cost;     // its displayed price
+    int valuesPerPrice;         // metres or levels that share one price
+    const char* ceilingNotice;  // shown when the table prices no further step
+};
+constexpr StatRule kStatRules[] = {
+    {"Length", &HookManager::hookLength, -1, &HookManager::lengthCost, 10, "LENGTH MAX SIZE"},
+    {"Strength", &HookManager::hookStrength, 1, &HookManager::strengthCost, 1, "STRENGTH MAX SIZE"},
+    {"Offline", &HookManager::offlineEarnings, 1, &HookManager::towerUpgradeCost, 1,
+     "TOWER MAX LEVEL"},
+};
 
 }  // namespace
 
@@ -54,10 +62,6 @@ void HookManager::OnCreate() {
     gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { ResetToken(); });
 }
 
-bool HookManager::InTable(int index) const {
-    return index >= 0 && index < static_cast<int>(costs.size());
-}
-
 void HookManager::Load() {
     if (costs.empty()) {
         engine::Log::Error("The hook's price table is empty; using the default table");
@@ -66,23 +70,49 @@ void HookManager::Load() {
     // A saved value the table does not price (a damaged store) is brought to the nearest one it
     // does, so no price is ever read outside the table. The store itself is left as it is.
     const int lastIndex = static_cast<int>(costs.size()) - 1;
-    auto load = [&](const char* key, int valuesPerPrice) {
-        const int saved =
-            engine::SaveStore::Current().GetInt(key, kFirstTableValue * valuesPerPrice);
-        const int lowest = kFirstTableValue * valuesPerPrice;
-        const int highest = (kFirstTableValue + lastIndex + 1) * valuesPerPrice - 1;
+    for (const StatRule& rule : kStatRules) {
+        const int lowest = kFirstTableValue * rule.valuesPerPrice;
+        const int highest = (kFirstTableValue + lastIndex + 1) * rule.valuesPerPrice - 1;
+        const int saved = engine::SaveStore::Current().GetInt(rule.key, lowest);
         const int value = std::clamp(saved, lowest, highest);
         if (value != saved)
-            engine::Log::Warning(std::string("Saved ") + key + " " + std::to_string(saved) +
+            engine::Log::Warning(std::string("Saved ") + rule.key + " " + std::to_string(saved) +
                                  " lies outside the price table; using " + std::to_string(value));
-        return value;
-    };
-    hookLength = -load("Length", 10);
-    hookStrength = load("Strength", 1);
-    offlineEarnings = load("Offline", 1);
-    lengthCost = costs[LengthIndex(lengthMetres())];
-    strengthCost = costs[LevelIndex(hookStrength)];
-    towerUpgradeCost = costs[LevelIndex(offlineEarnings)];
+        this->*rule.value = rule.sign * value;
+        this->*rule.cost = costs[value / rule.valuesPerPrice - kFirstTableValue];
+    }
+}
+
+int HookManager::ValueOf(Stat stat) const {
+    const StatRule& rule = kStatRules[static_cast<int>(stat)];
+    return rule.sign * this->*rule.value;
+}
+
+std::optional<int> HookManager::PriceAt(Stat stat, int value) const {
+    const int index = value / kStatRules[static_cast<int>(stat)].valuesPerPrice - kFirstTableValue;
+    if (index < 0 || index >= static_cast<int>(costs.size())) return std::nullopt;
+    return costs[index];
+}
+
+bool HookManager::CanRaise(Stat stat, int step) {
+    const int value = ValueOf(stat);
+    if (PriceAt(stat, value) && PriceAt(stat, value + step)) return true;
+    ShowNotice(kStatRules[static_cast<int>(stat)].ceilingNotice);
+    return false;
+}
+
+bool HookManager::Upgrade(Stat stat, int step, Payment payment) {
+    if (!CanRaise(stat, step)) return false;
+    const int value = ValueOf(stat);
+    if (stat == Stat::Length && value == kLengthNoticeMetres) ShowNotice("LENGTH MAX SIZE");
+    if (payment == Payment::Tokens && !TryPurchaseToken(*PriceAt(stat, value))) return false;
+    // A free upgrade refreshes the token label, as a purchase of nothing does.
+    if (payment == Payment::Free) TryPurchaseToken(0);
+    const StatRule& rule = kStatRules[static_cast<int>(stat)];
+    this->*rule.value = rule.sign * (value + step);
+    this->*rule.cost = *PriceAt(stat, value + step);
+    UpdateTexts();
+    return true;
 }
 
 void HookManager::OnStart() {
@@ -93,7 +123,7 @@ void HookManager::OnStart() {
 
 void HookManager::OnUpdate() {
     if (!startThrowButton) return;
-    const bool affordable = token >= Hook::throwCount * kTokensPerThrow;
+    const bool affordable = token >= Hook::NextThrowPrice();
     if (auto* animator = startThrowButton->GetComponent<engine::Animator>()) {
         if (affordable)
             animator->Play("Idle");
@@ -105,6 +135,11 @@ void HookManager::OnUpdate() {
 }
 
 bool HookManager::TryPurchaseToken(int price) {
+    if (price < 0) {
+        engine::Log::Error("A purchase for " + std::to_string(price) +
+                           " tokens is refused: a price cannot be negative");
+        return false;
+    }
     if (token < price) {
         ShowNotice("NOT ENOUGH TOKEN");
         return false;
@@ -128,12 +163,12 @@ void HookManager::UpdateTokenText() {
     if (tokenText) tokenText->setText(std::to_string(token));
 }
 
-void HookManager::Buy30Token() {
+bool HookManager::Buy30Token() {
     if (!DataManager::instance) {
         engine::Log::Warning("Tokens cannot be bought: the scene has no wallet");
-        return;
+        return false;
     }
-    if (!DataManager::instance->TryPurchaseGold(kBuyTokenGold)) return;
+    if (!DataManager::instance->TryPurchaseGold(kBuyTokenGold)) return false;
     token = engine::SaturatingAdd(token, kBoughtTokens);
     UpdateTokenText();
     // The control holding the selection now is the buy button that was pressed; it is kept, as
@@ -141,6 +176,7 @@ void HookManager::Buy30Token() {
     engine::Ref<engine::Selectable> pressed;
     if (auto* ui = scene().FindService<engine::UiSystem>()) pressed = ui->selected();
     StartRoutine(Cooldown(pressed));
+    return true;
 }
 
 engine::Routine HookManager::Cooldown(engine::Ref<engine::Selectable> pressed) {
@@ -160,74 +196,37 @@ engine::Routine HookManager::Cooldown(engine::Ref<engine::Selectable> pressed) {
 }
 
 void HookManager::BuyLength() {
-    const int metres = lengthMetres();
-    if (!InTable(LengthIndex(metres)) || !InTable(LengthIndex(metres + 10))) {
-        ShowNotice("LENGTH MAX SIZE");
-        return;
-    }
-    if (metres == kLengthNoticeMetres) ShowNotice("LENGTH MAX SIZE");
-    if (!TryPurchaseToken(costs[LengthIndex(metres)])) return;
-    hookLength -= 10;
-    lengthCost = costs[LengthIndex(lengthMetres())];
-    UpdateTexts();
+    Upgrade(Stat::Length, 10, Payment::Tokens);
 }
 
-void HookManager::UpgradeLenght() {
-    const int metres = lengthMetres();
-    if (!InTable(LengthIndex(metres + 1))) {
-        ShowNotice("LENGTH MAX SIZE");
-        return;
-    }
-    if (metres == kLengthNoticeMetres) ShowNotice("LENGTH MAX SIZE");
-    hookLength -= 1;
+bool HookManager::CanUpgradeLenght() {
+    return CanRaise(Stat::Length, 1);
+}
+
+bool HookManager::UpgradeLenght() {
+    if (!Upgrade(Stat::Length, 1, Payment::PaidByCaller)) return false;
     engine::SaveStore::Current().SetInt("Length", lengthMetres());
-    lengthCost = costs[LengthIndex(lengthMetres())];
-    UpdateTexts();
+    return true;
 }
 
 void HookManager::BuyStrength() {
-    if (!InTable(LevelIndex(hookStrength)) || !InTable(LevelIndex(hookStrength + 1))) {
-        ShowNotice("STRENGTH MAX SIZE");
-        return;
-    }
-    if (!TryPurchaseToken(costs[LevelIndex(hookStrength)])) return;
-    hookStrength += 1;
-    strengthCost = costs[LevelIndex(hookStrength)];
-    UpdateTexts();
+    Upgrade(Stat::Strength, 1, Payment::Tokens);
 }
 
-void HookManager::BuyOfflineEarnings() {
-    if (!InTable(LevelIndex(offlineEarnings + 1))) {
-        ShowNotice("TOWER MAX LEVEL");
-        return;
-    }
-    offlineEarnings += 1;
-    towerUpgradeCost = costs[LevelIndex(offlineEarnings)];
-    UpdateTexts();
+bool HookManager::CanBuyOfflineEarnings() {
+    return CanRaise(Stat::TowerLevel, 1);
+}
+
+bool HookManager::BuyOfflineEarnings() {
+    return Upgrade(Stat::TowerLevel, 1, Payment::PaidByCaller);
 }
 
 void HookManager::PowerUpLength() {
-    const int metres = lengthMetres();
-    if (!InTable(LengthIndex(metres + 10))) {
-        ShowNotice("LENGTH MAX SIZE");
-        return;
-    }
-    if (metres == kLengthNoticeMetres) ShowNotice("LENGTH MAX SIZE");
-    TryPurchaseToken(0);
-    hookLength -= 10;
-    lengthCost = costs[LengthIndex(lengthMetres())];
-    UpdateTexts();
+    Upgrade(Stat::Length, 10, Payment::Free);
 }
 
 void HookManager::PowerUpStrength() {
-    if (!InTable(LevelIndex(hookStrength + 1))) {
-        ShowNotice("STRENGTH MAX SIZE");
-        return;
-    }
-    TryPurchaseToken(0);
-    hookStrength += 1;
-    strengthCost = costs[LevelIndex(hookStrength)];
-    UpdateTexts();
+    Upgrade(Stat::Strength, 1, Payment::Free);
 }
 
 void HookManager::CollectMoney() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,19 +51,25 @@ class HookManager : public engine::Component {
     std::vector<int> costs{kDefaultCosts.begin(), kDefaultCosts.end()};
 
     // Pays `price` tokens when they are there (a price equal to the holding is paid); otherwise
-    // shows "NOT ENOUGH TOKEN", changes nothing and returns false.
+    // shows "NOT ENOUGH TOKEN", changes nothing and returns false. A negative price is refused
+    // with an error line.
     bool TryPurchaseToken(int price);
     void AddToken(int value);
-    // 30 tokens for 100 gold, then the buy button's countdown.
-    void Buy30Token();
+    // 30 tokens for 100 gold, then the buy button's countdown; returns whether it went through.
+    bool Buy30Token();
     // +10 m for tokens.
     void BuyLength();
-    // +1 m, saved; the caller has already paid.
-    void UpgradeLenght();
+    // +1 m, saved; the caller has already paid. Returns whether it went ahead.
+    bool UpgradeLenght();
     // +1 strength for tokens.
     void BuyStrength();
-    // Raises the in-battle tower level; the caller has already paid.
-    void BuyOfflineEarnings();
+    // Raises the in-battle tower level; the caller has already paid. Returns whether it went
+    // ahead.
+    bool BuyOfflineEarnings();
+    // Whether UpgradeLenght and BuyOfflineEarnings would go ahead: a caller that pays first
+    // asks here before it takes anything. A refusal shows its notice.
+    bool CanUpgradeLenght();
+    bool CanBuyOfflineEarnings();
     // Free +10 m and +1 strength from the power-up cards.
     void PowerUpLength();
     void PowerUpStrength();
@@ -82,9 +89,21 @@ class HookManager : public engine::Component {
     void OnUpdate() override;
 
   private:
+    // The three values the price table prices.
+    enum class Stat { Length, Strength, TowerLevel };
+    // Who pays an upgrade: the player in tokens, nobody (a power-up), or the caller beforehand.
+    enum class Payment { Tokens, Free, PaidByCaller };
+
     void Load();
-    // Whether `index` lies in the price table.
-    bool InTable(int index) const;
+    // The stat's value: metres for the length, the level for the others.
+    int ValueOf(Stat stat) const;
+    // The price of the step up from `value`, or nothing when the table has no entry for it.
+    std::optional<int> PriceAt(Stat stat, int value) const;
+    // Whether `stat` can go up by `step` with both its price now and its next price in the
+    // table; shows the stat's ceiling notice when it cannot.
+    bool CanRaise(Stat stat, int step);
+    // Every upgrade's one path: the table check, payment, the step, the next price, the labels.
+    bool Upgrade(Stat stat, int step, Payment payment);
     // Counts the buy button down, then makes `pressed` (the control that held the selection at
     // the purchase) usable again.
     engine::Routine Cooldown(engine::Ref<engine::Selectable> pressed);

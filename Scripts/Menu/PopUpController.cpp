@@ -20,7 +20,7 @@ void PopUpController::OpenPopUp(const std::string& text) {
         engine::Log::Warning("The notice has no panel: " + text);
         return;
     }
-    if (popUpPanel->activeSelf()) {
+    if (IsShowing()) {
         // Closed early: an opening tween left running would fight the closing one and then start
         // a stand that cuts a later notice short, and a pending stand would do the same.
         engine::KillTweensOf(*popUpPanel, false);
@@ -42,9 +42,13 @@ void PopUpController::OpenPopUp(const std::string& text) {
         });
 }
 
+bool PopUpController::IsShowing() const {
+    return popUpPanel && popUpPanel->activeSelf();
+}
+
 engine::Routine PopUpController::ClosePanelAfterDelay(float delay) {
     co_await engine::WaitSeconds(delay);
-    if (popUpPanel && popUpPanel->activeSelf()) ClosePanel();
+    if (IsShowing()) ClosePanel();
 }
 
 void PopUpController::ClosePanel() {

@@ -23,6 +23,8 @@ class PopUpController : public engine::Component {
 
     // Shows `text`, or, when a notice is showing or opening, closes that one and drops `text`.
     void OpenPopUp(const std::string& text);
+    // True while a notice is opening, standing or closing.
+    bool IsShowing() const;
     // Waits `delay` seconds, then closes the notice if it is still open.
     engine::Routine ClosePanelAfterDelay(float delay);
 

@@ -17,7 +17,7 @@ class Scene;
 // scene; reach it across frames through Ref<GameObject>.
 class GameObject : public std::enable_shared_from_this<GameObject> {
   public:
-    GameObject(Scene& scene, std::string name, std::uint64_t creationIndex = 0);
+    GameObject(Scene& scene, std::string name, std::uint64_t creationIndex);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();

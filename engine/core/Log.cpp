@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -94,9 +96,15 @@ Log::SinkHandle Log::AddFileSink(const std::string& path, bool* ok) {
         Error("Cannot open log file " + path);
         return SinkHandle();
     }
-    return AddSink([file](LogLevel level, std::string_view text) {
+    return AddSink([file, path, failed = false](LogLevel level, std::string_view text) mutable {
+        if (failed) return;
         WriteLine(file.get(), level, text);
-        std::fflush(file.get());
+        if (std::fflush(file.get()) == 0) return;
+        // A full disk: said once on standard error, so a tester never takes a cut log for whole.
+        failed = true;
+        WriteLine(stderr, LogLevel::Warning,
+                  "Cannot write log file " + path + " (" + std::strerror(errno) +
+                      "); the rest of the log is lost");
     });
 }
 

@@ -47,7 +47,8 @@ class Log {
     // Writes "LEVEL<TAB>text" lines to standard error.
     [[nodiscard]] static SinkHandle AddStderrSink();
     // Writes "LEVEL<TAB>text" lines to a file, flushed per line. Returns an empty handle and
-    // reports the failure on the other sinks when the file cannot be opened.
+    // reports the failure on the other sinks when the file cannot be opened; a later failed write
+    // (a full disk) is reported once on standard error and ends the file's log.
     [[nodiscard]] static SinkHandle AddFileSink(const std::string& path, bool* ok = nullptr);
 };
 

@@ -104,7 +104,6 @@ struct PhysicsBody {
     b2Body* body;
     std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
-    int layer;  // the object's layer when the body's contacts were last filtered
 };
 
 // Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
@@ -128,18 +127,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         world.SetContactFilter(this);
     }
 
+    // The layer is read from the fixture's filter data, which the broad phase has at hand, so a
+    // pair of layers that do not touch is turned down without a look at the colliders.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const Collider& first = ColliderOf(*a);
-        const Collider& second = ColliderOf(*b);
-        return &first.gameObject() != &second.gameObject() &&
-               LayerMask::Contains(touches[static_cast<std::size_t>(first.body_->layer)],
-                                   second.body_->layer);
+        int layerA = a->GetFilterData().categoryBits, layerB = b->GetFilterData().categoryBits;
+        return LayerMask::Contains(touches[static_cast<std::size_t>(layerA)], layerB) &&
+               &ColliderOf(*a).gameObject() != &ColliderOf(*b).gameObject();
     }
 
-    // Has Box2D filter the body's contacts again at the next step and look for new ones (a
+    // The filter data of a collider on `layer`: only its layer, which ShouldCollide reads.
+    static b2Filter FilterOf(int layer) {
+        b2Filter filter;
+        filter.categoryBits = static_cast<std::uint16_t>(layer);
+        return filter;
+    }
+
+    // Has Box2D filter the fixture's contacts again at the next step and look for new ones (a
     // refilter alone does not make the step look for new pairs; a transform change does).
-    static void Refilter(b2Body& body) {
-        body.GetFixtureList()->Refilter();
+    static void Refilter(b2Fixture& fixture, int layer) {
+        fixture.SetFilterData(FilterOf(layer));  // refilters
+        b2Body& body = *fixture.GetBody();
         body.SetTransform(body.GetPosition(), body.GetAngle());
     }
 
@@ -152,10 +159,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // filters again the contacts of those whose object changed layer.
     void Sync() {
         for (const auto& body : bodies) {
-            if (int layer = body->collider->gameObject().layer(); layer != body->layer) {
-                body->layer = layer;
-                Refilter(*body->body);
-            }
+            b2Fixture& fixture = *body->body->GetFixtureList();
+            if (int layer = body->collider->gameObject().layer();
+                layer != fixture.GetFilterData().categoryBits)
+                Refilter(fixture, layer);
             Placement now = PlacementOf(*body->collider);
             if (now == body->placement) continue;
             ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
@@ -182,7 +189,6 @@ void PhysicsWorld::Add(Collider& collider) {
     body->collider = &collider;
     body->index = impl_->bodies.size();
     body->placement = PlacementOf(collider);
-    body->layer = collider.gameObject().layer();
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -201,6 +207,7 @@ void PhysicsWorld::Add(Collider& collider) {
     fixture.shape = &shape;
     fixture.isSensor = true;
     fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    fixture.filter = Impl::FilterOf(collider.gameObject().layer());
 
     body->body->CreateFixture(&fixture);
 
@@ -276,7 +283,10 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         row(a) &= ~LayerMask::Of(b);
         row(b) &= ~LayerMask::Of(a);
     }
-    for (const auto& body : impl_->bodies) Impl::Refilter(*body->body);
+    for (const auto& body : impl_->bodies) {
+        b2Fixture& fixture = *body->body->GetFixtureList();
+        Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
+    }
 }
 
 bool PhysicsWorld::LayersTouch(int a, int b) const {

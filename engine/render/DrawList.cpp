@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Scene.h"
@@ -44,51 +45,95 @@ ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view) {
 
 namespace {
 
+// The scene's switched-on sprite renderers and particle effects, in the order a walk over its
+// objects (in creation order) and their components would meet them.
+struct Drawables : SceneService {
+    struct Entry {
+        std::uint64_t object;   // the object's creation index
+        std::size_t component;  // the component's place on its object
+        SpriteRenderer* renderer;
+        ParticleEffect* effect;
+        const Component& drawable() const {
+            return renderer ? static_cast<const Component&>(*renderer) : *effect;
+        }
+        bool operator<(const Entry& other) const {
+            return std::pair(object, component) < std::pair(other.object, other.component);
+        }
+    };
+    explicit Drawables(Scene&) {}
+    std::vector<Entry> entries;
+};
+
+Drawables::Entry EntryOf(const Component& drawable, SpriteRenderer* renderer = nullptr,
+                         ParticleEffect* effect = nullptr) {
+    const GameObject& object = drawable.gameObject();
+    std::size_t position = 0;
+    while (object.components()[position].get() != &drawable) ++position;
+    return {object.creationIndex(), position, renderer, effect};
+}
+
+void Add(Scene& scene, const Drawables::Entry& entry) {
+    auto& entries = scene.Service<Drawables>().entries;
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry), entry);
+}
+
 // Sorts by sortingOrder, keeping the collected order among equals, without the buffer that
-// std::stable_sort allocates: the keys are sorted, then the items moved into place cycle by cycle.
+// std::stable_sort allocates: the keys are sorted, then the items gathered in that order into a
+// second list, both kept from frame to frame.
 void SortByOrder(std::vector<DrawItem>& items) {
+    auto byOrder = [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    };
+    if (std::is_sorted(items.begin(), items.end(), byOrder)) return;
     static std::vector<std::pair<int, std::size_t>> keys;  // (sortingOrder, collected position)
+    static std::vector<DrawItem> sorted;
     keys.clear();
     for (std::size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].sortingOrder, i);
     std::sort(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].second == i) continue;
-        DrawItem held = std::move(items[i]);
-        for (std::size_t at = i;;) {
-            std::size_t from = keys[at].second;
-            keys[at].second = at;  // placed
-            if (from == i) {
-                items[at] = std::move(held);
-                break;
-            }
-            items[at] = std::move(items[from]);
-            at = from;
-        }
-    }
+    sorted.clear();
+    for (const auto& key : keys) sorted.push_back(std::move(items[key.second]));
+    items.swap(sorted);
+    sorted.clear();  // holds no sprite between frames
 }
 
 }  // namespace
 
+void AddDrawable(SpriteRenderer& renderer) {
+    Add(renderer.scene(), EntryOf(renderer, &renderer));
+}
+
+void AddDrawable(ParticleEffect& effect) {
+    Add(effect.scene(), EntryOf(effect, nullptr, &effect));
+}
+
+void RemoveDrawable(const Component& drawable) {
+    auto* drawables = drawable.scene().FindService<Drawables>();
+    if (!drawables) return;
+    auto& entries = drawables->entries;
+    Drawables::Entry key = EntryOf(drawable);
+    auto at = std::lower_bound(entries.begin(), entries.end(), key);
+    if (at != entries.end() && &at->drawable() == &drawable) entries.erase(at);
+}
+
 void CollectSprites(Scene& scene, std::vector<DrawItem>& items) {
     items.clear();
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy()) continue;
-        for (const auto& component : object->components()) {
-            if (!component->enabled()) continue;
-            if (auto* renderer = dynamic_cast<SpriteRenderer*>(component.get())) {
-                if (renderer->sprite) items.push_back(renderer->DrawData());
-            } else if (auto* effect = dynamic_cast<ParticleEffect*>(component.get())) {
-                for (const Particle& p : effect->particles())
-                    items.push_back({nullptr,
-                                     p.position,
-                                     {p.size, p.size},
-                                     0,
-                                     false,
-                                     false,
-                                     p.color,
-                                     effect->sortingOrder});
-            }
+    auto* drawables = scene.FindService<Drawables>();
+    if (!drawables) return;
+    for (const Drawables::Entry& entry : drawables->entries) {
+        if (const SpriteRenderer* renderer = entry.renderer) {
+            if (renderer->sprite) items.push_back(renderer->DrawData());
+            continue;
         }
+        const ParticleEffect& effect = *entry.effect;
+        for (const Particle& p : effect.particles())
+            items.push_back({nullptr,
+                             p.position,
+                             {p.size, p.size},
+                             0,
+                             false,
+                             false,
+                             p.color,
+                             effect.sortingOrder});
     }
     SortByOrder(items);
 }

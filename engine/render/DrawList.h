@@ -7,7 +7,10 @@
 
 namespace engine {
 
+class Component;
+class ParticleEffect;
 class Scene;
+class SpriteRenderer;
 
 // One picture of the world layer, in world units and independent of any camera.
 struct DrawItem {
@@ -46,6 +49,12 @@ struct ScreenQuad {
     bool flipY = false;
 };
 ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view);
+
+// Sprite renderers and particle effects enter the scene's list of what may be drawn as they are
+// switched on and leave it as they are switched off, so collecting walks only them.
+void AddDrawable(SpriteRenderer& renderer);
+void AddDrawable(ParticleEffect& effect);
+void RemoveDrawable(const Component& drawable);
 
 // The world layer in drawing order: sprite renderers that are active, enabled and have a sprite,
 // and the live particles of active effects, sorted by sortingOrder and then by creation order

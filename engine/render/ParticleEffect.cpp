@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -45,10 +46,12 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::OnEnable() {
     burstPending_ = playOnEnable;
+    AddDrawable(*this);
 }
 
 void ParticleEffect::OnDisable() {
     Stop();
+    RemoveDrawable(*this);
 }
 
 void ParticleEffect::OnUpdate() {

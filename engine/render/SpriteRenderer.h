@@ -17,6 +17,10 @@ class SpriteRenderer : public Component {
 
     // Where and how the sprite lands in the world this frame.
     DrawItem DrawData() const;
+
+  protected:
+    void OnEnable() override { AddDrawable(*this); }
+    void OnDisable() override { RemoveDrawable(*this); }
 };
 
 }  // namespace engine

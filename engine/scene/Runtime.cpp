@@ -34,6 +34,12 @@ void Runtime::Register(std::string name, SceneBuilder builder) {
     registry_.push_back({std::move(name), std::move(builder)});
 }
 
+std::vector<std::string> Runtime::sceneNames() const {
+    std::vector<std::string> names;
+    for (const Entry& entry : registry_) names.push_back(entry.name);
+    return names;
+}
+
 int Runtime::IndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < registry_.size(); ++i)
         if (registry_[i].name == name) return static_cast<int>(i);

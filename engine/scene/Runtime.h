@@ -45,6 +45,8 @@ class Runtime {
     // Registers a scene under `name`; build indexes follow the order of registration.
     void Register(std::string name, SceneBuilder builder);
     int sceneCount() const { return static_cast<int>(registry_.size()); }
+    // The registered names, in build-index order.
+    std::vector<std::string> sceneNames() const;
 
     // Replaces the active scene now, for program start and tests. Called from inside a frame it
     // would tear down the scene that frame is running: it then warns and loads at the end of the

@@ -15,12 +15,26 @@ namespace engine {
 // Saved progress: ints and floats by string key in one SQLite file. Every set is written through
 // at once (WAL, synchronous=NORMAL), so a killed process loses no set that returned. All values
 // are also kept in memory: reads never touch the file, and a failed write (disk full) leaves the
-// value readable. A file that is not a readable store is renamed aside, never deleted, and the
-// store starts empty; when no file can be used at all the store lives in memory only.
-// Nothing here throws or crashes on bad files; problems go to the debug log.
+// value readable.
+//
+// Damage never spreads: a stored value out of its kind's range, or of another kind, reads as
+// absent (with a warning naming the key) and is not rewritten. A file that SQLite or the schema
+// check rejects is renamed aside, never deleted or overwritten, and the store restores the last
+// good copy ("<path>.last-good", an online backup taken after each successful open and at a clean
+// exit), or starts empty when there is none. A path that cannot be used at all (a folder, no
+// permission) leaves the store in memory only. Opening is bounded in time whatever the file holds.
+// Nothing here throws or crashes on bad files; the detail goes to the debug log and the player's
+// side of it to TakeUntoldTrouble.
 class SaveStore {
   public:
     enum class Kind { Int, Float };
+    // What happened to the saved progress, as a player would be told.
+    enum class Trouble {
+        None,
+        RestoredFromCopy,  // the file was damaged; the last good copy took its place
+        StartedFresh,      // the file was damaged and no good copy was there
+        CannotSave,        // nothing reaches the disk this session
+    };
     struct Entry {
         std::string key;
         Kind kind;
@@ -47,10 +61,29 @@ class SaveStore {
     void DeleteAll();
     // Checkpoints the write-ahead log into the main file.
     void Flush();
+
+    // Makes every write of its lifetime one commit: a killed process leaves all of them in the
+    // file or none. Reads see the new values at once. Scopes may nest; the outermost commits.
+    //     { SaveStore::Transaction commit(store); store.SetInt("a", 1); store.SetInt("b", 2); }
+    class Transaction {
+      public:
+        explicit Transaction(SaveStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        SaveStore& store_;
+    };
     // Every saved key, sorted by key (byte order).
     std::vector<Entry> Entries() const;
     // True when nothing reaches a file: the default store, or a file store that could not open.
     bool IsInMemory() const { return db_ == nullptr; }
+    // The latest trouble not yet handed out, then None until another kind happens; each kind is
+    // handed out once per store.
+    Trouble TakeUntoldTrouble();
+    // Where the last good copy of a store at `path` lives.
+    static std::filesystem::path CopyPath(const std::filesystem::path& path);
 
     // The store the game's components use. Until one is set (or after it is destroyed) this is a
     // process-wide in-memory store.
@@ -58,14 +91,25 @@ class SaveStore {
     static void SetCurrent(SaveStore* store);
 
   private:
-    enum class OpenResult { Opened, NotAStore, Failed };
+    enum class OpenResult { Opened, Damaged, Unusable };
     using Value = std::variant<int, float>;
 
     OpenResult TryOpen(std::string& reason);
+    // Checks the schema and loads every value; the first step of TryOpen once SQLite opened.
+    OpenResult Load(std::string& reason);
+    // What the last SQLite error means for the file.
+    OpenResult Failure(std::string& reason) const;
+    // Puts the last good copy in place of the damaged file (now at `aside`) and opens it.
+    bool Restore(const std::filesystem::path& aside);
+    void TakeCopy();
+    void Tell(Trouble trouble);
     void Close();
     void Put(std::string_view key, Value value);
     // Runs a prepared write; on failure logs once until a write succeeds again.
     void RunWrite(sqlite3_stmt* statement);
+    void ReportWrite(bool ok);
+    void Begin();
+    void Commit();
 
     std::filesystem::path path_;
     std::map<std::string, Value, std::less<>> values_;
@@ -73,7 +117,12 @@ class SaveStore {
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool writeFailing_ = false;
+    int transactionDepth_ = 0;
+    Trouble untold_ = Trouble::None;
+    std::vector<Trouble> told_;
 };
 
 }  // namespace engine

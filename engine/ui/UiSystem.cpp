@@ -86,6 +86,7 @@ void UiSystem::OnPhase(FramePhase phase) {
     bool held = Pointer::held();
     Vec2 point = Canvas::ScreenToReference(Pointer::position());
     if (held && !wasHeld_) {
+        pressTakenByUi_ = RaycastTop(point) != nullptr;
         Selectable* control = ControlAt(point);
         if (control && control->interactable()) {
             pressed_ = control;
@@ -98,6 +99,7 @@ void UiSystem::OnPhase(FramePhase phase) {
         if (control && control->interactable() && control->isActiveAndEnabled())
             control->OnPointerDrag(point);
     } else if (wasHeld_) {
+        pressTakenByUi_ = false;
         Selectable* control = pressed_.get();
         pressed_.Reset();
         if (control) {

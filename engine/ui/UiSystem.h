@@ -52,6 +52,10 @@ class UiSystem : public SceneService {
     Selectable* selected() const { return selected_.get(); }
     void setSelected(Selectable* control) { selected_ = control; }
 
+    // Whether the pointer's current press began on a raycast target (a control, or a panel that
+    // blocks the pointer), so that the world behind the UI ignores it; false while it is up.
+    bool pressTakenByUi() const { return pressTakenByUi_; }
+
     // The object of the topmost raycast target at a point in reference pixels, or null.
     GameObject* RaycastTop(Vec2 referencePoint) const;
     // The Selectable a press at that point would go to, or null.
@@ -73,6 +77,7 @@ class UiSystem : public SceneService {
     Ref<Selectable> pressed_;
     Ref<Selectable> selected_;
     bool wasHeld_;
+    bool pressTakenByUi_ = false;
     bool refreshedByDraw_ = false;  // Collect ran since the last Input phase
     Vec2 drawnScreen_;              // the screen size it ran for
     mutable std::vector<Canvas*> drawOrder_;

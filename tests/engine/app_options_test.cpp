@@ -16,9 +16,10 @@ ParsedOptions Parse(std::vector<std::string_view> arguments) {
 }
 
 TEST(AppOptions, ReadsEveryOption) {
-    ParsedOptions parsed = Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db",
-                                  "--script", "s.txt", "--log", "l.txt", "--dt", "0.02",
-                                  "--software", "--screenshot", "f.png", "--scene", "Demo"});
+    ParsedOptions parsed =
+        Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db", "--script",
+               "s.txt", "--log", "l.txt", "--dt", "0.02", "--software", "--screenshot", "f.png",
+               "--scene", "Demo", "--content", "mods/content"});
     ASSERT_EQ(parsed.error, "");
     const deepcast::Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +31,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.softwareRenderer);
     EXPECT_EQ(o.screenshotPath, "f.png");
     EXPECT_EQ(o.scene, "Demo");
+    EXPECT_EQ(o.contentPath, "mods/content");
     EXPECT_FALSE(o.help);
 }
 
@@ -42,6 +44,7 @@ TEST(AppOptions, DefaultsWhenAbsent) {
     EXPECT_EQ(parsed.options.scriptPath, "");
     EXPECT_FLOAT_EQ(parsed.options.frameTime, 1.0f / 60.0f);
     EXPECT_EQ(parsed.options.scene, "GAME");
+    EXPECT_EQ(parsed.options.contentPath, "");
     EXPECT_FALSE(parsed.options.softwareRenderer);
     EXPECT_TRUE(Parse({"--help"}).options.help);
 }
@@ -67,6 +70,7 @@ TEST(AppOptions, RejectsMalformedCommandLines) {
         {{"--dt", "1/60"}, "--dt needs seconds per frame, more than 0 and at most 1, got '1/60'"},
         {{"--save", ""}, "--save needs a file name"},
         {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--content", ""}, "--content needs a folder name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());

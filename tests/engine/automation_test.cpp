@@ -90,6 +90,44 @@ TEST_F(AutomationTest, FailuresNameTheLineAndStopTheRun) {
         {"active Twin", "t.txt:1: 2 objects are named 'Twin'; the name must be unique"},
         {"text Plain", "t.txt:1: 'Plain' has no text label"},
         {"expect-log", "t.txt:1: expect-log needs the text of a log line"},
+        {"count", "t.txt:1: count needs a tag"},
+        {"tap-if", "t.txt:1: tap-if needs an object name"},
+        {"wait-until",
+         "t.txt:1: wait-until needs a condition: active NAME, inactive NAME, text NAME "
+         "\"TEXT\" or log \"TEXT\""},
+        {"wait-until shown Go",
+         "t.txt:1: wait-until needs a condition: active NAME, inactive "
+         "NAME, text NAME \"TEXT\" or log \"TEXT\", got 'shown'"},
+        {"wait-until inactive # soon", "t.txt:1: wait-until inactive needs an object name"},
+        {"wait-until text Go Ready",
+         "t.txt:1: wait-until text needs an object name and the text in double quotes"},
+        {"wait-until text \"Ready\"",
+         "t.txt:1: wait-until text needs an object name and the text in double quotes"},
+        {"wait-until log \"Wave 2",
+         "t.txt:1: wait-until log needs the text of a log line in double quotes"},
+        {"wait-until log Wave \"2\"",
+         "t.txt:1: wait-until log needs the text of a log line in double quotes"},
+        {"wait-until active Go -1",
+         "t.txt:1: wait-until needs a number of seconds, 0 or more, got '-1'"},
+        {"wait-until log \"Wave\" soon",
+         "t.txt:1: wait-until needs a number of seconds, 0 or more, got 'soon'"},
+        {"wait-until active Go 1e300", "t.txt:1: wait-until 1e300 is too long"},
+        {"wait-until active Twin", "t.txt:1: 2 objects are named 'Twin'; the name must be unique"},
+        {"wait-until text Plain \"Ready\"", "t.txt:1: 'Plain' has no text label"},
+        {"repeat x\nend", "t.txt:1: repeat needs a whole number of passes, 0 or more, got 'x'"},
+        {"repeat -2\nend", "t.txt:1: repeat needs a whole number of passes, 0 or more, got '-2'"},
+        {"repeat-until active Go 1.5\nend",
+         "t.txt:1: repeat-until needs a whole number of passes, 0 or more, got '1.5'"},
+        {"repeat-until\nend",
+         "t.txt:1: repeat-until needs a condition: active NAME, inactive "
+         "NAME, text NAME \"TEXT\" or log \"TEXT\""},
+        {"repeat 2\n  frames 1\n  tap Nobody\nend",
+         "t.txt:3: no object named 'Nobody' in the scene"},
+        // Block errors are found before any line runs: the taps before them never press.
+        {"tap Go\nend", "t.txt:2: end without a repeat to close"},
+        {"tap Go\nrepeat 2\nend now", "t.txt:3: end takes no arguments, got 'now'"},
+        {"tap Go\nrepeat 2\n  repeat 3\n  end\n", "t.txt:2: repeat has no end"},
+        {"tap Go\nrepeat-until active Go\n", "t.txt:2: repeat-until has no end"},
         {"screenshot shot.png",
          "t.txt:1: cannot save the screenshot 'shot.png': the headless backend draws nothing, so "
          "it has no frame to save as shot.png"},
@@ -103,29 +141,48 @@ TEST_F(AutomationTest, FailuresNameTheLineAndStopTheRun) {
     EXPECT_EQ(presses, 0);  // nothing after a failing line runs
 }
 
-TEST_F(AutomationTest, TapFailsForMissingLockedOrCoveredButtons) {
+TEST_F(AutomationTest, TapFailsAndTapIfSkipsForMissingLockedOrCoveredButtons) {
     MakeButton("Locked", {0, 300}).setInteractable(false);
     MakeButton("Hidden", {0, 600}).gameObject().SetActive(false);
+    MakeButton("Off", {300, 600}).setEnabled(false);
     MakeBox("Picture", {0, -300});
     Button& bare = MakeButton("Bare", {300, -600});
     bare.gameObject().GetComponent<Image>()->raycastTarget = false;
     MakeButton("Under", {0, -600});
     MakeBox("Cover", {50, -600});  // created later, so drawn over Under
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"tap Nobody", "no object named 'Nobody' in the scene"},
-        {"tap Picture", "'Picture' is not a button"},
-        {"tap Hidden", "'Hidden' is not active"},
-        {"tap Locked", "'Locked' is not interactable"},
-        {"tap Under", "'Under' is covered by 'Cover' at its centre (540, 360)"},
-        {"tap Bare", "'Bare' takes no presses: none of its graphics is a raycast target"},
+        {"Hidden", "not active"},
+        {"Off", "its button is disabled"},
+        {"Locked", "not interactable"},
+        {"Under", "covered by 'Cover' at its centre (540, 360)"},
+        {"Bare", "none of its graphics takes presses"},
     };
-    for (const auto& [script, error] : cases) {
-        SCOPED_TRACE(script);
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
         err.str("");
-        EXPECT_EQ(Run(script), 1);
-        EXPECT_EQ(err.str(), "t.txt:1: " + error + "\n");
+        out.str("");
+        EXPECT_EQ(Run("tap " + name), 1);
+        EXPECT_EQ(err.str(), "t.txt:1: cannot tap '" + name + "': " + why + "\n");
+        EXPECT_EQ(Run("tap-if " + name), 0) << err.str();
+        EXPECT_EQ(out.str(), name + ": skipped (" + why + ")\n");
     }
+    out.str("");
+    EXPECT_EQ(Run("tap-if Nobody"), 0) << err.str();
+    EXPECT_EQ(out.str(), "Nobody: skipped (not in the scene)\n");
+    // What can never take a tap is a fault of the script, also for tap-if.
+    for (std::string command : {"tap", "tap-if"}) {
+        err.str("");
+        EXPECT_EQ(Run(command + " Picture"), 1);
+        EXPECT_EQ(err.str(), "t.txt:1: 'Picture' is not a button\n");
+    }
+    err.str("");
+    EXPECT_EQ(Run("tap Nobody"), 1);
+    EXPECT_EQ(err.str(), "t.txt:1: no object named 'Nobody' in the scene\n");
     EXPECT_EQ(Time::frameCount(), 0u);  // a refused tap steps no frame
+
+    EXPECT_EQ(Run("tap-if Go"), 0) << err.str();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(Time::frameCount(), 2u);
 }
 
 TEST_F(AutomationTest, TapPressesThroughThePointerInTwoFrames) {
@@ -167,6 +224,111 @@ TEST_F(AutomationTest, TapSurvivesAHandlerThatReplacesTheScene) {
     EXPECT_EQ(out.str(), "Arrived: true\n");
 }
 
+// A scene that changes by itself: "Side Panel" opens at frame 3, Label reads "Ready" from frame 5,
+// "Wave 2" is logged at frame 7 and the panel closes at frame 9.
+struct TimedScene : AutomationTest {
+    struct Stage : Component {
+        GameObject* panel = nullptr;
+        Text* label = nullptr;
+        int frame = 0;
+        void OnUpdate() override {
+            ++frame;
+            if (frame == 3) panel->SetActive(true);
+            if (frame == 5) label->setText("Ready");
+            if (frame == 7) Log::Info("Wave 2");
+            if (frame == 9) panel->SetActive(false);
+        }
+    };
+    GameObject& panel = MakeBox("Side Panel", {0, 600});
+    Text& label = MakeBox("Label", {0, 300}).AddComponent<Text>();
+
+    TimedScene() {
+        panel.SetActive(false);
+        auto& stage = scene.CreateObject("Stage").AddComponent<Stage>();
+        stage.panel = &panel;
+        stage.label = &label;
+    }
+};
+
+TEST_F(TimedScene, WaitUntilStepsFramesUntilTheConditionHolds) {
+    const std::vector<std::pair<std::string, std::uint64_t>> steps = {
+        {"wait-until active Side Panel", 3},
+        {"wait-until active Side Panel 0", 3},  // holds already: no frame
+        {"wait-until text Label \"Ready\" 1", 5},
+        {"wait-until log \"Wave 2\"", 7},
+        {"wait-until log \"Wave 2\"", 7},  // any line since the run began, as expect-log reads them
+        {"wait-until inactive Side Panel 0.5", 9},
+        {"wait-until inactive Nobody", 9},  // not in the scene: inactive
+    };
+    for (const auto& [script, frames] : steps) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(Run(script), 0) << err.str();
+        EXPECT_EQ(Time::frameCount(), frames);
+    }
+}
+
+TEST_F(TimedScene, WaitUntilFailsAfterItsLimitNamingTheCondition) {
+    struct Case {
+        std::string script;
+        std::string error;
+        std::uint64_t frames;  // stepped before the failure: the limit's
+    };
+    const std::vector<Case> cases = {
+        {"wait-until active Nobody 0.5", "active Nobody did not hold within 0.5 s", 30},
+        {"wait-until active Side Panel 0.02 # soon", "active Side Panel did not hold within 0.02 s",
+         2},
+        {"wait-until text Label \"Ready # 2\" 0.1",
+         "text Label \"Ready # 2\" did not hold within 0.1 s", 6},
+        {"wait-until log \"Wave 3\"", "log \"Wave 3\" did not hold within 60 s", 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        err.str("");
+        std::uint64_t before = Time::frameCount();
+        EXPECT_EQ(Run("frames 0\n" + c.script), 1);
+        EXPECT_EQ(err.str(), "t.txt:2: " + c.error + "\n");
+        EXPECT_EQ(Time::frameCount() - before, c.frames);
+    }
+}
+
+TEST_F(AutomationTest, RepeatRunsItsLinesNestedAndQuitEndsTheWholeRun) {
+    EXPECT_EQ(Run("repeat 2\n"
+                  "  tap Go\n"
+                  "  repeat 3 # inner\n"
+                  "    frames 1\n"
+                  "  end\n"
+                  "end\n"
+                  "repeat 0\n"
+                  "  tap Go\n"
+                  "end\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(Time::frameCount(), 10u);
+
+    EXPECT_EQ(Run("repeat 3\n  tap Go\n  quit\nend\ntap Go\n"), 0) << err.str();
+    EXPECT_EQ(presses, 3);
+
+    std::string deep;
+    for (int depth = 0; depth < 65; ++depth) deep += "repeat 1\n";
+    EXPECT_EQ(Run(deep), 1);
+    EXPECT_EQ(err.str(), "t.txt:65: blocks nest more than 64 deep\n");
+}
+
+TEST_F(TimedScene, RepeatUntilChecksBeforeEachPassAndFailsAfterItsLimit) {
+    EXPECT_EQ(Run("repeat-until active Side Panel\n  frames 1\nend\n"), 0) << err.str();
+    EXPECT_EQ(Time::frameCount(), 3u);
+    EXPECT_EQ(Run("repeat-until active Side Panel\n  tap Go\nend\n"), 0) << err.str();
+    EXPECT_EQ(presses, 0);  // held at once: no pass
+
+    EXPECT_EQ(Run("frames 0\nrepeat-until log \"Never\" 4\n  tap Go\nend\n"), 1);
+    EXPECT_EQ(err.str(), "t.txt:2: log \"Never\" did not hold within 4 passes\n");
+    EXPECT_EQ(presses, 4);
+    err.str("");
+    EXPECT_EQ(Run("repeat-until text Label \"Nope\"\n  frames 0\nend\n"), 1);
+    EXPECT_EQ(err.str(), "t.txt:1: text Label \"Nope\" did not hold within 100 passes\n");
+}
+
 TEST_F(AutomationTest, ReadingCommandsPrintTheirFormats) {
     MakeBox("Label", {0, 300}).AddComponent<Text>().setText("Gold: <color=yellow>12</color>");
     MakeButton("Off", {0, 600}).setInteractable(false);
@@ -174,13 +336,16 @@ TEST_F(AutomationTest, ReadingCommandsPrintTheirFormats) {
     scene.CreateObject("Inner", &folder.transform()).transform().setPosition({-1.25f, 2.5f, 7});
     scene.CreateObject("Origin").transform().setPosition({-0.0f, 0, 0});
     folder.SetActive(false);
+    for (GameObject* hero : {&scene.CreateObject("Hero0"), &scene.CreateObject("Hero1"),
+                             &scene.CreateObject("Hero2", &folder.transform())})
+        hero->setTag("Hero");
     store.SetInt("b.count", 3);
     store.SetFloat("a.ratio", 0.1f);
     store.SetInt("c.debt", -4);
     store.SetFloat("d.big", 1e20f);
 
     EXPECT_EQ(Run("text Label\nactive Go\nactive Inner\nposition Inner\nposition "
-                  "Origin\nbuttons\nprefs\n"),
+                  "Origin\ncount Hero\ncount Enemy\nbuttons\nprefs\n"),
               0)
         << err.str();
     EXPECT_EQ(out.str(),
@@ -189,6 +354,8 @@ TEST_F(AutomationTest, ReadingCommandsPrintTheirFormats) {
               "Inner: false\n"
               "Inner: -1.25 2.5\n"
               "Origin: 0 0\n"
+              "Hero: 2\n"
+              "Enemy: 0\n"
               "Go\n"
               "a.ratio=0.1\n"
               "b.count=3\n"

@@ -218,12 +218,13 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
         return r;
     };
     add("a", 2);
-    add("b", 0);
+    SpriteRenderer& b = add("b", 0);
     add("c", 1);
     add("d", 0).sprite = nullptr;
     add("e", 0);
     add("f", -1).setEnabled(false);
-    add("g", -1).gameObject().SetActive(false);
+    GameObject& g = add("g", -1).gameObject();
+    g.SetActive(false);
     add("h", 2);
     GameObject& sparks = scene.CreateObject("sparks");
     sparks.transform().setPosition({4, 5, 0});
@@ -241,6 +242,16 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "c", "*", "*", "i", "a", "h"}));
     EXPECT_EQ(items[3].center, (Vec2{4, 5}));
     EXPECT_EQ(items[3].size, (Vec2{0.3f, 0.3f}));
+
+    // Switched on later, they still take their place by creation: b, switched off and on again,
+    // still goes before e; g, shown now, goes after e, which was made before it.
+    b.setEnabled(false);
+    b.setEnabled(true);
+    g.SetActive(true);
+    g.GetComponent<SpriteRenderer>()->sortingOrder = 0;
+    order.clear();
+    for (const DrawItem& item : Drawn()) order.push_back(item.sprite ? item.sprite->image : "*");
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "g", "c", "*", "*", "i", "a", "h"}));
 }
 
 TEST_F(RenderTest, ColourTweenReachesItsEndAndDiesWithTheObject) {

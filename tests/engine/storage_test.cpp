@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,39 @@ TEST_F(SaveStoreTest, SetThatReturnedSurvivesSigkill) {
     EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 250}, {"depth", Kind::Float, 42.5}}));
 }
 
+// A child killed inside a transaction's scope or just after it: the file holds all of the
+// transaction's writes or none of them.
+TEST_F(SaveStoreTest, TransactionIsOneCommitUnderSigkill) {
+    for (bool killInside : {true, false}) {
+        SCOPED_TRACE(killInside ? "killed inside the scope" : "killed after the scope");
+        fs::remove_all(dir_);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            SaveStore store(path_);
+            store.SetInt("before", 1);
+            {
+                SaveStore::Transaction commit(store);
+                store.SetInt("gold", 500);
+                {
+                    SaveStore::Transaction inner(store);  // joins the outer one
+                    store.SetInt("energy", 57);
+                }
+                store.DeleteKey("before");
+                if (store.GetInt("gold") != 500) _exit(1);  // reads see the writes at once
+                if (killInside) kill(getpid(), SIGKILL);
+            }
+            kill(getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(SaveStore(path_).Entries(),
+                  killInside ? (Entries{{"before", Kind::Int, 1}})
+                             : (Entries{{"energy", Kind::Int, 57}, {"gold", Kind::Int, 500}}));
+    }
+}
+
 TEST_F(SaveStoreTest, FailedWriteLogsOnceAndKeepsValueInMemory) {
     pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -168,84 +202,193 @@ TEST_F(SaveStoreTest, FailedWriteLogsOnceAndKeepsValueInMemory) {
         store.SetFloat("depth", 3.5f);
         bool valuesKept = store.GetInt("coins") == 2 && store.GetFloat("depth") == 3.5f;
         bool loggedOnce = log.Lines().size() == 1 && log.Lines()[0].level == LogLevel::Error;
-        _exit((valuesKept ? 0 : 1) | (loggedOnce ? 0 : 2));
+        bool toldOnce = store.TakeUntoldTrouble() == SaveStore::Trouble::CannotSave &&
+                        store.TakeUntoldTrouble() == SaveStore::Trouble::None;
+        _exit((valuesKept ? 0 : 1) | (loggedOnce ? 0 : 2) | (toldOnce ? 0 : 4));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: values lost from memory, 2: not exactly one error";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: values lost from memory, 2: not exactly one error, 4: not told exactly once";
 
     // The failed writes really never reached the file.
     SaveStore store(path_);
     EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 1}}));
 }
 
-void MakeGarbage(const fs::path& path) {
-    std::string bytes;
-    for (int i = 0; i < 300; ++i) bytes += "not a save file \x01\xfe\n";
-    WriteFile(path, bytes);
-}
+// What is made at a save's path, and the reason the store gives for it.
+struct PathCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+};
 
-void MakeTruncatedStore(const fs::path& path) {
-    {
-        SaveStore store(path);
-        for (int i = 0; i < 400; ++i)
-            store.SetInt("a key long enough to fill pages " + std::to_string(i), i);
-    }
-    fs::resize_file(path, fs::file_size(path) / 2);
-}
-
-void MakeWrongSchema(const fs::path& path) {
+// A database made by SQLite itself, not by the store, so it has no last good copy.
+void MakeDatabase(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(
-        db, "CREATE TABLE entries(key TEXT, score INTEGER); INSERT INTO entries VALUES('a', 1)",
-        nullptr, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
 }
 
-TEST_F(SaveStoreTest, UnreadableFileIsSetAsideAndStoreStartsEmpty) {
-    const struct {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-    } cases[] = {
-        {"garbage bytes", MakeGarbage},
-        {"truncated store", MakeTruncatedStore},
-        {"wrong schema", MakeWrongSchema},
+constexpr const char* kSchema =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID;";
+
+void MakeTruncatedStore(const fs::path& path) {
+    std::string sql = kSchema;
+    for (int i = 0; i < 400; ++i)
+        sql += "INSERT INTO entries VALUES('a key long enough to fill pages " + std::to_string(i) +
+               "', 'int', " + std::to_string(i) + ");";
+    MakeDatabase(path, sql);
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
+
+void MakeUnsupportedFormat(const fs::path& path) {
+    MakeDatabase(path, std::string(kSchema) + "INSERT INTO entries VALUES('Gold', 'int', 1)");
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(44);  // the schema format number, 1 to 4
+    file.write("\0\0\0\5", 4);
+}
+
+// Every kind of damaged file is kept aside byte for byte and replaced by the last good copy, or by
+// an empty store when there is none; opening a crafted file (the recursive view) ends at once.
+TEST_F(SaveStoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyRestored) {
+    const PathCase cases[] = {
+        {"garbage bytes",
+         [](const fs::path& p) {
+             std::string bytes;
+             for (int i = 0; i < 300; ++i) bytes += "not a save file \x01\xfe\n";
+             WriteFile(p, bytes);
+         },
+         "file is not a database"},
+        {"an empty file", [](const fs::path& p) { WriteFile(p, ""); }, "the file is empty"},
+        {"one byte", [](const fs::path& p) { WriteFile(p, "S"); }, "the file is cut short"},
+        {"a truncated store", MakeTruncatedStore, "malformed"},
+        {"a file far larger than any save",
+         [](const fs::path& p) {
+             MakeDatabase(p, kSchema);
+             fs::resize_file(p, 17 << 20);
+         },
+         "it is far larger than any save"},
+        {"an unsupported format", MakeUnsupportedFormat, "unsupported file format"},
+        {"another schema",
+         [](const fs::path& p) {
+             MakeDatabase(p, "CREATE TABLE entries(key TEXT, score INTEGER)");
+         },
+         "no table entries(key, kind, value)"},
+        {"entries as a recursive view",
+         [](const fs::path& p) {
+             MakeDatabase(p,
+                          "CREATE VIEW entries AS WITH RECURSIVE r(key, kind, value) AS "
+                          "(SELECT 'a', 'int', 1 UNION ALL SELECT key, kind, value + 1 FROM r) "
+                          "SELECT * FROM r");
+         },
+         "it holds something other than the table entries"},
+        {"a trigger beside the table",
+         [](const fs::path& p) {
+             MakeDatabase(p, std::string(kSchema) +
+                                 "CREATE TRIGGER t AFTER INSERT ON entries BEGIN "
+                                 "DELETE FROM entries; END");
+         },
+         "it holds something other than the table entries"},
     };
-    // All cases share one path, so each set-aside file must leave the earlier ones alone.
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        fs::create_directories(path_.parent_path());
-        fs::remove(path_);
-        cases[i].make(path_);
-        const std::string original = ReadFile(path_);
-        const fs::path aside = WithSuffix(path_, ".corrupt-" + std::to_string(i + 1));
-        {
+    for (const auto& c : cases) {
+        for (bool withCopy : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (withCopy ? ", with a copy" : ", without a copy"));
+            fs::remove_all(dir_);
+            {
+                SaveStore session(path_);  // its clean exit leaves the last good copy
+                session.SetInt("Gold", 42);
+            }
+            if (!withCopy) fs::remove(SaveStore::CopyPath(path_));
+            fs::remove(path_);
+            c.make(path_);
+            const std::string original = ReadFile(path_);
+            const fs::path aside = WithSuffix(path_, ".corrupt-1");
+
             LogCapture log;
             SaveStore store(path_);
             EXPECT_FALSE(store.IsInMemory());
-            EXPECT_TRUE(store.Entries().empty());
-            store.SetInt("fresh", 1);
-            EXPECT_TRUE(HasErrorNaming(log, {path_.string() + " ", aside.string()}));
+            EXPECT_EQ(store.TakeUntoldTrouble(), withCopy ? SaveStore::Trouble::RestoredFromCopy
+                                                          : SaveStore::Trouble::StartedFresh);
+            EXPECT_EQ(store.TakeUntoldTrouble(), SaveStore::Trouble::None);
+            EXPECT_EQ(store.Entries(), withCopy ? (Entries{{"Gold", Kind::Int, 42}}) : Entries{});
+            EXPECT_TRUE(HasErrorNaming(log, {path_.string() + " ", aside.string(), c.reason}));
+            EXPECT_TRUE(ReadFile(aside) == original) << aside << " differs from the damaged file";
+            store.SetInt("XP", 1);  // the store writes again
+            EXPECT_EQ(store.GetInt("XP"), 1);
         }
-        EXPECT_TRUE(ReadFile(aside) == original) << aside << " differs from the original file";
-        EXPECT_EQ(SaveStore(path_).Entries(), (Entries{{"fresh", Kind::Int, 1}}));
     }
 }
 
-TEST_F(SaveStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
-    fs::create_directories(dir_);
-    WriteFile(dir_ / "file", "x");
-    const fs::path path = dir_ / "file" / "progress.db";  // its folder would have to be a file
-
+TEST_F(SaveStoreTest, DamagedValuesReadAsAbsentAndStayUntouched) {
+    fs::create_directories(path_.parent_path());
+    MakeDatabase(path_, std::string(kSchema) +
+                            "INSERT INTO entries VALUES"
+                            "('Gold', 'int', 1000000000000), ('XP', 'int', '12'),"
+                            "('Energy', 'int', 2.5), ('depth', 'float', 1e300),"
+                            "('odd', 'bool', 1), ('far', 'float', 9e999), ('Length', 'int', -3),"
+                            "('volume', 'float', 1)");
+    const std::vector<std::string> warnings = {
+        "Save key \"Energy\" holds a real number where an int belongs; it reads as absent",
+        "Save key \"Gold\" holds 1000000000000, outside the int range; it reads as absent",
+        "Save key \"XP\" holds a text where an int belongs; it reads as absent",
+        "Save key \"depth\" holds 1e+300, outside the float range; it reads as absent",
+        "Save key \"odd\" has the unknown kind \"bool\"; it reads as absent",
+    };
+    {
+        LogCapture log;
+        SaveStore store(path_);
+        std::vector<std::string> lines;
+        for (const LogLine& line : log.Lines())
+            if (line.level == LogLevel::Warning) lines.push_back(line.text);
+        EXPECT_EQ(lines, warnings);
+        EXPECT_EQ(store.TakeUntoldTrouble(), SaveStore::Trouble::None);
+        EXPECT_FALSE(store.HasKey("Gold"));
+        EXPECT_EQ(store.GetInt("Gold", -1), -1);
+        EXPECT_EQ(store.Entries(), (Entries{{"Length", Kind::Int, -3},
+                                            {"far", Kind::Float, INFINITY},
+                                            {"volume", Kind::Float, 1}}));
+    }
+    // Nothing damaged was written back: the next session finds the same rows.
     LogCapture log;
-    SaveStore store(path);
-    EXPECT_TRUE(store.IsInMemory());
-    EXPECT_TRUE(HasErrorNaming(log, {path.string()}));
-    store.SetInt("a", 1);
-    store.Flush();
-    EXPECT_EQ(store.GetInt("a"), 1);
+    SaveStore store(path_);
+    EXPECT_EQ(log.Lines().size(), warnings.size());
+}
+
+TEST_F(SaveStoreTest, PathThatCannotHoldAStoreKeepsProgressInMemory) {
+    const PathCase cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "it is a folder"},
+        // SQLite would wait for ever for a writer on the other end.
+        {"a pipe",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path());
+             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+         },
+         "it is not a regular file"},
+        {"a file where its folder belongs",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path().parent_path());
+             WriteFile(p.parent_path(), "x");
+         },
+         "cannot create its folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        c.make(path_);
+        LogCapture log;
+        SaveStore store(path_);
+        EXPECT_TRUE(store.IsInMemory());
+        EXPECT_EQ(store.TakeUntoldTrouble(), SaveStore::Trouble::CannotSave);
+        EXPECT_TRUE(HasErrorNaming(log, {path_.string(), c.reason, "in memory only"}));
+        store.SetInt("a", 1);
+        store.Flush();
+        EXPECT_EQ(store.GetInt("a"), 1);
+    }
 }
 
 TEST(SaveStoreCurrentTest, CurrentIsInMemoryStoreUntilOneIsSet) {

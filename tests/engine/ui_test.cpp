@@ -309,6 +309,33 @@ TEST_F(UiTest, PressCountsOnlyWhenReleasedOverTheControlThatTookIt) {
     EXPECT_EQ(pressesB, 0);
 }
 
+// The world asks whether a press is the UI's: one that began on a control or on a blocking
+// panel is, for as long as it is held, wherever it is dragged; one that began elsewhere is not.
+TEST_F(UiTest, PressTakenByUiLastsFromWhereItBeganUntilTheRelease) {
+    GameObject& canvas = MakeCanvas();
+    Button& button = MakeButton("UpgradeButton", canvas, {100, 100, 200, 100});
+    MakeBox("Panel", canvas, {100, 400, 200, 100});
+    const Vec2 onButton{150, 150}, onPanel{150, 450}, empty{900, 1800};
+    struct Case {
+        const char* name;
+        Vec2 start;
+        bool taken;
+    };
+    for (const Case& c : {Case{"button", onButton, true}, Case{"panel", onPanel, true},
+                          Case{"open space", empty, false}}) {
+        SCOPED_TRACE(c.name);
+        Down(c.start);
+        EXPECT_EQ(ui().pressTakenByUi(), c.taken);
+        Down(c.taken ? empty : onButton);  // dragged across
+        EXPECT_EQ(ui().pressTakenByUi(), c.taken);
+        Up(empty);
+        EXPECT_FALSE(ui().pressTakenByUi());
+    }
+    button.setInteractable(false);  // a resting control still takes the press from the world
+    Down(onButton);
+    EXPECT_TRUE(ui().pressTakenByUi());
+}
+
 TEST_F(UiTest, SelectionFollowsTheLastPressedControl) {
     GameObject& canvas = MakeCanvas();
     Button& a = MakeButton("AButton", canvas, {100, 100, 200, 100});

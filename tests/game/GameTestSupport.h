@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Hook/ThrowHint.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -40,6 +41,7 @@ struct GameTest : ::testing::Test {
         engine::Pointer::Set(false, {});
         engine::Random::Seed(7);
         Hook::throwCount = 0;
+        ThrowHint::thrown = false;
     }
     ~GameTest() override { engine::Pointer::Set(false, {}); }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Scripts/Data/ContentReader.h"
 #include "Scripts/Data/GameContent.h"
 #include "engine/core/Log.h"
 
@@ -85,6 +88,12 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
                    "costs": [120, 151, 197], )" +
                more + R"("heroTypes": [)" + kinds + "]}";
     };
+    // 80 kinds of three tokens each (a count of 2.5 gives three).
+    std::string crowd;
+    for (int i = 0; i < 80; ++i)
+        crowd += std::string(i ? ", " : "") + R"({"name": "Angel", "price": 10, "heroCount": 2.5,
+            "minLenght": -34, "maxLenght": -24, "collierRadius": 1,
+            "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})";
     const std::vector<Case> cases = {
         {"a cut-off file",
          R"({"token": 0,)",
@@ -148,6 +157,12 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
          {"cooldownDuration: expected a number from 0 to 86400, got -1; using 60"},
          1,
          false},
+        {"a field no screen could show",
+         file(crowd),
+         {"heroTypes: 240 tokens in all, more than the 200 a screen of water can show; the last "
+          "14 kinds are left out"},
+         66,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +177,50 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
             EXPECT_EQ(hook.costs, std::vector<int>(kDefaultCosts.begin(), kDefaultCosts.end()));
         else
             EXPECT_EQ(hook.costs, (std::vector<int>{120, 151, 197}));
+        EXPECT_EQ(hook.cooldownDuration, 60);
+    }
+}
+
+// Files that once crashed or hung the start: each gives one short line and the built-in defaults.
+TEST_F(ContentFileTest, UnusableFilesGiveOneShortLineAndTheDefaults) {
+    using Path = std::filesystem::path;
+    auto text = [](std::string bytes) {
+        return [bytes](const Path& p) { std::ofstream(p, std::ios::binary) << bytes; };
+    };
+    // The top-level object and the list under "costs" take two of the levels allowed.
+    std::string deepField = "costs";
+    for (int level = 2; level <= ContentReader::kMaxDepth; ++level) deepField += "[0]";
+    const struct {
+        const char* what;
+        std::function<void(const Path&)> make;
+        std::string line;
+    } cases[] = {
+        {"a number out of range", text(R"({"heroTypes": [{"name": "Angel"}, {"price": 1e999}]})"),
+         "heroTypes[1].price: not valid JSON: number overflow parsing '1e999'"},
+        {"a deep nesting",
+         text(R"({"costs": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         deepField + ": nested deeper than 32 levels"},
+        {"a folder", [](const Path& p) { std::filesystem::create_directory(p); },
+         "is a folder, not a file"},
+        {"a pipe", [](const Path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "is not a plain file"},
+        {"a huge file", text("[" + std::string(2 << 20, ' ') + "]"), "is larger than 1024 KB"},
+        {"a long broken token", text(R"({"token": tru)" + std::string(100000, 'e')),
+         "not valid JSON: parse error at line 1, column 15: syntax error while parsing object - "
+         "invalid literal; last read: '\"token\": truee'; expected '}'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Path path = folder / "hook.json";
+        std::filesystem::remove_all(path);
+        c.make(path);
+        LogCapture log;
+        const HookSettings hook = GameContent::LoadHook(path.string());
+        EXPECT_EQ(LinesAbout(log, path.string()),
+                  (std::vector<std::string>{path.string() + ": " + c.line +
+                                            "; using the built-in defaults"}));
+        EXPECT_TRUE(hook.heroTypes.empty());
+        EXPECT_EQ(hook.costs, std::vector<int>(kDefaultCosts.begin(), kDefaultCosts.end()));
         EXPECT_EQ(hook.cooldownDuration, 60);
     }
 }
@@ -186,7 +245,9 @@ TEST_F(ContentFileTest, MissingFilesFallBackToDefaults) {
     const GameContent content = GameContent::Load((folder / "nowhere").string());
     EXPECT_EQ(log.Lines().size(), 2u);
     const std::string hookPath = (folder / "nowhere" / "hook.json").string();
-    EXPECT_TRUE(log.Contains(hookPath + ": cannot be read; using the built-in defaults"));
+    EXPECT_TRUE(log.Contains(hookPath +
+                             ": cannot be read (No such file or directory); using the built-in "
+                             "defaults"));
     EXPECT_EQ(content.wallet.gold, 0);
     EXPECT_TRUE(content.hook.heroTypes.empty());
     EXPECT_EQ(content.hook.costs.size(), kDefaultCosts.size());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -127,6 +128,15 @@ TEST_F(GameSceneTest, BuyButtonWakesEvenWhenAnotherButtonWasPressedMeanwhile) {
     EXPECT_TRUE(other->interactable());
 }
 
+// Mend: the handler guessed from the token count, which no longer grows at the int limit.
+TEST_F(GameSceneTest, PurchaseAtTheTokenLimitStillRestsTheButton) {
+    Open();
+    HookManager::instance->token = INT_MAX;
+    Tap("Buy30TokenButton");
+    EXPECT_EQ(DataManager::instance->gold, 400);
+    EXPECT_FALSE(FindObject(current(), "Buy30TokenButton")->GetComponent<Button>()->interactable());
+}
+
 TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {
     store.SetInt("Gold", 99);
     Open();
@@ -148,6 +158,47 @@ TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
     for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
     EXPECT_EQ(endings, 1);
     EXPECT_EQ(Camera::Main(current())->transform().position().y, 0);
+}
+
+// Mend: a tap on a control during a throw dragged the hook to the tap; a press on open water
+// still steers.
+TEST_F(GameSceneTest, PressOnAControlDoesNotSteerTheHook) {
+    Open();
+    Tap("StartThrowButton");
+    Run(3);  // rising
+    Transform& hook = FindObject(current(), "Hook")->transform();
+    ASSERT_EQ(hook.position().x, 0);
+    Tap("Buy30TokenButton");
+    EXPECT_EQ(hook.position().x, 0);
+
+    Pointer::Set(true, {810, 960});  // 270 px right of the middle: 4.5 m
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(hook.position().x, 4.5f);
+}
+
+// A throw hides the throw controls until its release; the first throw's hint says what to do
+// before it and during it, and is gone once a throw has come back, also after a reload.
+TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) {
+    Open();
+    auto active = [&](const char* name) {
+        return FindObject(current(), name)->activeInHierarchy();
+    };
+    EXPECT_TRUE(active("HintPanel"));
+    EXPECT_EQ(TextOf("HintText"), "tap the button to throw");
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    EXPECT_FALSE(active("StartThrowButton"));
+    EXPECT_FALSE(active("HookUpgradePanel"));
+    EXPECT_EQ(TextOf("HintText"), "drag to steer");
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
+    ASSERT_EQ(endings, 1);
+    EXPECT_TRUE(active("StartThrowButton"));
+    EXPECT_TRUE(active("HookUpgradePanel"));
+    EXPECT_FALSE(active("HintPanel"));
+
+    Open();  // a new scene, as after a battle
+    EXPECT_FALSE(active("HintPanel"));
 }
 
 // The automation script of one throw plays through headless, as the program runs it.

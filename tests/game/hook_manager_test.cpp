@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +123,21 @@ TEST_F(HookManagerTest, TokenPurchasesAtBelowAndAboveTheHolding) {
         EXPECT_EQ(tokenLabel.text(), std::to_string(c.left));
         EXPECT_EQ(Notice(), c.paid ? "" : "NOT ENOUGH TOKEN");
         Run(2.5f);
+    }
+}
+
+// Mend: a negative price would be a credit, and INT_MIN overflowed the subtraction.
+TEST_F(HookManagerTest, NegativeTokenPricesAreRefusedWithAnError) {
+    HookManager& stats = MakeStats();
+    for (int price : {-1, INT_MIN}) {
+        SCOPED_TRACE(price);
+        LogCapture log;
+        EXPECT_FALSE(stats.TryPurchaseToken(price));
+        EXPECT_EQ(stats.token, 20);
+        EXPECT_EQ(tokenLabel.text(), "20");
+        EXPECT_EQ(Notice(), "");
+        EXPECT_TRUE(log.Contains("A purchase for " + std::to_string(price) +
+                                 " tokens is refused: a price cannot be negative"));
     }
 }
 
@@ -276,6 +292,43 @@ TEST_F(HookManagerTest, UpgradesBeyondThePriceTableAreRefused) {
         EXPECT_EQ(Snapshot(stats), before);  // values, prices, tokens and labels
         EXPECT_EQ(store.GetInt(c.key), c.saved);
         EXPECT_EQ(store.Entries().size(), 1u);
+        Destroy(stats.gameObject());
+        Destroy(PopUpController::instance->gameObject());
+        runtime.Step(0.05f);
+    }
+}
+
+// Mend: the callers of these two pay first, so they ask before paying whether the upgrade would
+// go ahead; the upgrade itself says whether it did.
+TEST_F(HookManagerTest, UpgradesPaidByTheCallerCanBeCheckedFirst) {
+    struct Case {
+        const char* key;
+        int saved;
+        bool (HookManager::*check)();
+        bool (HookManager::*upgrade)();
+        bool goesAhead;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"Length", 218, &HookManager::CanUpgradeLenght, &HookManager::UpgradeLenght, true, ""},
+        {"Length", 219, &HookManager::CanUpgradeLenght, &HookManager::UpgradeLenght, false,
+         "LENGTH MAX SIZE"},
+        {"Offline", 20, &HookManager::CanBuyOfflineEarnings, &HookManager::BuyOfflineEarnings, true,
+         ""},
+        {"Offline", 21, &HookManager::CanBuyOfflineEarnings, &HookManager::BuyOfflineEarnings,
+         false, "TOWER MAX LEVEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
+        store.DeleteAll();
+        store.SetInt(c.key, c.saved);
+        HookManager& stats = MakeStats();
+        const std::vector<std::string> before = Snapshot(stats);
+        EXPECT_EQ((stats.*c.check)(), c.goesAhead);
+        EXPECT_EQ(Notice(), c.notice);
+        EXPECT_EQ(Snapshot(stats), before);  // asking changes nothing
+        EXPECT_EQ((stats.*c.upgrade)(), c.goesAhead);
+        EXPECT_EQ(store.GetInt(c.key), c.saved + (c.goesAhead && c.key == std::string("Length")));
         Destroy(stats.gameObject());
         Destroy(PopUpController::instance->gameObject());
         runtime.Step(0.05f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "Scripts/Hook/CatchCredit.h"
 #include "Scripts/Hook/HeroSpawner.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Hook/HookedHero.h"
@@ -15,6 +16,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/GameScene.h"
 
 using namespace engine;
 using game_test::GameTest;
@@ -340,6 +344,100 @@ TEST_F(HookTest, SecondStopDuringTheReturnStartsAFullReturnAndReleasesOnce) {
     EXPECT_EQ(cameraY(), 0);
     Run(3);
     EXPECT_EQ(endings, 1);
+}
+
+// Mend: the collider stays on between throws, but a contact at rest catches nothing. Here the
+// stray token would have filled the hook: a second release, credit and end-of-throw signal.
+TEST_F(HookTest, TokenAtTheRestingHookOfAFullThrowIsNotCaught) {
+    MakeToken({0, -40, 0});
+    MakeToken({0, -35, 0});
+    hook->StartThrow();
+    RunToRelease();
+    ASSERT_EQ(hook->heroCount, 2);  // one short of the capacity of 3
+    ASSERT_EQ(stats->token, 40);
+
+    Ref<HookedHero> stray = MakeToken({0, -10, 0});
+    hook->StopThrow();  // nor does a stop at rest release anything
+    Run(3);
+    EXPECT_EQ(endings, 1);
+    EXPECT_EQ(stats->token, 40);
+    EXPECT_EQ(hook->heroCount, 2);
+    EXPECT_EQ(hook->hookedHero.size(), 2u);
+    EXPECT_EQ(stray->transform().parent(), nullptr);
+    EXPECT_TRUE(stray->coll->enabled());
+}
+
+// Mend: a token caught at rest by a hook with room left stayed on it for good once the next
+// throw emptied the catch list.
+TEST_F(HookTest, TokenAtTheRestingHookWithRoomLeftStaysInTheField) {
+    hook->StartThrow();
+    RunToRelease();
+    Ref<HookedHero> stray = MakeToken({0, -10, 0});
+    Run(1);
+    EXPECT_EQ(hook->heroCount, 0);
+    EXPECT_EQ(stray->transform().parent(), nullptr);
+
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(stray->transform().parent(), nullptr);
+    EXPECT_TRUE(stray->coll->enabled());
+}
+
+TEST_F(HookTest, CreditRisesFromTheHookAndTheTokenLabelBumps) {
+    Canvas* canvas;
+    Text* credit;
+    {
+        Scene::Batch batch(scene);
+        canvas = &scene.CreateObject("Canvas").AddComponent<Canvas>();
+        GameObject& label = scene.CreateObject("CreditText", &canvas->transform());
+        auto& rect = label.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        credit = &label.AddComponent<Text>();
+        label.SetActive(false);
+        auto& catchCredit = scene.CreateObject("CatchCredit").AddComponent<CatchCredit>();
+        catchCredit.hook = *hook;
+        catchCredit.creditText = *credit;
+        catchCredit.tokenLabel = tokenLabel.transform();
+    }
+    RectTransform& rect = *credit->gameObject().GetComponent<RectTransform>();
+    // A throw that brings nothing up credits nothing to show.
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_FALSE(credit->gameObject().activeSelf());
+
+    MakeToken({0, -40, 0}, 15);
+    MakeToken({0, -35, 0}, 15);
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_TRUE(credit->gameObject().activeSelf());
+    EXPECT_EQ(credit->text(), "+30");
+    // The resting hook at y = -10 stands 360 px above the bottom of the 1920 px screen.
+    EXPECT_NEAR(rect.anchoredPosition.x, 540, 0.5f);
+    const float startY = rect.anchoredPosition.y;
+    EXPECT_GT(startY, 360);
+    runtime.Step(kDt);
+    EXPECT_GT(rect.anchoredPosition.y, startY);
+    EXPECT_GT(tokenLabel.transform().localScale().x, 1);
+    Run(1.5f);
+    EXPECT_FALSE(credit->gameObject().activeSelf());
+    EXPECT_EQ(tokenLabel.transform().localScale(), (Vec3{1, 1, 1}));
+}
+
+// The sentence a newcomer reads after the headless throw.
+TEST_F(HookTest, LastThrowIsDescribedInPlainWords) {
+    HookedHero& first = MakeToken({0, -40, 0}, 15);
+    HookedHero& second = MakeToken({0, -35, 0}, 20);
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(DescribeLastThrow(scene), "caught 2 heroes, +35 tokens");
+
+    // Out of the field, so the next throw brings up only the one put in its way.
+    Destroy(first.gameObject());
+    Destroy(second.gameObject());
+    MakeToken({0, -40, 0}, 15);
+    hook->StartThrow();
+    RunToRelease();
+    EXPECT_EQ(DescribeLastThrow(scene), "caught 1 hero, +15 tokens");
 }
 
 TEST_F(HookTest, CaughtTokenStandsUprightAfterItsShake) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "GameTestSupport.h"
@@ -49,6 +54,37 @@ TEST_F(WalletTest, FirstRunAddsTheWelcomeBonusAndSavesAllThreeKeys) {
     EXPECT_TRUE(log.Contains("GOLD500XP5"));
 }
 
+// A kill during the first run's writes (here: at its log line, after both bonus saves) used to
+// leave the gold without the energy, and the bonus was never given again.
+TEST_F(WalletTest, FirstRunBonusIsSavedWhollyOrNotAtAll) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("deepcast_wallet_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(path);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SaveStore fileStore(path);
+        SaveStore::SetCurrent(&fileStore);
+        Log::SinkHandle killer = Log::AddSink([](LogLevel, std::string_view text) {
+            if (text.starts_with("GOLD")) kill(getpid(), SIGKILL);
+        });
+        MakeWallet();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SaveStore fileStore(path);
+    EXPECT_FALSE(fileStore.HasKey("Gold"));
+    SaveStore::SetCurrent(&fileStore);
+    DataManager& wallet = MakeWallet();  // the first run again, bonus and all
+    EXPECT_EQ(wallet.gold, 500);
+    EXPECT_EQ(wallet.energy, 57);
+    EXPECT_EQ(fileStore.GetInt("Energy"), 57);
+    std::filesystem::remove(path);
+}
+
 TEST_F(WalletTest, SavedProgressReplacesTheStartingValues) {
     store.SetInt("Gold", 42);
     store.SetInt("XP", 9);
@@ -59,6 +95,54 @@ TEST_F(WalletTest, SavedProgressReplacesTheStartingValues) {
     EXPECT_EQ(wallet.energy, 7);
     EXPECT_EQ(store.GetInt("Energy", -1), 7);
     EXPECT_EQ(goldLabel.text(), "42");
+}
+
+TEST_F(WalletTest, BalanceBelowZeroIsDamageAndLoadsAsZero) {
+    struct Case {
+        const char* key;
+        int saved;
+        int gold, xp, energy;
+    };
+    for (Case c : {Case{"Gold", -22640, 0, 9, 3}, Case{"XP", -1, 42, 0, 3},
+                   Case{"Energy", INT_MIN, 42, 9, 0}}) {
+        SCOPED_TRACE(c.key);
+        store.SetInt("Gold", 42);
+        store.SetInt("XP", 9);
+        store.SetInt("Energy", 3);
+        store.SetInt(c.key, c.saved);
+        LogCapture log;
+        DataManager& wallet = MakeWallet();
+        EXPECT_TRUE(log.Contains(std::string("Saved ") + c.key + " is " + std::to_string(c.saved) +
+                                 ", below 0: damaged; using 0"));
+        EXPECT_EQ(wallet.gold, c.gold);
+        EXPECT_EQ(wallet.xp, c.xp);
+        EXPECT_EQ(wallet.energy, c.energy);
+        EXPECT_EQ(store.GetInt(c.key, -1), 0);
+        Destroy(wallet.gameObject());
+        Destroy(PopUpController::instance->gameObject());
+        runtime.Step(0.05f);
+    }
+}
+
+// A save that cannot be written (here its path is a folder) is told once on the notice, after a
+// refusal notice that was showing has closed.
+TEST_F(WalletTest, SaveTroubleIsToldOnceOnTheNotice) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("deepcast_wallet_folder_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    SaveStore unusable(folder);
+    SaveStore::SetCurrent(&unusable);
+    DataManager& wallet = MakeWallet();
+    wallet.TryPurchaseGold(1000);
+    EXPECT_EQ(Notice(), "NOT ENOUGH GOLD");
+    Run(2.3f);
+    EXPECT_EQ(Notice(), "PROGRESS CANNOT BE\nSAVED THIS SESSION");
+    Run(2.3f);
+    EXPECT_EQ(Notice(), "");
+    wallet.AddGold(1);  // fails to save again; nothing new to tell
+    Run(0.5f);
+    EXPECT_EQ(Notice(), "");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WalletTest, PurchasesAtBelowAndAboveTheHolding) {
@@ -91,6 +175,28 @@ TEST_F(WalletTest, PurchasesAtBelowAndAboveTheHolding) {
         Destroy(wallet.gameObject());
         Destroy(PopUpController::instance->gameObject());
         runtime.StepFrames(60, 0.05f);
+    }
+}
+
+// Mend: a negative price would be a credit, and INT_MIN overflowed the subtraction.
+TEST_F(WalletTest, NegativePricesAreRefusedWithAnErrorAndChangeNothing) {
+    DataManager& wallet = MakeWallet();
+    const std::vector<SaveStore::Entry> saved = store.Entries();
+    for (int price : {-1, INT_MIN}) {
+        SCOPED_TRACE(price);
+        LogCapture log;
+        EXPECT_FALSE(wallet.TryPurchaseGold(price));
+        EXPECT_FALSE(wallet.TryPurchaseEnergy(price));
+        EXPECT_EQ(wallet.gold, 500);
+        EXPECT_EQ(wallet.energy, 57);
+        EXPECT_EQ(goldLabel.text(), "500");
+        EXPECT_EQ(store.Entries(), saved);
+        EXPECT_EQ(Notice(), "");
+        for (const char* what : {"gold", "energy"})
+            EXPECT_TRUE(log.Contains("A purchase for " + std::to_string(price) + " " + what +
+                                     " is refused: a price cannot be negative"));
+        EXPECT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     }
 }
 

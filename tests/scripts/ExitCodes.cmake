@@ -1,5 +1,5 @@
 # The deepcast program's exit codes: 2 with the usage for a bad command line, 0 for --help, 1 with
-# "FILE:LINE: why" for a failing script.
+# "FILE:LINE: why" for a failing script, and the headless throw of a machine without a display.
 #   cmake -DDEEPCAST=<program> -DSCRIPTS=<tests/scripts> -DWORK=<scratch folder> -P ExitCodes.cmake
 function(expect_run expected_code stream pattern)
     execute_process(COMMAND "${DEEPCAST}" ${ARGN}
@@ -16,9 +16,25 @@ file(REMOVE_RECURSE "${WORK}")
 expect_run(2 err "unknown option '--bogus'.*usage: deepcast" --bogus)
 expect_run(2 err "--dt needs seconds per frame.*usage: deepcast" --headless --dt 0)
 expect_run(2 err "--seed needs a value" --seed)
-expect_run(2 err "there is no scene named Nowhere" --headless --save "${WORK}/progress.db" --scene Nowhere)
+expect_run(2 err "^deepcast: there is no scene named Nowhere; the scenes are GAME, Demo\n$"
+           --headless --save "${WORK}/progress.db" --scene Nowhere)
 expect_run(0 out "usage: deepcast" --help)
 expect_run(1 err "missing_object.txt:2: no object named 'NoSuchButton'"
            --headless --save "${WORK}/progress.db" --script "${SCRIPTS}/missing_object.txt")
 expect_run(1 err "absent.txt: cannot read the script"
            --headless --save "${WORK}/progress.db" --script "${WORK}/absent.txt")
+# A log that cannot be written (a full disk) is said on standard error; the run itself goes on.
+expect_run(0 err "Cannot write log file /dev/full \\(No space left on device\\)"
+           --headless --save "${WORK}/progress.db" --scene Demo --script "${SCRIPTS}/demo.txt"
+           --log /dev/full)
+# Another content folder: one that is not there is a bad command line.
+expect_run(2 err "--content ${WORK}/no-content is not a folder"
+           --headless --save "${WORK}/progress.db" --content "${WORK}/no-content")
+
+# Without a display the program plays one throw headless and ends with what it caught.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        --unset=SDL_VIDEODRIVER "${DEEPCAST}" --seed 1 --save "${WORK}/fallback.db"
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT out MATCHES "\ndeepcast: the scripted throw caught [0-9]+ hero(es)?, \\+[0-9]+ tokens\n$")
+    message(FATAL_ERROR "deepcast without a display: exit ${code}\n${out}\n${err}")
+endif()

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -102,10 +103,13 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     const fs::path work = fs::path(DEEPCAST_TEST_WORK) / "window";
     fs::remove_all(work);
     fs::create_directories(work);
+    const fs::path restShot = work / "rest.png";
     const fs::path shot = work / "frame.png";
 
     std::string script = Slurp(DEEPCAST_WINDOW_SCRIPT);
-    script.replace(script.find("@SCREENSHOT@"), 12, shot.string());
+    for (const auto& [token, path] : {std::pair{std::string("@REST_SCREENSHOT@"), restShot},
+                                      std::pair{std::string("@SCREENSHOT@"), shot}})
+        script.replace(script.find(token), token.size(), path.string());
     std::ofstream(work / "script.txt") << script;
 
     const std::string command =
@@ -115,7 +119,9 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
         (work / "err.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(work / "err.txt");
 
+    Picture rest = Load(restShot);
     Picture picture = Load(shot);
+    ASSERT_TRUE(rest.surface) << "no readable screenshot at " << restShot;
     ASSERT_TRUE(picture.surface) << "no readable screenshot at " << shot;
     ASSERT_GT(picture.width(), 0);
     const double scale = picture.width() / 1080.0;  // the window keeps the 9:16 reference shape
@@ -137,17 +143,20 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     ASSERT_TRUE(positions.count("StartThrowButton") && positions.count("GoldText0"))
         << Slurp(work / "out.txt");
 
-    // The start-throw button is orange where it stands: left of the hook drawn on its middle
-    // (its pivot is its bottom centre).
+    // At rest the start-throw button is orange where it stands: left of the hook drawn on its
+    // middle (its pivot is its bottom centre). Mid-throw it is hidden.
     auto [bx, by] = toPixel(positions["StartThrowButton"]);
-    EXPECT_GT(picture.Share(bx - static_cast<int>(100 * scale), by - static_cast<int>(160 * scale),
-                            static_cast<int>(20 * scale),
-                            [](Rgb c) { return c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110; }),
-              0.5);
+    auto orange = [](Rgb c) { return c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110; };
+    const int buttonX = bx - static_cast<int>(100 * scale);
+    const int buttonY = by - static_cast<int>(160 * scale);
+    EXPECT_GT(rest.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0.5);
+    EXPECT_LT(picture.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0.1);
     // The gold label is drawn in gold yellow, with its coin beside it.
     auto [gx, gy] = toPixel(positions["GoldText0"]);
-    EXPECT_GT(picture.Share(gx, gy, 60, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }),
-              0.03);
+    for (const Picture* frame : {&rest, &picture})
+        EXPECT_GT(
+            frame->Share(gx, gy, 60, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }),
+            0.03);
     // Mid-throw the camera is under water: the middle of the frame is deep blue.
     EXPECT_GT(picture.Share(picture.width() / 2, picture.height() / 2, 60,
                             [](Rgb c) { return c.b > c.r + 30; }),

@@ -1,0 +1,244 @@
+#include "Scripts/Data/ContentReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Error texts of the JSON parser quote the token they stopped at, which may be the rest of the
+// file; a report keeps the start of it.
+std::string Excerpt(std::string text, std::size_t length = 200) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (text.size() <= length) return text;
+    // Cut on a character boundary, so the line stays valid UTF-8.
+    std::size_t cut = length - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+// Walks a document without building it, to name the field where it breaks, and to stop a nesting
+// deeper than any content needs before anything recursive (printing, comparing) meets it.
+class Probe : public nlohmann::json_sax<json> {
+  public:
+    std::string problem;
+    std::string field;  // where the problem is; empty at the top level
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        frames_.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        // what() is "[json.exception.KIND.N] message".
+        std::string why = e.what();
+        if (auto end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
+        Fail("not valid JSON: " + Excerpt(why));
+        return false;
+    }
+
+  private:
+    struct Frame {
+        bool array;
+        std::size_t index = 0;
+        std::string key;  // the field being read; empty between fields
+    };
+
+    bool Value() {
+        if (frames_.empty()) return true;
+        Frame& top = frames_.back();
+        if (top.array)
+            ++top.index;
+        else
+            top.key.clear();
+        return true;
+    }
+    bool Open(bool array) {
+        if (frames_.size() >= ContentReader::kMaxDepth) {
+            Fail("nested deeper than " + std::to_string(ContentReader::kMaxDepth) + " levels");
+            return false;
+        }
+        frames_.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return Value();
+    }
+    void Fail(std::string why) {
+        problem = std::move(why);
+        for (const Frame& frame : frames_) {
+            if (frame.array)
+                field.append("[").append(std::to_string(frame.index)).append("]");
+            else if (!frame.key.empty())
+                field = ContentReader::Join(field, Excerpt(frame.key, 40));
+        }
+    }
+
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+std::optional<std::string> ContentReader::ReadText() const {
+    // Opened without waiting, so a pipe cannot hold the game up; only a plain file is read.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Refuse("", std::string("cannot be read (") + std::strerror(errno) + ")");
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Refuse("", std::string("cannot be read (") + std::strerror(errno) + ")");
+    } else if (S_ISDIR(info.st_mode)) {
+        Refuse("", "is a folder, not a file");
+    } else if (!S_ISREG(info.st_mode)) {
+        Refuse("", "is not a plain file");
+    } else if (static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
+        Refuse("", "is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB");
+    } else {
+        text.emplace();
+        char buffer[8192];
+        ssize_t got;
+        // Bounded even if the file grows while it is read.
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text->size() <= kMaxFileBytes)
+            text->append(buffer, static_cast<std::size_t>(got));
+        if (got < 0) {
+            Refuse("", std::string("cannot be read (") + std::strerror(errno) + ")");
+            text.reset();
+        } else if (text->size() > kMaxFileBytes) {
+            Refuse("", "is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB");
+            text.reset();
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+std::optional<json> ContentReader::Open() const {
+    std::optional<std::string> text = ReadText();
+    if (!text) return std::nullopt;
+    Probe probe;
+    if (!json::sax_parse(*text, &probe)) {
+        Refuse(probe.field, probe.problem);
+        return std::nullopt;
+    }
+    // The probe accepted it, so this parse succeeds.
+    json document = json::parse(*text, nullptr, false);
+    if (!document.is_object()) {
+        Refuse("", "expected an object at the top level, got " + std::string(document.type_name()));
+        return std::nullopt;
+    }
+    return document;
+}
+
+void ContentReader::Refuse(const std::string& field, const std::string& problem) const {
+    engine::Log::Error(file_ + ": " + (field.empty() ? "" : field + ": ") + problem +
+                       "; using the built-in defaults");
+}
+
+void ContentReader::Report(const std::string& field, const std::string& problem) const {
+    engine::Log::Error(file_ + ": " + field + ": " + problem);
+}
+
+bool ContentReader::ReadInt(const json& object, const std::string& path, const char* key, int min,
+                            int max, int& out, const char* drop) const {
+    const json* value = Member(object, path, key, FormatNumber(out), drop);
+    if (!value) return false;
+    if (!value->is_number_integer() || value->get<double>() < min || value->get<double>() > max) {
+        Bad(path, key,
+            "expected an integer from " + std::to_string(min) + " to " + std::to_string(max),
+            *value, FormatNumber(out), drop);
+        return false;
+    }
+    out = static_cast<int>(value->get<std::int64_t>());
+    return true;
+}
+
+bool ContentReader::ReadFloat(const json& object, const std::string& path, const char* key,
+                              float min, float max, float& out, const char* drop) const {
+    const json* value = Member(object, path, key, FormatNumber(out), drop);
+    if (!value) return false;
+    if (!value->is_number() || value->get<double>() < min || value->get<double>() > max) {
+        Bad(path, key, "expected a number from " + FormatNumber(min) + " to " + FormatNumber(max),
+            *value, FormatNumber(out), drop);
+        return false;
+    }
+    out = value->get<float>();
+    return true;
+}
+
+bool ContentReader::ReadString(const json& object, const std::string& path, const char* key,
+                               std::string& out, const char* drop) const {
+    const json* value = Member(object, path, key, "\"" + out + "\"", drop);
+    if (!value) return false;
+    if (!value->is_string() || value->get<std::string>().empty()) {
+        Bad(path, key, "expected a text that is not empty", *value, "\"" + out + "\"", drop);
+        return false;
+    }
+    out = value->get<std::string>();
+    return true;
+}
+
+void ContentReader::WarnUnknown(const json& object, const std::string& path,
+                                std::initializer_list<std::string_view> known) const {
+    for (const auto& [key, value] : object.items()) {
+        bool isKnown = false;
+        for (std::string_view name : known) isKnown = isKnown || key == name;
+        if (!isKnown)
+            engine::Log::Warning(file_ + ": " + Join(path, Excerpt(key, 40)) +
+                                 ": unknown field, ignored");
+    }
+}
+
+std::string ContentReader::Join(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string ContentReader::Describe(const json& value) {
+    return Excerpt(value.dump(-1, ' ', false, json::error_handler_t::replace), 40);
+}
+
+std::string ContentReader::FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+const json* ContentReader::Member(const json& object, const std::string& path, const char* key,
+                                  const std::string& current, const char* drop) const {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        Report(Join(path, key), "missing; " + (drop ? std::string(drop) : "using " + current));
+        return nullptr;
+    }
+    return &*found;
+}
+
+void ContentReader::Bad(const std::string& path, const char* key, const std::string& expected,
+                        const json& got, const std::string& current, const char* drop) const {
+    Report(Join(path, key), expected + ", got " + Describe(got) + "; " +
+                                (drop ? std::string(drop) : "using " + current));
+}

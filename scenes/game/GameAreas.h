@@ -1,0 +1,44 @@
+#pragma once
+
+// The GAME scene is built area by area, each in its own file, in the order BuildGameScene calls
+// them. A control is found by where it sits on screen.
+
+class DataManager;
+class Hook;
+class HookManager;
+class PopUpController;
+class UIManager;
+struct GameContent;
+struct HookSettings;
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+// The scene's single managers, made first so every area can wire its controls to them. Their
+// creation steps run when the scene's batch closes, after every area has set their references.
+struct GameManagers {
+    PopUpController& popUp;
+    DataManager& data;
+    HookManager& hookStats;
+    UIManager& screens;
+};
+GameManagers BuildManagers(engine::Scene& scene, const GameContent& content);
+
+// WorldArea.cpp: the main camera at rest and the water below it, with its bubbles and rocks.
+void BuildWorld(engine::Scene& scene);
+
+// BattleLaneArea.cpp: the lane above the water, from the surface up to the top bar.
+void BuildBattleLane(engine::Scene& scene);
+
+// HookArea.cpp: the hook on its line, its sounds, and the token field it fishes in.
+Hook& BuildHookAndField(engine::Scene& scene, const HookSettings& settings, HookManager& stats);
+
+// HudArea.cpp: the wallet bar and the token chip at the top, the buy-tokens button, the
+// start-throw button at the bottom middle with the first throw's hint above it, and the credit
+// that rises from a catch.
+void BuildHud(engine::Scene& scene, engine::GameObject& canvas, const GameManagers& managers,
+              Hook& hook);
+
+// PanelsArea.cpp: the hook-upgrade panel along the bottom edge, and the notice above everything.
+void BuildPanels(engine::Scene& scene, engine::GameObject& canvas, const GameManagers& managers);

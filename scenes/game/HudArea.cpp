@@ -1,0 +1,122 @@
+#include <string>
+
+#include "Scripts/Data/DataManager.h"
+#include "Scripts/Hook/CatchCredit.h"
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Hook/ThrowHint.h"
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Managers/UIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "scenes/game/GameAreas.h"
+#include "scenes/game/GameLook.h"
+
+using namespace engine;
+using namespace game_look;
+using ui_kit::Place;
+
+namespace {
+
+// Gold, experience and energy across the top edge.
+void BuildWalletBar(Scene& scene, GameObject& canvas, DataManager& data) {
+    auto chip = [&](const std::string& stem, const std::string& icon, float x, Color color) {
+        return Ref<Text>(ui_kit::IconLabel(scene, canvas, stem,
+                                           {{0, 1}, {0, 1}, {x, -20}, {333, 112}}, icon,
+                                           stem + "Text0", {60, color}));
+    };
+    data.GoldText = {chip("Gold", "icon_gold", 20, kGold)};
+    data.XpText = {chip("Xp", "icon_xp", 373, kXp)};
+    data.EnergyText = {chip("Energy", "icon_energy", 727, kEnergy)};
+}
+
+// The throw tokens under the wallet bar on the left, the button that buys more on the right.
+// Returns the token chip.
+Transform& BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
+    Text& tokenText =
+        ui_kit::IconLabel(scene, canvas, "Token", {{0, 1}, {0, 1}, {20, -150}, {300, 112}},
+                          "icon_token", "TokenText", {64, kToken});
+    stats.tokenText = tokenText;
+
+    Button& buyTokens =
+        ui_kit::AddButton(scene, "Buy30TokenButton", canvas,
+                          {{1, 1}, {1, 1}, {-20, -150}, {360, 150}}, ui_kit::Art("button"));
+    GameObject& object = buyTokens.gameObject();
+    GameObject& icon =
+        ui_kit::Node(scene, "Buy30TokenIcon", object, {{0.5f, 1}, {1, 1}, {-20, -14}, {64, 64}});
+    ui_kit::AddImage(icon, ui_kit::Art("icon_token"));
+    ui_kit::Label(scene, "Buy30TokenAmount", object, {{0.5f, 1}, {0, 1}, {-10, -10}, {140, 70}},
+                  "+30", {54, Color::White(), Alignment::MiddleLeft});
+    ui_kit::IconLabel(scene, object, "Buy30TokenPrice", {{0.5f, 0}, {0.5f, 0}, {0, 14}, {200, 60}},
+                      "icon_gold", "Buy30TokenPriceText", {44, kGold})
+        .setText("100");
+    stats.cooldownText =
+        ui_kit::Label(scene, "CooldownText", canvas, {{1, 1}, {1, 1}, {-20, -306}, {360, 56}}, "AD",
+                      {44, kLabel});
+
+    // The buy button rests until its countdown ends, but only after a purchase that went
+    // through: a refused one starts no countdown that could wake it again.
+    buyTokens.AddListener([statsRef = Ref<HookManager>(stats), buttonRef = Ref<Button>(buyTokens)] {
+        if (statsRef && statsRef->Buy30Token() && buttonRef) buttonRef->setInteractable(false);
+    });
+    return *tokenText.transform().parent();
+}
+
+// The start-throw button sits at the bottom middle, just under the resting hook.
+void BuildThrowControls(Scene& scene, GameObject& canvas, const GameManagers& managers,
+                        Hook& hook) {
+    HookManager& stats = managers.hookStats;
+    const SpritePtr front = ui_kit::Art("button_round_front");
+    Button& startThrow = ui_kit::AddButton(scene, "StartThrowButton", canvas,
+                                           {{0.5f, 0}, {0.5f, 0}, {0, 20}, {320, 320}}, front);
+    startThrow.gameObject().AddComponent<Animator>().AddState("Idle",
+                                                              AnimationState::Pulse(0.04f, 1.2f));
+    hook.throwPriceText = ui_kit::IconLabel(scene, startThrow.gameObject(), "ThrowPrice",
+                                            {{0.5f, 0}, {0.5f, 0}, {0, 6}, {170, 64}}, "icon_token",
+                                            "ThrowPriceText", {48, kToken});
+    stats.startThrowButton = startThrow.gameObject();
+    stats.startThrowButtonFront = front;
+    stats.startThrowButtonBack = ui_kit::Art("button_round_back");
+    managers.screens.throwStartingButton = startThrow.gameObject();
+
+    // References are weak, so a handler never reaches a destroyed component.
+    startThrow.AddListener([hookRef = Ref<Hook>(hook)] {
+        if (hookRef) hookRef->StartThrow();
+    });
+}
+
+// Above the resting hook, until the first throw has come back up.
+void BuildThrowHint(Scene& scene, GameObject& canvas) {
+    GameObject& panel =
+        ui_kit::Node(scene, "HintPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0, 560}, {860, 110}});
+    ui_kit::AddImage(panel, ui_kit::Art("panel"));
+    auto& hint = scene.CreateObject("ThrowHint").AddComponent<ThrowHint>();
+    hint.hintPanel = panel;
+    hint.hintText = ui_kit::AddText(ui_kit::Fill(scene, "HintText", panel), "", {46, kLabel});
+    hint.throwHint = "tap the button to throw";
+    hint.steerHint = "drag to steer";
+}
+
+// "+60" rising from the hook as a catch is credited, while the token chip bumps.
+void BuildCatchCredit(Scene& scene, GameObject& canvas, Hook& hook, Transform& tokenChip) {
+    GameObject& label =
+        ui_kit::Node(scene, "CreditText", canvas, {{0, 0}, {0.5f, 0.5f}, {}, {400, 110}});
+    auto& credit = scene.CreateObject("CatchCredit").AddComponent<CatchCredit>();
+    credit.hook = hook;
+    credit.creditText = ui_kit::AddText(label, "", {96, kToken});
+    credit.tokenLabel = tokenChip;
+    label.SetActive(false);
+}
+
+}  // namespace
+
+void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
+    BuildWalletBar(scene, canvas, managers.data);
+    Transform& tokenChip = BuildTokenRow(scene, canvas, managers.hookStats);
+    BuildThrowControls(scene, canvas, managers, hook);
+    BuildThrowHint(scene, canvas);
+    BuildCatchCredit(scene, canvas, hook, tokenChip);
+}

@@ -1,0 +1,109 @@
+#include <string>
+
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Managers/UIManager.h"
+#include "Scripts/Menu/PopUpController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "scenes/game/GameAreas.h"
+#include "scenes/game/GameLook.h"
+
+using namespace engine;
+using namespace game_look;
+
+namespace {
+
+struct UpgradeButton {
+    Button* button;
+    Text* value;
+    Text* cost;
+};
+
+// One of the hook-upgrade buttons: caption, the value with its step, and the token price.
+UpgradeButton BuildUpgradeButton(Scene& scene, GameObject& panel, const std::string& operation,
+                                 const std::string& stat, const std::string& caption,
+                                 float anchorX) {
+    const float side = anchorX == 0 ? 24 : -24;
+    Button& button = ui_kit::AddButton(scene, operation + "Button", panel,
+                                       {{anchorX, 0}, {anchorX, 0}, {side, 24}, {340, 240}},
+                                       ui_kit::Art("button"));
+    GameObject& object = button.gameObject();
+    ui_kit::Label(scene, stat + "Caption", object, {{0.5f, 1}, {0.5f, 1}, {0, -16}, {320, 48}},
+                  caption, {34, kOutline});
+    Text& value =
+        ui_kit::Label(scene, stat + "ValueText", object,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {320, 60}}, "", {42, Color::White()});
+    Text& cost =
+        ui_kit::IconLabel(scene, object, stat + "Cost", {{0.5f, 0}, {0.5f, 0}, {0, 18}, {220, 66}},
+                          "icon_token", stat + "CostText", {48, kToken});
+    return {&button, &value, &cost};
+}
+
+// Length and capacity for tokens in the corners, with what the menu's tower upgrade adds to the
+// hook and the in-battle tower upgrade's price above them.
+void BuildHookUpgradePanel(Scene& scene, GameObject& canvas, const GameManagers& managers) {
+    HookManager& stats = managers.hookStats;
+    GameObject& panel = ui_kit::Node(scene, "HookUpgradePanel", canvas,
+                                     {{0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 360}});
+    managers.screens.upgradeHookPanel = panel;
+    const UpgradeButton length =
+        BuildUpgradeButton(scene, panel, "BuyLength", "Length", "HOOK LENGTH", 0);
+    const UpgradeButton strength =
+        BuildUpgradeButton(scene, panel, "BuyStrength", "Strength", "HOOK CAPACITY", 1);
+    stats.lengthCostText = *length.cost;
+    stats.lengthValueText = *length.value;
+    stats.strengthCostText = *strength.cost;
+    stats.strengthValueText = *strength.value;
+
+    GameObject& menuRow =
+        ui_kit::Node(scene, "MenuLengthRow", panel, {{0, 0}, {0, 0}, {24, 276}, {340, 64}});
+    ui_kit::AddImage(menuRow, ui_kit::Art("panel"));
+    ui_kit::Label(scene, "MenuLengthCaption", menuRow, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {110, 60}},
+                  "TOWER", {28, kLabel, Alignment::MiddleLeft});
+    stats.menuLengthValueText = ui_kit::Label(scene, "MenuLengthValueText", menuRow,
+                                              {{1, 0.5f}, {1, 0.5f}, {-16, 0}, {200, 60}}, "",
+                                              {28, Color::White(), Alignment::MiddleRight});
+
+    GameObject& offlineRow =
+        ui_kit::Node(scene, "OfflineRow", panel, {{1, 0}, {1, 0}, {-24, 276}, {340, 64}});
+    ui_kit::AddImage(offlineRow, ui_kit::Art("panel"));
+    ui_kit::Label(scene, "OfflineCaption", offlineRow, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {190, 60}},
+                  "TOWER UP", {28, kLabel, Alignment::MiddleLeft});
+    GameObject& offlineIcon = ui_kit::Node(scene, "OfflineCostIcon", offlineRow,
+                                           {{1, 0.5f}, {1, 0.5f}, {-100, 0}, {44, 44}});
+    ui_kit::AddImage(offlineIcon, ui_kit::Art("icon_token"));
+    stats.offlineCostText = ui_kit::Label(scene, "OfflineCostText", offlineRow,
+                                          {{1, 0.5f}, {1, 0.5f}, {-14, 0}, {84, 60}}, "",
+                                          {34, kToken, Alignment::MiddleRight});
+
+    // References are weak, so a handler never reaches a destroyed component.
+    length.button->AddListener([statsRef = Ref<HookManager>(stats)] {
+        if (statsRef) statsRef->BuyLength();
+    });
+    strength.button->AddListener([statsRef = Ref<HookManager>(stats)] {
+        if (statsRef) statsRef->BuyStrength();
+    });
+}
+
+// The notice, on a canvas of its own above everything else; it never takes the pointer.
+void BuildNotice(Scene& scene, PopUpController& popUp) {
+    GameObject& noticeCanvas = scene.CreateObject("NoticeCanvas");
+    noticeCanvas.AddComponent<Canvas>().sortingOrder = 10;
+    GameObject& panel = ui_kit::Node(scene, "PopUpPanel", noticeCanvas,
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 190}});
+    ui_kit::AddImage(panel, ui_kit::Art("panel"));
+    popUp.popUpText = ui_kit::AddText(ui_kit::Fill(scene, "PopUpText", panel), "", {64});
+    popUp.popUpPanel = panel;
+    panel.SetActive(false);
+}
+
+}  // namespace
+
+void BuildPanels(Scene& scene, GameObject& canvas, const GameManagers& managers) {
+    BuildHookUpgradePanel(scene, canvas, managers);
+    BuildNotice(scene, managers.popUp);
+}
