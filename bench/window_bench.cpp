@@ -1,56 +1,49 @@
-// The window on the real video path: run this under a display (xvfb-run -a -s "-screen 0
-// 1080x1920x24" build/release/bench/deepcast_bench window). Prints, one line each:
-//   scale case=game_window_rest n=OBJECTS ns_per_object=NS allocations_per_frame=A
-//   scale case=game_window_throw n=OBJECTS ns_per_object=NS allocations_per_frame=A
-//       a frame (step and present, uncapped) of the GAME scene in a 540 x 960 window drawn by
-//       the software renderer, at rest and while the hook is steered up through the catch
-//   window case=NAME fps=F first_frame_ms=T peak_mib=M
-//       the real program under the same display: frames a second it keeps over 600 frames,
-//       start to the exit after its first presented frame, and its peak resident memory
-// Every figure is the median of several runs. Without a display the case says so and prints
-// nothing else.
+// The window on the real video path: run it under a display, as
+//   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/deepcast_bench window
+// It prints one line per figure, as key=value pairs after the line's kind:
+//   scale case=game_window_at_rest n=TOKENS ns_per_object=NS allocations_per_frame=A
+//   scale case=game_window_throw n=TOKENS ns_per_object=NS allocations_per_frame=A
+//       a frame of the GAME scene (step and present, not held to 60 a second) in a 540 x 960
+//       window drawn by the software renderer: the median frame at rest, and the frames of a whole
+//       throw on average; n is the tokens in the field, as in the headless scale cases
+//   window case=program fps=F first_frame_ms=T peak_mib=M
+//       the real program in the same display with --software: the frames a second it keeps over
+//       600 frames, the median time from its start to its exit after its first presented frame,
+//       and its peak resident memory
+// Without a display it says so and prints no figure.
 #include <algorithm>
 #include <chrono>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Scripts/Hook/Hook.h"
 #include "bench/Bench.h"
 #include "bench/Program.h"
-#include "engine/automation/ScriptRunner.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
+#include "engine/input/Pointer.h"
 #include "engine/scene/Runtime.h"
+#include "engine/storage/SaveStore.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60;
 
-// Median frame time and allocations per frame over `frames` frames of `runtime` drawn by
-// `backend`, after a warm-up.
-void MeasureFrames(const char* name, Runtime& runtime, Backend& backend, int frames) {
-    auto frame = [&] {
-        runtime.Step(1.0f / 60);
-        backend.Present(runtime.scene());
-    };
-    for (int i = 0; i < 30; ++i) frame();
-    std::vector<double> ns(static_cast<std::size_t>(frames));
-    const std::uint64_t allocationsBefore = bench::Allocations();
-    for (double& sample : ns) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        sample = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                     .count();
-    }
-    const double allocations =
-        static_cast<double>(bench::Allocations() - allocationsBefore) / frames;
-    std::sort(ns.begin(), ns.end());
-    const std::size_t objects = runtime.scene().objects().size();
-    std::printf("scale case=%s n=%zu ns_per_object=%.1f allocations_per_frame=%.2f\n", name,
-                objects, ns[ns.size() / 2] / static_cast<double>(objects), allocations);
+void Print(const char* name, std::size_t tokens, double frameNs, double allocations) {
+    std::printf("scale case=%s n=%zu ns_per_object=%.1f allocations_per_frame=%.2f\n", name, tokens,
+                frameNs / static_cast<double>(std::max<std::size_t>(tokens, 1)), allocations);
 }
 
 void GameInAWindow() {
+    SaveStore store;
+    SaveStore::SetCurrent(&store);
+    Pointer::Set(false, {});
     SdlBackendOptions options;
     options.softwareRenderer = true;
     options.contentRoot = DEEPCAST_CONTENT_DIR;
@@ -64,14 +57,52 @@ void GameInAWindow() {
     }
     Runtime runtime;
     RegisterScenes(runtime);
-    runtime.OpenScene("GAME");
-    MeasureFrames("game_window_rest", runtime, *backend, 300);
+    runtime.OpenScene(kGameSceneName);
+    auto frame = [&] {
+        runtime.Step(kFrame);
+        backend->Present(runtime.scene());
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    const std::size_t tokens = runtime.scene().FindAllWithTag("HookedHero").size();
 
-    // Into the throw as a player plays it, then the hook steered while the camera rises.
-    std::ostringstream out, err;
-    ScriptRunner runner(*backend, runtime, out, err);
-    runner.Run("tap StartThrowButton\nwait 2.5\nhold 540 960\nmove 300 900\n", "throw");
-    MeasureFrames("game_window_throw", runtime, *backend, 120);
+    std::vector<double> ns(300);
+    std::uint64_t allocations = bench::Allocations();
+    for (double& sample : ns) {
+        auto start = Clock::now();
+        frame();
+        sample = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    allocations = bench::Allocations() - allocations;
+    std::nth_element(ns.begin(), ns.begin() + ns.size() / 2, ns.end());
+    Print("game_window_at_rest", tokens, ns[ns.size() / 2],
+          static_cast<double>(allocations) / static_cast<double>(ns.size()));
+
+    // A whole throw, from the press to its end, once a first throw has warmed the scene up.
+    Hook* hook = nullptr;
+    for (const auto& object : runtime.scene().objects())
+        if ((hook = object->GetComponent<Hook>())) break;
+    if (!hook) {
+        std::printf("window: the GAME scene has no hook\n");
+        return;
+    }
+    bool ended = false;
+    Subscription ending = Hook::onThrowEnding.Subscribe([&] { ended = true; });
+    auto throwOnce = [&] {
+        ended = false;
+        hook->ResetThrowCount();
+        hook->StartThrow();
+        int frames = 0;
+        for (; !ended && frames < 3600; ++frames) frame();
+        return frames;
+    };
+    throwOnce();
+    allocations = bench::Allocations();
+    auto start = Clock::now();
+    const int frames = throwOnce();
+    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    allocations = bench::Allocations() - allocations;
+    Print("game_window_throw", tokens, elapsed / frames, static_cast<double>(allocations) / frames);
+    SaveStore::SetCurrent(nullptr);
 }
 
 void TheProgram() {
