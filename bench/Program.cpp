@@ -63,7 +63,6 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& script, i
     ProgramRun result;
     std::vector<double> wallMs, peakMib;
     for (int i = 0; i <= runs; ++i) {
-        fs::remove(dir / "progress.db");
         auto start = std::chrono::steady_clock::now();
         pid_t child = 0;
         int status = 0;
@@ -74,7 +73,7 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& script, i
             result.why = "deepcast " + arguments + " did not run to a clean exit";
             break;
         }
-        if (i == 0) continue;  // the first run fills the file cache
+        if (i == 0) continue;  // the first run fills the file cache and makes the store
         wallMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());

@@ -14,8 +14,9 @@ struct ProgramRun {
     double medianPeakMib = 0;  // the program's own peak resident memory
 };
 
-// Runs the real deepcast program `runs` times (after one run not counted) with `arguments`, a
-// fresh store and a script holding `script`, and gives the medians.
+// Runs the real deepcast program `runs` times (after one run not counted, which makes its store)
+// with `arguments` and a script holding `script`, as a player starts it again and again, and
+// gives the medians.
 ProgramRun RunProgram(const std::string& arguments, const std::string& script, int runs);
 
 }  // namespace bench

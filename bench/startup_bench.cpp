@@ -1,7 +1,7 @@
 // Start-up of the real program without a window. Prints:
 //   startup case=headless first_frame_ms=T peak_mib=M
-// the median wall time from its start to its exit after one stepped frame of the GAME scene
-// (store, content and scene included), and its peak resident memory.
+// the median wall time from its start to its exit after one stepped frame of the GAME scene (an
+// existing store, the content and the scene included), and its peak resident memory.
 #include <cstdio>
 
 #include "bench/Bench.h"
