@@ -45,8 +45,12 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
 }
 
 ScaledCopies::~ScaledCopies() {
-    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
-    SDL_FreeSurface(scratch_);
+    for (auto& [key, copy] : copies_) Free(copy);
+}
+
+void ScaledCopies::Free(const Copy& copy) {
+    SDL_FreeSurface(copy.view);
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
@@ -63,29 +67,30 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
     if (auto unused = Unused(key); unused != copies_.end()) {
         Copy& copy = unused->second;
         if (copy.capacityWidth < width || copy.capacityHeight < height) {
-            SDL_Texture* bigger = MakeCopy(texture, std::max(copy.capacityWidth, WithRoom(width)),
-                                           std::max(copy.capacityHeight, WithRoom(height)));
-            if (!bigger) return nullptr;
-            SDL_DestroyTexture(copy.texture);
-            copy.texture = bigger;
-            SDL_QueryTexture(bigger, nullptr, nullptr, &copy.capacityWidth, &copy.capacityHeight);
+            Copy bigger = MakeCopy(texture, std::max(copy.capacityWidth, WithRoom(width)),
+                                   std::max(copy.capacityHeight, WithRoom(height)));
+            if (!bigger.texture) return nullptr;
+            Free(copy);
+            copy = bigger;
         }
         auto node = copies_.extract(unused);
         node.key() = key;
-        node.mapped().lastUsed = frame_;
-        SDL_Texture* target = node.mapped().texture;
+        Copy& moved = node.mapped();
+        moved.lastUsed = frame_;
+        bool scaled = Scale(pixels, source, moved, width, height, flip);
+        SDL_Texture* drawn = moved.texture;
         copies_.insert(std::move(node));
-        return Scale(pixels, source, target, width, height, flip) ? target : nullptr;
+        return scaled ? drawn : nullptr;
     }
 
-    SDL_Texture* made = MakeCopy(texture, width, height);
-    if (!made) return nullptr;
-    if (!Scale(pixels, source, made, width, height, flip)) {
-        SDL_DestroyTexture(made);
+    Copy made = MakeCopy(texture, width, height);
+    if (!made.texture || !Scale(pixels, source, made, width, height, flip)) {
+        Free(made);
         return nullptr;
     }
-    copies_.emplace(key, Copy{made, width, height, frame_});
-    return made;
+    made.lastUsed = frame_;
+    copies_.emplace(key, made);
+    return made.texture;
 }
 
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
@@ -96,48 +101,53 @@ ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
     });
 }
 
-SDL_Texture* ScaledCopies::MakeCopy(SDL_Texture* texture, int width, int height) {
+ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, int width, int height) {
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(texture, &blend);
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (copy) SDL_SetTextureBlendMode(copy, blend);
+    Copy copy;
+    copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!copy.texture) return copy;
+    SDL_SetTextureBlendMode(copy.texture, blend);
+    copy.capacityWidth = width;
+    copy.capacityHeight = height;
     return copy;
 }
 
-bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Texture* copy, int width,
+bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, Copy& copy, int width,
                          int height, SDL_RendererFlip flip) {
-    if (!scratch_ || scratch_->format->format != pixels->format->format || scratch_->w < width ||
-        scratch_->h < height) {
-        int w = std::max(width, scratch_ ? scratch_->w : 0);
-        int h = std::max(height, scratch_ ? scratch_->h : 0);
-        SDL_FreeSurface(scratch_);
-        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pixels->format->format);
-        if (!scratch_) return false;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy.texture, nullptr, &memory, &pitch) != 0) return false;
+    if (!copy.view || copy.view->pixels != memory || copy.view->pitch != pitch) {
+        SDL_FreeSurface(copy.view);
+        copy.view = SDL_CreateRGBSurfaceWithFormatFrom(
+            memory, copy.capacityWidth, copy.capacityHeight, 32, pitch, pixels->format->format);
     }
-    SDL_Rect from = source;
-    SDL_Rect area{0, 0, width, height};
-    if (width == source.w && height == source.h) {
+    bool scaled = copy.view != nullptr;
+    if (scaled && width == source.w && height == source.h) {
         // Only mirrored: the pixels as they are.
         for (int y = 0; y < height; ++y)
-            std::memcpy(static_cast<Uint8*>(scratch_->pixels) + y * scratch_->pitch,
+            std::memcpy(static_cast<Uint8*>(copy.view->pixels) + y * copy.view->pitch,
                         static_cast<const Uint8*>(pixels->pixels) + (source.y + y) * pixels->pitch +
                             source.x * 4,
                         static_cast<std::size_t>(width) * 4);
-    } else if (SDL_SoftStretchLinear(pixels, &from, scratch_, &area) != 0) {
-        return false;
+    } else if (scaled) {
+        SDL_Rect from = source;
+        SDL_Rect area{0, 0, width, height};
+        scaled = SDL_SoftStretchLinear(pixels, &from, copy.view, &area) == 0;
     }
-    Mirror(*scratch_, width, height, flip);
-    return SDL_UpdateTexture(copy, &area, scratch_->pixels, scratch_->pitch) == 0;
+    if (scaled) Mirror(*copy.view, width, height, flip);
+    SDL_UnlockTexture(copy.texture);
+    return scaled;
 }
 
 void ScaledCopies::EndFrame() {
     ++frame_;
     std::erase_if(copies_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-        SDL_DestroyTexture(item.second.texture);
+        Free(item.second);
         return true;
     });
 }

@@ -52,24 +52,26 @@ class ScaledCopies {
         std::size_t operator()(const Key& key) const;
     };
     struct Copy {
-        SDL_Texture* texture;
-        int capacityWidth, capacityHeight;
-        std::uint64_t lastUsed;
+        SDL_Texture* texture = nullptr;  // streaming, so it is scaled into where it lies
+        SDL_Surface* view = nullptr;     // the texture's pixels as a surface, while they stay put
+        int capacityWidth = 0, capacityHeight = 0;
+        std::uint64_t lastUsed = 0;
     };
     using Map = std::unordered_map<Key, Copy, KeyHash>;
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
-    SDL_Texture* MakeCopy(SDL_Texture* texture, int width, int height);
-    // Scales `source` of `pixels` into the top-left `width` x `height` pixels of `copy`, through
-    // a scratch surface that is reused (scaling straight into the texture would set the blit up
-    // anew each time, which allocates).
-    bool Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Texture* copy, int width,
-               int height, SDL_RendererFlip flip);
+    // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels.
+    Copy MakeCopy(SDL_Texture* texture, int width, int height);
+    static void Free(const Copy& copy);
+    // Scales `source` of `pixels` into the top-left `width` x `height` pixels of `copy`, straight
+    // into the texture's memory. (Drawing it there through the renderer would set SDL's blit up
+    // anew each time, which allocates.)
+    static bool Scale(SDL_Surface* pixels, const SDL_Rect& source, Copy& copy, int width,
+                      int height, SDL_RendererFlip flip);
 
     SDL_Renderer* renderer_;
     Map copies_;
-    SDL_Surface* scratch_ = nullptr;
     std::uint64_t frame_ = 0;
 };
 
