@@ -11,7 +11,6 @@ namespace engine {
 // libraries it needs are loaded with it, never by a headless run. The module finds the engine in
 // the program that opens it. Its one entry point, found by kWindowModuleEntry, is a
 // CreateWindowFunction that does what CreateSdlBackend does.
-inline constexpr const char* kWindowModuleFile = "deepcast_window.so";
 inline constexpr const char* kWindowModuleEntry = "deepcast_CreateWindow";
 using CreateWindowFunction = std::unique_ptr<Backend> (*)(const SdlBackendOptions& options,
                                                           std::string& why);
