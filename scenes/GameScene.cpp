@@ -14,12 +14,13 @@ void BuildGameScene(engine::Scene& scene) {
 
     const GameManagers managers = BuildManagers(scene, content);
     BuildWorld(scene);
-    BuildBattleLane(scene);
+    const BattleLane lane = BuildBattleLane(scene);
     Hook& hook = BuildHookAndField(scene, content.hook, managers.hookStats);
 
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     BuildHud(scene, canvas, managers, hook);
+    BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
 }
 

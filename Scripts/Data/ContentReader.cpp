@@ -1,12 +1,14 @@
 #include "Scripts/Data/ContentReader.h"
 
+#include "Scripts/Extensions/NumberText.h"
+#include "engine/render/Sprites.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -202,6 +204,41 @@ bool ContentReader::ReadString(const json& object, const std::string& path, cons
     return true;
 }
 
+bool ContentReader::ReadBool(const json& object, const std::string& path, const char* key,
+                             bool& out, const char* drop) const {
+    const char* current = out ? "true" : "false";
+    const json* value = Member(object, path, key, current, drop);
+    if (!value) return false;
+    if (!value->is_boolean()) {
+        Bad(path, key, "expected true or false", *value, current, drop);
+        return false;
+    }
+    out = value->get<bool>();
+    return true;
+}
+
+bool ContentReader::ReadSprite(const json& object, const std::string& path, const char* key,
+                               engine::SpritePtr& out, const char* drop) const {
+    const std::string spritePath = Join(path, key);
+    auto sprite = object.find(key);
+    if (sprite == object.end()) {
+        Report(spritePath, std::string("missing; ") + drop);
+        return false;
+    }
+    if (!sprite->is_object()) {
+        Report(spritePath, "expected an object with image and pixelsPerUnit, got " +
+                               Describe(*sprite) + "; " + drop);
+        return false;
+    }
+    WarnUnknown(*sprite, spritePath, {"image", "pixelsPerUnit"});
+    std::string image;
+    float pixelsPerUnit = 100;
+    bool ok = ReadString(*sprite, spritePath, "image", image, drop);
+    ok &= ReadFloat(*sprite, spritePath, "pixelsPerUnit", 1, 10000, pixelsPerUnit, drop);
+    if (ok) out = engine::Sprites::Load(image, pixelsPerUnit);
+    return ok;
+}
+
 void ContentReader::WarnUnknown(const json& object, const std::string& path,
                                 std::initializer_list<std::string_view> known) const {
     for (const auto& [key, value] : object.items()) {
@@ -222,9 +259,7 @@ std::string ContentReader::Describe(const json& value) {
 }
 
 std::string ContentReader::FormatNumber(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    return ::FormatNumber(value);
 }
 
 const json* ContentReader::Member(const json& object, const std::string& path, const char* key,

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Sprite.h"
+
 // Reads one JSON content file and its fields, for every loader of the content folder. Each
 // problem is written to the debug log as one error line, "FILE: FIELD: PROBLEM", quoting at most a
 // short excerpt of the bad value, and a field that cannot be used keeps the value it had, which the
@@ -29,6 +31,11 @@ class ContentReader {
                    float min, float max, float& out, const char* drop = nullptr) const;
     bool ReadString(const nlohmann::json& object, const std::string& path, const char* key,
                     std::string& out, const char* drop) const;
+    bool ReadBool(const nlohmann::json& object, const std::string& path, const char* key, bool& out,
+                  const char* drop = nullptr) const;
+    // A sprite given as {"image": ..., "pixelsPerUnit": ...}; loaded only when both are good.
+    bool ReadSprite(const nlohmann::json& object, const std::string& path, const char* key,
+                    engine::SpritePtr& out, const char* drop) const;
 
     // A misspelt field name would otherwise be ignored silently; the game's own names keep
     // their historic spellings ("minLenght"), so a "corrected" one is a likely slip.

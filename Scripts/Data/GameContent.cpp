@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Scripts/Data/ContentReader.h"
-#include "engine/render/Sprites.h"
 
 using nlohmann::json;
 
@@ -47,25 +46,8 @@ std::optional<HookedHero::HeroType> ReadHeroType(const ContentReader& reader, co
         ok = false;
     }
 
-    std::string spritePath = ContentReader::Join(path, "sprite");
-    auto sprite = entry.find("sprite");
-    std::string image;
-    float pixelsPerUnit = 100;
-    if (sprite == entry.end()) {
-        reader.Report(spritePath, std::string("missing; ") + kDrop);
-        ok = false;
-    } else if (!sprite->is_object()) {
-        reader.Report(spritePath, "expected an object with image and pixelsPerUnit, got " +
-                                      ContentReader::Describe(*sprite) + "; " + kDrop);
-        ok = false;
-    } else {
-        reader.WarnUnknown(*sprite, spritePath, {"image", "pixelsPerUnit"});
-        ok &= reader.ReadString(*sprite, spritePath, "image", image, kDrop);
-        ok &=
-            reader.ReadFloat(*sprite, spritePath, "pixelsPerUnit", 1, 10000, pixelsPerUnit, kDrop);
-    }
+    ok &= reader.ReadSprite(entry, path, "sprite", type.sprite, kDrop);
     if (!ok) return std::nullopt;
-    type.sprite = engine::Sprites::Load(image, pixelsPerUnit);
     return type;
 }
 

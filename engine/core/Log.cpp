@@ -64,6 +64,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (--writeDepth == 0) Compact();
 }
 
+bool Log::Listening() {
+    for (const auto& e : Sinks())
+        if (!e.removed) return true;
+    return false;
+}
+
 Log::SinkHandle& Log::SinkHandle::operator=(SinkHandle&& other) noexcept {
     if (this != &other) {
         if (id_ != 0) RemoveSink(id_);

@@ -27,6 +27,8 @@ class Log {
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
+    // Whether any sink hears a line now: a caller may skip formatting a line nobody reads.
+    static bool Listening();
 
     // Sinks stay until their handle is destroyed.
     class SinkHandle {

@@ -36,6 +36,13 @@ inline constexpr int SaturatingAdd(int a, int b) {
     return sum;
 }
 
+// a - b, held at the int range instead of overflowing.
+inline constexpr int SaturatingSubtract(int a, int b) {
+    int difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference)) return b < 0 ? INT_MAX : INT_MIN;
+    return difference;
+}
+
 inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }

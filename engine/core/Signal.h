@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -93,24 +94,25 @@ class Signal {
         std::deque<Slot> slots;
         std::uint64_t nextId = 1;
         int depth = 0;
-        bool removedAny = false;
+        std::size_t removed = 0;  // slots marked removed and not yet erased
 
         void Remove(std::uint64_t id) {
-            for (auto& slot : slots) {
-                if (slot.id == id && !slot.removed) {
-                    // The listener may be running right now, so its storage is only freed once
-                    // the outermost delivery has ended.
-                    slot.removed = true;
-                    removedAny = true;
-                    if (depth == 0) Compact();
-                    return;
-                }
-            }
+            // Slots stay in subscription order, so their ids rise: a binary search finds it.
+            auto slot = std::lower_bound(slots.begin(), slots.end(), id,
+                                         [](const Slot& s, std::uint64_t v) { return s.id < v; });
+            if (slot == slots.end() || slot->id != id || slot->removed) return;
+            // The listener may be running right now, so its storage is only freed once the
+            // outermost delivery has ended; and the removed are erased in one sweep once they
+            // are half the slots, so a crowd of listeners leaving one after another costs no
+            // scan each.
+            slot->removed = true;
+            ++removed;
+            if (depth == 0 && removed * 2 > slots.size()) Compact();
         }
         void Compact() {
-            if (!removedAny) return;
+            if (removed == 0) return;
             std::erase_if(slots, [](const Slot& s) { return s.removed; });
-            removedAny = false;
+            removed = 0;
         }
     };
     std::shared_ptr<State> state_;

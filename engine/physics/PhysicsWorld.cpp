@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -106,6 +107,189 @@ struct PhysicsBody {
     Placement placement;
 };
 
+namespace {
+
+// Positions this far out (or not finite) stay out of the grid cells and are checked one by one.
+constexpr float kGridLimit = 1e15f;
+constexpr int kMaxCellsPerSide = 1024;
+
+// How far a collider's shape reaches from its object's position.
+float ReachOf(const Collider& collider, const Placement& p) {
+    float centre = p.localCentre.Length();
+    if (collider.shape() == Collider::Shape::Circle) return centre + p.radius;
+    return centre + p.halfSize.Length();
+}
+
+}  // namespace
+
+// The bodies of one layer bucketed by their objects' positions into square cells, for nearest
+// queries. Rebuilt from scratch when stale; the buffers are kept, so a warm rebuild allocates
+// nothing.
+struct LayerGrid {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::uint64_t frame = ~std::uint64_t{0};
+    Vec2 origin{};
+    float cell = 1;
+    int columns = 0, rows = 0;
+    float maxReach = 0;
+    std::vector<int> cellStart;  // entries of cell i: [cellStart[i], cellStart[i + 1])
+    // The position beside the body, so a search reads the cells' entries in one sweep.
+    struct Entry {
+        Vec2 position;
+        const PhysicsBody* body;
+    };
+    std::vector<Entry> entries;
+    std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
+    std::vector<std::pair<int, const PhysicsBody*>> scratch;
+
+    int CellIndex(float value, float start, int count) const {
+        float at = std::floor((value - start) / cell);
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(count - 1)));
+    }
+
+    void Build(const std::vector<std::unique_ptr<PhysicsBody>>& bodies, int layer) {
+        scratch.clear();
+        outside.clear();
+        entries.clear();
+        maxReach = 0;
+        Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+        for (const auto& body : bodies) {
+            if (body->collider->gameObject().layer() != layer) continue;
+            const Placement& p = body->placement;
+            maxReach = std::max(maxReach, ReachOf(*body->collider, p));
+            if (!(std::fabs(p.position.x) < kGridLimit && std::fabs(p.position.y) < kGridLimit)) {
+                outside.push_back(body.get());
+                continue;
+            }
+            low = {std::min(low.x, p.position.x), std::min(low.y, p.position.y)};
+            high = {std::max(high.x, p.position.x), std::max(high.y, p.position.y)};
+            scratch.emplace_back(0, body.get());
+        }
+        columns = rows = 0;
+        if (scratch.empty()) return;
+        // About four bodies per cell, were they spread evenly over the area they cover: fighters
+        // crowd, and larger cells mean fewer rings to search around a crowd's edge.
+        Vec2 extent{std::max(high.x - low.x, 1e-3f), std::max(high.y - low.y, 1e-3f)};
+        cell = 2 * std::sqrt(extent.x * extent.y / static_cast<float>(scratch.size()));
+        cell = std::max({cell, extent.x / kMaxCellsPerSide, extent.y / kMaxCellsPerSide, 1e-3f});
+        origin = low;
+        columns = std::min(kMaxCellsPerSide, static_cast<int>(extent.x / cell) + 1);
+        rows = std::min(kMaxCellsPerSide, static_cast<int>(extent.y / cell) + 1);
+        cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+        for (auto& [index, body] : scratch) {
+            Vec2 at = body->placement.position;
+            index = CellIndex(at.y, origin.y, rows) * columns + CellIndex(at.x, origin.x, columns);
+            ++cellStart[static_cast<std::size_t>(index) + 1];
+        }
+        for (std::size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
+        entries.resize(scratch.size());
+        // Counting sort: a second pass fills each cell from its start.
+        std::vector<int>& next = fill_;
+        next.assign(cellStart.begin(), cellStart.end() - 1);
+        for (const auto& [index, body] : scratch)
+            entries[static_cast<std::size_t>(next[static_cast<std::size_t>(index)]++)] = {
+                body->placement.position, body};
+    }
+
+    // Improves `best` (at distance `bestDistance`) with this layer's answer.
+    void Search(Vec2 centre, float radius, const PhysicsBody*& best, float& bestDistance) const {
+        // Squared distances clearly beyond the best so far are skipped without a square root;
+        // the rest are compared exactly as a plain scan compares them.
+        float skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
+        auto consider = [&](Vec2 position, const PhysicsBody* body) {
+            const Vec2 d = position - centre;
+            if (d.x * d.x + d.y * d.y > skipBeyond) return;
+            const float distance = d.Length();
+            bool better = distance < bestDistance ||
+                          (distance == bestDistance && best &&
+                           body->collider->creationIndex() < best->collider->creationIndex());
+            if (better && Overlaps(*body->collider, body->placement, centre, radius)) {
+                best = body;
+                bestDistance = distance;
+                skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
+            }
+        };
+        for (const PhysicsBody* body : outside) consider(body->placement.position, body);
+        if (columns == 0) return;
+        const int cx = CellIndex(centre.x, origin.x, columns);
+        const int cy = CellIndex(centre.y, origin.y, rows);
+        // Nothing whose position lies beyond this can touch the circle.
+        const float reach = radius + maxReach;
+        // Rings of cells around the centre's cell, clipped to the grid, until no cell left
+        // unvisited can hold anything nearer than the best so far.
+        for (int k = 0;; ++k) {
+            const int x0 = std::max(0, cx - k), x1 = std::min(columns - 1, cx + k);
+            const int y0 = std::max(0, cy - k), y1 = std::min(rows - 1, cy + k);
+            auto visitRow = [&](int y) {
+                for (int x = x0; x <= x1; ++x) VisitCell(x, y, consider);
+            };
+            auto visitColumn = [&](int x) {
+                for (int y = std::max(y0, cy - k + 1); y <= std::min(y1, cy + k - 1); ++y)
+                    VisitCell(x, y, consider);
+            };
+            if (cy - k >= 0) visitRow(cy - k);
+            if (k > 0 && cy + k < rows) visitRow(cy + k);
+            if (k > 0 && cx - k >= 0) visitColumn(cx - k);
+            if (k > 0 && cx + k < columns) visitColumn(cx + k);
+            // The small margin keeps rounding from cutting off an equally near body.
+            const float bound = DistanceBeyond(centre, x0, x1, y0, y1) * (1 - 1e-5f) - 1e-5f;
+            if (!(bound < INFINITY) || bound > reach || (best && bound > bestDistance)) return;
+        }
+    }
+
+    // Appends to `hits` every body of this layer whose shape overlaps the circle.
+    void Overlapping(Vec2 centre, float radius, std::vector<Collider*>& hits) const {
+        auto consider = [&](Vec2, const PhysicsBody* body) {
+            if (Overlaps(*body->collider, body->placement, centre, radius))
+                hits.push_back(body->collider);
+        };
+        for (const PhysicsBody* body : outside) consider(body->placement.position, body);
+        if (columns == 0) return;
+        const float reach = radius + maxReach;
+        const int x0 = CellIndex(centre.x - reach, origin.x, columns);
+        const int x1 = CellIndex(centre.x + reach, origin.x, columns);
+        const int y0 = CellIndex(centre.y - reach, origin.y, rows);
+        const int y1 = CellIndex(centre.y + reach, origin.y, rows);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) VisitCell(x, y, consider);
+    }
+
+  private:
+    template <typename Consider>
+    void VisitCell(int x, int y, Consider& consider) const {
+        const std::size_t i = static_cast<std::size_t>(y) * columns + x;
+        for (int e = cellStart[i]; e < cellStart[i + 1]; ++e) {
+            const Entry& entry = entries[static_cast<std::size_t>(e)];
+            consider(entry.position, entry.body);
+        }
+    }
+
+    // The distance from `p` to the nearest grid cell outside the block of cells [x0, x1] x
+    // [y0, y1]; infinite when the block covers the grid.
+    float DistanceBeyond(Vec2 p, int x0, int x1, int y0, int y1) const {
+        const float left = origin.x + static_cast<float>(x0) * cell;
+        const float right = origin.x + static_cast<float>(x1 + 1) * cell;
+        const float bottom = origin.y + static_cast<float>(y0) * cell;
+        const float top = origin.y + static_cast<float>(y1 + 1) * cell;
+        const float gridLeft = origin.x, gridRight = origin.x + static_cast<float>(columns) * cell;
+        const float gridBottom = origin.y, gridTop = origin.y + static_cast<float>(rows) * cell;
+        auto toRect = [p](float minX, float maxX, float minY, float maxY) {
+            const float dx = std::max({minX - p.x, 0.0f, p.x - maxX});
+            const float dy = std::max({minY - p.y, 0.0f, p.y - maxY});
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        float nearest = INFINITY;
+        if (x0 > 0) nearest = std::min(nearest, toRect(gridLeft, left, gridBottom, gridTop));
+        if (x1 < columns - 1)
+            nearest = std::min(nearest, toRect(right, gridRight, gridBottom, gridTop));
+        if (y0 > 0) nearest = std::min(nearest, toRect(left, right, gridBottom, bottom));
+        if (y1 < rows - 1) nearest = std::min(nearest, toRect(left, right, top, gridTop));
+        return nearest;
+    }
+
+    std::vector<int> fill_;
+};
+
 // Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
 // sleeping: Box2D reports contacts only when a body is dynamic, and a body moved only by
 // SetTransform would otherwise fall asleep and miss contacts. Sensors give begin events with no
@@ -116,6 +300,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
+    // Changes with every placement, addition and removal: the nearest-query grids are rebuilt
+    // when it (or the frame) differs from what they were built from.
+    std::uint64_t version = 0;
+    std::array<LayerGrid, Layers::kCount> grids;
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
     std::array<std::uint32_t, Layers::kCount> touches;
@@ -156,19 +344,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     // Moves every body whose object moved (or whose shape changed) since it was last placed, and
-    // filters again the contacts of those whose object changed layer.
+    // filters again the contacts of those whose object changed layer. A body whose layer touches
+    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it.
     void Sync() {
         for (const auto& body : bodies) {
             b2Fixture& fixture = *body->body->GetFixtureList();
-            if (int layer = body->collider->gameObject().layer();
-                layer != fixture.GetFilterData().categoryBits)
-                Refilter(fixture, layer);
+            const int layer = body->collider->gameObject().layer();
+            if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
+            const b2BodyType type =
+                touches[static_cast<std::size_t>(layer)] == 0 ? b2_staticBody : b2_dynamicBody;
+            if (body->body->GetType() != type) body->body->SetType(type);
             Placement now = PlacementOf(*body->collider);
             if (now == body->placement) continue;
             ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
             // Also refreshes the broad-phase bounds of the changed shape.
             body->body->SetTransform(ToB2(now.position), now.angle);
             body->placement = now;
+            ++version;
         }
     }
 };
@@ -213,6 +405,7 @@ void PhysicsWorld::Add(Collider& collider) {
 
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
+    ++impl_->version;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -225,6 +418,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     bodies[index]->index = index;
     impl_->spare.push_back(std::move(bodies.back()));
     bodies.pop_back();
+    ++impl_->version;
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -322,6 +516,49 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
         return x->creationIndex() < y->creationIndex();
     });
     return hits;
+}
+
+LayerGrid& PhysicsWorld::GridOf(int layer) {
+    LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
+    if (grid.version != impl_->version || grid.frame != Time::frameCount()) {
+        grid.Build(impl_->bodies, layer);
+        grid.version = impl_->version;
+        grid.frame = Time::frameCount();
+    }
+    return grid;
+}
+
+Collider* PhysicsWorld::NearestInCircle(Vec2 centre, float radius, std::uint32_t layerMask) {
+    radius = std::max(0.0f, radius);
+    const PhysicsBody* best = nullptr;
+    float bestDistance = INFINITY;
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Search(centre, radius, best, bestDistance);
+    return best ? best->collider : nullptr;
+}
+
+void PhysicsWorld::OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_t layerMask,
+                                         std::vector<Collider*>& hits) {
+    radius = std::max(0.0f, radius);
+    hits.clear();
+    for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Overlapping(centre, radius, hits);
+    std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
+        return x->creationIndex() < y->creationIndex();
+    });
+}
+
+void Physics::OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,
+                                    std::uint32_t layerMask, std::vector<Collider*>& hits) {
+    hits.clear();
+    if (auto* world = scene.FindService<PhysicsWorld>())
+        world->OverlapCircleFromGrid(centre, radius, layerMask, hits);
+}
+
+Collider* Physics::NearestInCircle(Scene& scene, Vec2 centre, float radius,
+                                   std::uint32_t layerMask) {
+    auto* world = scene.FindService<PhysicsWorld>();
+    return world ? world->NearestInCircle(centre, radius, layerMask) : nullptr;
 }
 
 std::vector<Collider*> Physics::OverlapCircleAll(Scene& scene, Vec2 centre, float radius,

@@ -24,7 +24,14 @@ DrawItem SpriteRenderer::DrawData() const {
     item.size = {unitSize.x * std::fabs(scale.x), unitSize.y * std::fabs(scale.y)};
     item.flipX = scale.x < 0;
     item.flipY = scale.y < 0;
+    // A rotation that turns the picture over (half round the vertical axis) shows as a mirror
+    // image: its x and y axes, seen from the camera, then make a left-handed pair.
     Vec3 xAxis = t.rotation().Rotate({1, 0, 0});
+    Vec3 yAxis = t.rotation().Rotate({0, 1, 0});
+    if (xAxis.x * yAxis.y - xAxis.y * yAxis.x < 0) {
+        item.flipX = !item.flipX;
+        xAxis = xAxis * -1;
+    }
     item.rotation = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
     return item;
 }

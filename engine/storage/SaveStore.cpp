@@ -501,13 +501,18 @@ void SaveStore::Begin() {
 void SaveStore::Commit() {
     if (--transactionDepth_ > 0 || !db_) return;
     // Without an open transaction (BEGIN failed) each write already went through on its own.
-    if (sqlite3_get_autocommit(db_)) return;
-    bool ok = sqlite3_step(commit_) == SQLITE_DONE;
-    ReportWrite(ok);
-    sqlite3_reset(commit_);
-    // A failed commit (disk full) must not leave the transaction open, or every later write would
-    // join it and be lost with it; the values stay in memory.
-    if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_)) {
+        bool ok = sqlite3_step(commit_) == SQLITE_DONE;
+        ReportWrite(ok);
+        sqlite3_reset(commit_);
+        // A failed commit (disk full) must not leave the transaction open, or every later write
+        // would join it and be lost with it; the values stay in memory.
+        if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (flushAtCommit_) {
+        flushAtCommit_ = false;
+        Flush();
+    }
 }
 
 SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) {
@@ -519,6 +524,11 @@ SaveStore::Transaction::~Transaction() {
 }
 
 void SaveStore::Flush() {
+    // A checkpoint cannot run while this connection holds a write open.
+    if (db_ && transactionDepth_ > 0) {
+        flushAtCommit_ = true;
+        return;
+    }
     if (db_ && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                          nullptr) != SQLITE_OK) {
         Log::Error("Cannot flush save file " + path_.string() + " (" + sqlite3_errmsg(db_) + ")");

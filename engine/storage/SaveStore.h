@@ -59,7 +59,7 @@ class SaveStore {
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Checkpoints the write-ahead log into the main file.
+    // Checkpoints the write-ahead log into the main file; inside a transaction, once it commits.
     void Flush();
 
     // Makes every write of its lifetime one commit: a killed process leaves all of them in the
@@ -121,6 +121,7 @@ class SaveStore {
     sqlite3_stmt* commit_ = nullptr;
     bool writeFailing_ = false;
     int transactionDepth_ = 0;
+    bool flushAtCommit_ = false;
     Trouble untold_ = Trouble::None;
     std::vector<Trouble> told_;
 };

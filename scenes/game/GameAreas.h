@@ -4,9 +4,12 @@
 // them. A control is found by where it sits on screen.
 
 class DataManager;
+class EnemyTowerController;
+class GameManager;
 class Hook;
 class HookManager;
 class PopUpController;
+class TowerController;
 class UIManager;
 struct GameContent;
 struct HookSettings;
@@ -28,8 +31,20 @@ GameManagers BuildManagers(engine::Scene& scene, const GameContent& content);
 // WorldArea.cpp: the main camera at rest and the water below it, with its bubbles and rocks.
 void BuildWorld(engine::Scene& scene);
 
-// BattleLaneArea.cpp: the lane above the water, from the surface up to the top bar.
-void BuildBattleLane(engine::Scene& scene);
+// BattleLaneArea.cpp: the lane above the water, from the surface up to the top bar: both towers
+// with their health bars, the units' spawn points and parents, and the battle director with the
+// hero templates, all from battle.json.
+struct BattleLane {
+    TowerController& tower;
+    EnemyTowerController& enemyTower;
+    GameManager& director;
+};
+BattleLane BuildBattleLane(engine::Scene& scene);
+// BattleLaneArea.cpp: the battle's controls: the towers' health labels, the power-up bar under
+// the wallet, the game-speed button beside the lane, and the in-battle and menu tower upgrades
+// over the hook panel's tower rows.
+void BuildBattleControls(engine::Scene& scene, engine::GameObject& canvas, const BattleLane& lane,
+                         Hook& hook);
 
 // HookArea.cpp: the hook on its line, its sounds, and the token field it fishes in.
 Hook& BuildHookAndField(engine::Scene& scene, const HookSettings& settings, HookManager& stats);

@@ -90,3 +90,27 @@ TEST(Signal, DestroyedComponentIsNeverCalled) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(announced.ListenerCount(), 0u);
 }
+
+TEST(SignalTest, ManyListenersLeavingInAnyOrderLeaveTheRestInOrder) {
+    Signal<int> signal;
+    std::vector<int> heard;
+    std::vector<Subscription> subscriptions;
+    for (int i = 0; i < 100; ++i)
+        subscriptions.push_back(signal.Subscribe([&heard, i](int) { heard.push_back(i); }));
+    // Every third leaves, from the back, then a few more from the front, between raises.
+    for (int i = 99; i >= 0; i -= 3) subscriptions[static_cast<std::size_t>(i)].Reset();
+    signal.Raise(0);
+    for (int i = 1; i < 12; i += 3) subscriptions[static_cast<std::size_t>(i)].Reset();
+    heard.clear();
+    signal.Raise(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 100; ++i)
+        if (i % 3 != 0 && !(i < 12 && i % 3 == 1)) expected.push_back(i);
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(signal.ListenerCount(), expected.size());
+    subscriptions.push_back(signal.Subscribe([&heard](int) { heard.push_back(1000); }));
+    heard.clear();
+    signal.Raise(2);
+    EXPECT_EQ(heard.back(), 1000);
+    EXPECT_EQ(heard.size(), expected.size() + 1);
+}

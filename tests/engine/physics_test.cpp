@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -237,6 +239,28 @@ TEST_F(PhysicsTest, LayersToldNotToTouchMakeNoContactsButStillAnswerQueries) {
     EXPECT_FALSE(world.LayersTouch(8, 32));
 }
 
+// A layer cut off from every layer (kept out of the physics step) still answers every query and
+// begins its contacts again once it may touch something.
+TEST_F(PhysicsTest, ALayerThatTouchesNothingAnswersQueriesAndCanTouchAgain) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    for (int other = 0; other < Layers::kCount; ++other) world.SetLayersTouch(7, other, false);
+    auto& a = Make("a", {0, 0});
+    auto& b = Make("b", {0.5f, 0});
+    auto& plain = Make("plain", {-0.5f, 0});
+    a.gameObject().setLayer(7);
+    b.gameObject().setLayer(7);
+    runtime.StepFrames(2, kFrame);
+    EXPECT_TRUE(Take().empty());
+    MoveTo(b, {3, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Query({3, 0}, 0.6f, LayerMask::Of(7)), std::vector<std::string>{"b"});
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {2, 0}, 5, LayerMask::Of(7)), &b);
+
+    world.SetLayersTouch(7, 0, true);  // the plain collider's layer
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision plain", "plain collision a"}));
+}
+
 TEST_F(PhysicsTest, QueriesUseTheExactShapeWhereverTheObjectIsNow) {
     struct Case {
         const char* name;
@@ -345,6 +369,94 @@ TEST_F(PhysicsTest, ListenersMayDestroyOrDeactivateObjectsDuringTheReports) {
     MoveTo(wall, {5, 0});
     runtime.Step(kFrame);
     EXPECT_EQ(Take(), (Journal{"shield trigger wall", "wall trigger shield"}));
+}
+
+// The plain answer the nearest query must give: of the overlap query's colliders, in its order,
+// the first whose object is strictly nearer than every one before it.
+Collider* NearestByScan(Scene& scene, Vec2 centre, float radius, std::uint32_t mask) {
+    Collider* best = nullptr;
+    float bestDistance = INFINITY;
+    for (Collider* c : Physics::OverlapCircleAll(scene, centre, radius, mask)) {
+        float distance = (c->transform().position().xy() - centre).Length();
+        if (distance < bestDistance) {
+            best = c;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
+    std::mt19937 random(12345);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int compared = 0, found = 0;
+    for (int sceneIndex = 0; sceneIndex < 60; ++sceneIndex) {
+        Scene s;
+        const int count = 1 + pick(sceneIndex < 30 ? 40 : 400);
+        // Half the scenes sit on a coarse lattice, so equal distances (ties) are common.
+        const bool lattice = sceneIndex % 2 == 0;
+        const float spread = sceneIndex % 3 == 0 ? 3 : 40;
+        for (int i = 0; i < count; ++i) {
+            GameObject& object = s.CreateObject("c" + std::to_string(i));
+            Vec2 at = lattice ? Vec2{std::round(uniform(-spread, spread)),
+                                     std::round(uniform(-spread, spread))}
+                              : Vec2{uniform(-spread, spread), uniform(-spread, spread)};
+            object.transform().setPosition({at.x, at.y, 0});
+            object.transform().setLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+            object.transform().setLocalRotation(Quat::Euler(0, 0, uniform(0, 360)));
+            object.setLayer(pick(4));
+            Collider* collider;
+            if (pick(3) == 0) {
+                auto& box = object.AddComponent<BoxCollider>();
+                box.size = {uniform(0.1f, 3), uniform(0.1f, 3)};
+                collider = &box;
+            } else {
+                auto& circle = object.AddComponent<CircleCollider>();
+                circle.radius = uniform(0, 2);
+                collider = &circle;
+            }
+            if (pick(4) == 0) collider->offset = {uniform(-2, 2), uniform(-2, 2)};
+            if (pick(10) == 0) collider->setEnabled(false);
+        }
+        for (int q = 0; q < 40; ++q) {
+            Vec2 centre = lattice ? Vec2{std::round(uniform(-spread, spread)),
+                                         std::round(uniform(-spread, spread))}
+                                  : Vec2{uniform(-spread * 1.5f, spread * 1.5f),
+                                         uniform(-spread * 1.5f, spread * 1.5f)};
+            if (q % 8 == 0) centre = centre * 6;  // far outside the crowd
+            float radius = pick(5) == 0 ? 100 : uniform(0, spread * 2);
+            std::uint32_t mask = static_cast<std::uint32_t>(1 + pick(15));
+            Collider* expected = NearestByScan(s, centre, radius, mask);
+            Collider* nearest = Physics::NearestInCircle(s, centre, radius, mask);
+            ASSERT_EQ(nearest, expected)
+                << "scene " << sceneIndex << " query " << q << " at " << centre.x << ", "
+                << centre.y << " radius " << radius << " mask " << mask;
+            std::vector<Collider*> fromGrid;
+            Physics::OverlapCircleFromGrid(s, centre, radius, mask, fromGrid);
+            ASSERT_EQ(fromGrid, Physics::OverlapCircleAll(s, centre, radius, mask))
+                << "scene " << sceneIndex << " query " << q;
+            ++compared;
+            found += expected ? 1 : 0;
+        }
+    }
+    // The scenes are varied enough that both answers, some collider and none, are compared.
+    EXPECT_GT(found, compared / 3);
+    EXPECT_LT(found, compared);
+}
+
+TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
+    auto& far = Make("far", {5, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), &far);
+    auto& near = Make("near", {1, 0});
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), &near);
+    near.setEnabled(false);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), &far);
+    far.gameObject().SetActive(false);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), nullptr);
 }
 
 }  // namespace

@@ -208,6 +208,19 @@ TEST_F(RenderTest, DrawDataFollowsScaleRotationPivotAndMirroring) {
         EXPECT_EQ(item.color, (Color{1, 0, 0, 0.5f})) << c.what;
         EXPECT_EQ(item.sprite, sprite) << c.what;
     }
+
+    // Turned half round the vertical axis (as enemies are spawned, to face the heroes): the
+    // picture is mirrored, not upside down.
+    GameObject& turned = scene.CreateObject("turned");
+    turned.transform().setPosition({1, 1, 0});
+    turned.transform().setRotation(Quat::Euler(0, 180, 0));
+    auto& renderer = turned.AddComponent<SpriteRenderer>();
+    renderer.sprite = sprite;
+    DrawItem item = renderer.DrawData();
+    ExpectNear(item.center, {0, 1.5f}, "turned");
+    EXPECT_NEAR(item.rotation, 0, 1e-3f);
+    EXPECT_TRUE(item.flipX);
+    EXPECT_FALSE(item.flipY);
 }
 
 TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {

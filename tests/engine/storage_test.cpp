@@ -153,6 +153,24 @@ TEST_F(SaveStoreTest, SetThatReturnedSurvivesSigkill) {
     EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 250}, {"depth", Kind::Float, 42.5}}));
 }
 
+// A flush asked for inside a transaction (a caller that saves and flushes, called by one that
+// makes several saves one commit) waits for the commit rather than failing.
+TEST_F(SaveStoreTest, FlushInsideATransactionHappensAtItsCommit) {
+    {
+        SaveStore store(path_);
+        LogCapture log;
+        {
+            SaveStore::Transaction commit(store);
+            store.SetInt("a", 1);
+            store.Flush();
+            store.SetInt("b", 2);
+        }
+        for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+    }
+    SaveStore store(path_);
+    EXPECT_EQ(store.Entries(), (Entries{{"a", Kind::Int, 1}, {"b", Kind::Int, 2}}));
+}
+
 // A child killed inside a transaction's scope or just after it: the file holds all of the
 // transaction's writes or none of them.
 TEST_F(SaveStoreTest, TransactionIsOneCommitUnderSigkill) {

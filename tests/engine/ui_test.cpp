@@ -6,8 +6,10 @@
 
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FollowWorld.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -686,6 +688,30 @@ TEST_F(UiTest, AnchoredPositionTweensOnGameTime) {
     Destroy(gone);
     runtime.StepFrames(2, kDt);
     EXPECT_FALSE(tween.IsActive()) << "ends silently with its object";
+}
+
+TEST_F(UiTest, FollowWorldKeepsANodeOverItsTargetAsTheCameraMoves) {
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.AddComponent<Camera>().orthographicSize = 16;  // 60 reference pixels a metre
+    GameObject& tower = scene.CreateObject("Tower");
+    tower.transform().setPosition({-6, 4, 0});
+    GameObject& canvas = MakeCanvas();
+    GameObject& label = MakeBox("Label", canvas, {0, 0, 100, 40});
+    auto& follow = label.AddComponent<FollowWorld>();
+    follow.target = tower.transform();
+    follow.worldOffset = {0, 2};
+    runtime.Step(kDt);
+    auto at = [&] { return label.GetComponent<RectTransform>()->anchoredPosition; };
+    EXPECT_NEAR(at().x, 540 - 6 * 60, 1e-3f);
+    EXPECT_NEAR(at().y, 960 + 6 * 60, 1e-3f);
+    cameraObject.transform().setPosition({0, -20, 0});  // the dive: the tower leaves the top
+    runtime.Step(kDt);
+    EXPECT_NEAR(at().y, 960 + 26 * 60, 1e-3f);
+    Destroy(tower);
+    runtime.Step(kDt);
+    runtime.Step(kDt);
+    EXPECT_NEAR(at().y, 960 + 26 * 60, 1e-3f);  // no target: it stays
 }
 
 }  // namespace

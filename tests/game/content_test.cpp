@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Data/BattleContent.h"
 #include "Scripts/Data/ContentReader.h"
 #include "Scripts/Data/GameContent.h"
+#include "Scripts/Hero/SO/IceMageSO.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -251,6 +253,77 @@ TEST_F(ContentFileTest, MissingFilesFallBackToDefaults) {
     EXPECT_EQ(content.wallet.gold, 0);
     EXPECT_TRUE(content.hook.heroTypes.empty());
     EXPECT_EQ(content.hook.costs.size(), kDefaultCosts.size());
+}
+
+TEST(ShippedContent, BattleNumbersLoadAndFollowTheDesign) {
+    LogCapture log;
+    const BattleSettings battle =
+        BattleSettings::Load(std::string(DEEPCAST_SOURCE_CONTENT_DIR) + "/battle.json");
+    for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+
+    for (const char* name : {"Angel", "Range Angel", "Angel Man", "Ice Golem"})
+        EXPECT_TRUE(battle.Hero(name)) << name;
+    EXPECT_TRUE(dynamic_cast<const IceMageSO*>(battle.Hero("Ice Golem").get()));
+    EXPECT_TRUE(battle.Hero("Angel Man")->isAreaOfEffect);
+    ASSERT_EQ(battle.enemies.size(), 3u);
+    for (const auto& kind : battle.enemies) {
+        ASSERT_EQ(kind.levels.size(), 13u) << kind.name;
+        for (int level = 0; level <= 12; ++level)
+            EXPECT_EQ(battle.Enemy(kind.name, level)->enemyLevel, level);
+        // A first-arena enemy takes two or three Angel hits; an Angel survives a handful of its.
+        const int angelHits = (kind.levels[0]->GetEnemyHealth() + 34) / 35;
+        EXPECT_GE(angelHits, 2) << kind.name;
+        EXPECT_LE(angelHits, 5) << kind.name;
+        EXPECT_GE(battle.Hero("Angel")->maxHealth / kind.levels[0]->GetEnemyDamage(), 4)
+            << kind.name;
+    }
+    EXPECT_GE(battle.arenaWinReward.size(), 13u);
+    EXPECT_TRUE(std::is_sorted(battle.powerUpLevel.begin(), battle.powerUpLevel.end()));
+    EXPECT_GT(battle.tower->maxHealth, 0);
+}
+
+TEST_F(ContentFileTest, BrokenBattleFilesReportEachProblemAndKeepTheRest) {
+    const std::string angel =
+        R"({"heroName": "Angel", "heroImage": {"image": "a.png", "pixelsPerUnit": 100},
+            "attackType": "Melee", "isAreaOfEffect": false, "maxHealth": 100, "damage": 10,
+            "range": 1, "moveSpeed": 2, "cooldown": 1})";
+    const std::string path = Write(
+        "battle.json",
+        R"({"heroes": [)" + angel +
+            R"(, {"heroName": "Ice Golem", "heroImage": {"image": "g.png", "pixelsPerUnit": 100},
+                 "attackType": "Ranged", "isAreaOfEffect": "no", "maxHealth": 100, "damage": 10,
+                 "range": 1, "moveSpeed": 2, "cooldown": 1, "freezeDuration": 3}, 7],
+              "enemies": [{"enemyName": "Skeleton", "enemyImage": {"image": "s.png",
+                 "pixelsPerUnit": 100}, "attackType": "Melee", "isAreaOfEffect": false,
+                 "maxHealth": 80, "damage": 45, "range": 1, "moveSpeed": 1, "cooldown": 1,
+                 "levels": [0, -1]}],
+              "tower": {"maxHealth": 1500, "baseUpgradeCost": 100},
+              "powerUpLevel": [5, 0],
+              "arenaWinReward": "many"})");
+    LogCapture log;
+    const BattleSettings battle = BattleSettings::Load(path);
+    EXPECT_EQ(
+        LinesAbout(log, path),
+        (std::vector<std::string>{
+            path + ": heroes[1].isAreaOfEffect: expected true or false, got \"no\"; this "
+                   "hero kind is left out",
+            path + ": heroes[2]: expected an object, got 7; this hero kind is left out",
+            path + ": enemies[0].levels[1]: expected an integer from 0 to 1000, got -1; "
+                   "this enemy kind is left out",
+            path + ": powerUpLevel[1]: expected an integer from 1 to 100000000, got 0; "
+                   "using [5]",
+            path + ": arenaWinReward: expected a list of integers, got \"many\"; using [0]"}));
+    ASSERT_EQ(battle.heroes.size(), 1u);
+    EXPECT_EQ(battle.heroes[0]->heroName, "Angel");
+    EXPECT_TRUE(battle.enemies.empty());
+    EXPECT_EQ(battle.tower->maxHealth, 1500);
+    EXPECT_EQ(battle.powerUpLevel, std::vector<int>{5});
+    EXPECT_EQ(battle.arenaWinReward, std::vector<int>{0});
+
+    // An unreadable file leaves a battle that still runs: no units, a tower of 0 health.
+    const BattleSettings missing = BattleSettings::Load((folder / "none.json").string());
+    EXPECT_TRUE(missing.heroes.empty());
+    EXPECT_EQ(missing.tower->maxHealth, 0);
 }
 
 }  // namespace

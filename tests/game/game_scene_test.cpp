@@ -12,6 +12,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
@@ -237,6 +238,39 @@ TEST(HookRunScript, PlaysOneThrowHeadless) {
     EXPECT_EQ(sounds.front(), "played throw");
     EXPECT_EQ(sounds.back(), "played coin");
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "played catch"), sounds.end());
+}
+
+TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
+    LogCapture log;
+    Open();
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    GameObject* tower = FindObject(current(), "Tower");
+    GameObject* enemyTower = FindObject(current(), "EnemyTower");
+    ASSERT_TRUE(tower && enemyTower);
+    EXPECT_EQ(tower->tag(), "Tower");
+    EXPECT_EQ(enemyTower->tag(), "EnemyTower");
+    EXPECT_LT(tower->transform().position().x, 0);
+    EXPECT_GT(enemyTower->transform().position().x, 0);
+    EXPECT_EQ(TextOf("TowerHealthText"), "1500");
+    EXPECT_EQ(TextOf("MenuHealthText"), "1500<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("UpgradePriceText"), "100");
+    // Until the arena's waves configure it, the enemy tower shows no health.
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "");
+
+    Tap("TowerMenuUpgradeButton");
+    EXPECT_EQ(TextOf("GoldText0"), "400");
+    EXPECT_EQ(TextOf("MenuHealthText"), "1600<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("UpgradePriceText"), "200");
+    EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
+
+    Tap("TowerUpgradeButton");  // 120 tokens with 20 in hand
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(TextOf("TowerHealthText"), "1600");
+
+    Tap("GameSpeedControllerButton");
+    EXPECT_EQ(Time::timeScale(), 2);
+    Tap("GameSpeedControllerButton");
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 }  // namespace

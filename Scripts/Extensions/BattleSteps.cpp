@@ -1,0 +1,69 @@
+#include "Scripts/Extensions/BattleSteps.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Animator.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+
+namespace battle {
+
+engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32_t mask) {
+    engine::Collider* nearest = engine::Physics::NearestInCircle(
+        unit.scene(), unit.transform().position().xy(), kSearchRadius, mask);
+    return nearest ? &nearest->gameObject() : nullptr;
+}
+
+bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,
+             float moveSpeed, engine::Animator* animator) {
+    const engine::Vec2 from = self.position().xy();
+    const engine::Vec2 to = target.transform().position().xy();
+    const engine::Vec2 delta = to - from;
+    const float distance = delta.Length();
+    if (distance <= range) return true;
+    const float step = moveSpeed * engine::Time::deltaTime();
+    const engine::Vec2 next = distance <= step ? to : from + delta * (step / distance);
+    self.setPosition({next.x, next.y, 0});
+    if (animator) animator->Play("run");
+    return false;
+}
+
+bool TakeCooldown(float& lastAttackTime, float cooldown) {
+    const float now = static_cast<float>(engine::Time::time());
+    if (now - lastAttackTime < cooldown) return false;
+    lastAttackTime = now;
+    return true;
+}
+
+void LogAttack(const engine::GameObject& attacker, const engine::GameObject& target, int damage,
+               bool area) {
+    if (!engine::Log::Listening()) return;
+    engine::Log::Info(attacker.name() + " is attacking " + target.name() + " with " +
+                      (area ? "area of effect" : "single target") + " attack for " +
+                      std::to_string(damage) + " damage!");
+}
+
+void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* renderer,
+                     engine::Color flash, engine::Color originalColor, engine::Vec2 originalScale,
+                     engine::Vec2 reduction) {
+    if (renderer) {
+        engine::SpriteRenderer* target = renderer;
+        engine::TweenColor(*renderer, flash, 0.1f).OnComplete([target, originalColor] {
+            // The tween ends silently with its object, so the renderer is still there.
+            engine::TweenColor(*target, originalColor, 0.1f).SetDelay(0.1f);
+        });
+    }
+    engine::Transform* transform = &object.transform();
+    const engine::Vec3 squashed{originalScale.x * reduction.x, originalScale.y * reduction.y, 0};
+    engine::ScaleTo(*transform, squashed, 0.1f).OnComplete([transform, originalScale] {
+        engine::ScaleTo(*transform, {originalScale.x, originalScale.y, 0}, 0.1f);
+    });
+}
+
+}  // namespace battle

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Animator;
+class Component;
+class GameObject;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+// The steps hero and enemy units (and the towers, for the hit feedback) share.
+namespace battle {
+
+// How far a unit looks for an opponent.
+inline constexpr float kSearchRadius = 100;
+
+// The opponent nearest to `unit` within kSearchRadius on the layers of `mask` (the first in query
+// order on a tie), or null.
+engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32_t mask);
+
+// A fighter's frame once it has its target: true when the target is within `range` (the caller
+// attacks); otherwise it walks toward the target by at most moveSpeed x the frame time, never
+// past it, with z = 0, plays "run" and returns false.
+bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,
+             float moveSpeed, engine::Animator* animator);
+
+// Whether `cooldown` seconds of game time have passed since `lastAttackTime`; if so the attack
+// is taken now: lastAttackTime becomes the game time.
+bool TakeCooldown(float& lastAttackTime, float cooldown);
+
+// "{0} is attacking {1} with single target attack for {2} damage!" (or "area of effect attack"),
+// formatted only when a log sink listens, so a big battle does not spend its frame on text.
+void LogAttack(const engine::GameObject& attacker, const engine::GameObject& target, int damage,
+               bool area);
+
+// A hit: the sprite flashes to `flash` over 0.1 s and back to `originalColor` over 0.1 s after
+// 0.1 s; the object squashes to originalScale x reduction (z 0) over 0.1 s and back over 0.1 s.
+void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* renderer,
+                     engine::Color flash, engine::Color originalColor, engine::Vec2 originalScale,
+                     engine::Vec2 reduction);
+
+}  // namespace battle

@@ -1,0 +1,118 @@
+#include "Scripts/Hero/Hero.h"
+
+#include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Extensions/BattleSteps.h"
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Selectable.h"
+
+namespace {
+constexpr engine::Color kHitFlash{1, 0, 0, 1};
+}
+
+void Hero::OnCreate() {
+    throwStarting_ = Hook::onThrowStarting.Subscribe([this] { OnThrowStartingCallBack(); });
+    throwEnding_ = Hook::onThrowEnding.Subscribe([this] { OnThrowEndingCallBack(); });
+    damageItem_ =
+        UpgradeSelectManager::heroDamageItem.Subscribe([this](int a) { PowerUpHeroDamage(a); });
+    healthItem_ =
+        UpgradeSelectManager::heroHealthItem.Subscribe([this](int a) { PowerUpHeroHealth(a); });
+    panelOpened_ =
+        UpgradeSelectManager::onPowerUpPanelOpened.Subscribe([this] { OnThrowStartingCallBack(); });
+    panelClosed_ =
+        UpgradeSelectManager::onPowerUpPanelClosed.Subscribe([this] { OnThrowEndingCallBack(); });
+    gameLose_ = TowerController::onGameLose.Subscribe([this] { OnThrowStartingCallBack(); });
+    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { OnThrowStartingCallBack(); });
+}
+
+void Hero::OnStart() {
+    animator = gameObject().GetComponent<engine::Animator>();
+    characterSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
+    originalScale = transform().localScale().xy();
+    if (!heroSO) {
+        engine::Log::Error(gameObject().name() + " has no hero configuration; it will not fight");
+        return;
+    }
+    heroName = heroSO->heroName;
+    heroImage = heroSO->heroImage;
+    attackType = heroSO->attackType;
+    isAreaOfEffect = heroSO->isAreaOfEffect;
+    damage = heroSO->GetCurrentDamage();
+    range = heroSO->range;
+    moveSpeed = heroSO->moveSpeed;
+    cooldown = heroSO->cooldown;
+    healthSlider = gameObject().GetComponentInChildren<engine::Slider>(true);
+    health = heroSO->GetCurrentHealth();
+    if (healthSlider) {
+        healthSlider->maxValue = static_cast<float>(heroSO->maxHealth);
+        healthSlider->setValue(static_cast<float>(health));
+    }
+}
+
+engine::GameObject* Hero::FindClosestTarget() const {
+    return battle::FindClosestTarget(*this, targetLayerMask);
+}
+
+void Hero::OnUpdate() {
+    if (!heroSO || dead_) return;
+    engine::GameObject* target = FindClosestTarget();
+    if (!target || onThrow) return;
+    if (battle::CloseIn(transform(), *target, heroSO->range, heroSO->moveSpeed, animator.get()))
+        Attack(*target);
+}
+
+void Hero::Attack(engine::GameObject& target) {
+    if (!battle::TakeCooldown(lastAttackTime, heroSO->cooldown)) return;
+    if (heroSO->isAreaOfEffect)
+        PerformAreaAttack();
+    else
+        PerformSingleTargetAttack(target);
+    if (animator) animator->Play("attack");
+}
+
+void Hero::Hit(engine::GameObject& target) {
+    if (target.CompareTag("Enemy")) {
+        if (auto* enemy = target.GetComponent<Enemy>()) enemy->HeroTakeDamage(damage);
+    } else if (target.CompareTag("EnemyTower")) {
+        if (auto* tower = target.GetComponent<EnemyTowerController>()) tower->TakeDamage(damage);
+    }
+}
+
+void Hero::HeroTakeDamage(int amount) {
+    if (dead_) return;
+    health = engine::SaturatingSubtract(health, amount);
+    if (healthSlider) healthSlider->setValue(static_cast<float>(health));
+    battle::PlayHitFeedback(gameObject(), characterSpriteRenderer.get(), kHitFlash, originalColor,
+                            originalScale, scaleReduction);
+    if (health > 0) return;
+    dead_ = true;
+    engine::Log::Info("hero öldü");
+    engine::Destroy(gameObject());
+}
+
+void Hero::PowerUpHeroHealth(int amount) {
+    health = engine::SaturatingAdd(health, amount);
+    if (healthSlider) healthSlider->setValue(static_cast<float>(health));
+}
+
+void Hero::PowerUpHeroDamage(int amount) {
+    damage = engine::SaturatingAdd(damage, amount);
+}
+
+void Hero::OnThrowStartingCallBack() {
+    onThrow = true;
+    engine::Log::Info("Avtipn çalıştıTrue");
+}
+
+void Hero::OnThrowEndingCallBack() {
+    onThrow = false;
+    engine::Log::Info("Avtipn çalıştıFalse");
+}

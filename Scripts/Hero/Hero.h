@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Scripts/Hero/SO/HeroSO.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Slider;
+class SpriteRenderer;
+}  // namespace engine
+
+// A fighter of the player's side. Every frame it finds the nearest opponent (an enemy unit or the
+// enemy tower) within 100 m, walks to it until it is within range and attacks it whenever its
+// cooldown has run out. Hits flash it red and squash it; at 0 health or less it dies. It stands
+// still while the hook is out, while the power-up choice is open and after the battle ends.
+class Hero : public engine::Component {
+  public:
+    HeroConfig heroSO;  // editor, on the template
+    float lastAttackTime = 0;
+    std::uint32_t targetLayerMask = 0;  // editor: the enemies' and the enemy tower's layers
+    std::string heroName;
+    engine::SpritePtr heroImage;
+    std::string attackType;
+    bool isAreaOfEffect = false;
+    // The damage each of the unit's hits deals: the saved damage, raised by damage power-ups.
+    int damage = 0;
+    float range = 0;
+    float moveSpeed = 0;
+    float cooldown = 0;
+    int health = 0;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Slider> healthSlider;
+    engine::Ref<engine::SpriteRenderer> characterSpriteRenderer;
+    engine::Color originalColor;
+    engine::Vec2 originalScale{1, 1};
+    engine::Vec2 scaleReduction{0.9f, 0.9f};
+    bool onThrow = false;  // the pause flag
+
+    // Takes `damage`; the first hit that leaves 0 health or less kills the unit, later ones
+    // (before it is gone at the end of the frame) are ignored.
+    virtual void HeroTakeDamage(int damage);
+    void PowerUpHeroHealth(int amount);
+    void PowerUpHeroDamage(int amount);
+    void OnThrowStartingCallBack();
+    void OnThrowEndingCallBack();
+    // The nearest opponent within 100 m, or null.
+    engine::GameObject* FindClosestTarget() const;
+    bool isDead() const { return dead_; }
+
+  protected:
+    virtual void Attack(engine::GameObject& target);
+    virtual void PerformSingleTargetAttack(engine::GameObject& target) = 0;
+    virtual void PerformAreaAttack() = 0;
+    // A direct or area hit of `damage` on `target`: enemy units and the enemy tower take it.
+    void Hit(engine::GameObject& target);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+  private:
+    bool dead_ = false;
+    engine::Subscription throwStarting_, throwEnding_, damageItem_, healthItem_, panelOpened_,
+        panelClosed_, gameLose_, gameWin_;
+};

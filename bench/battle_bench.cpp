@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "Scripts/Data/BattleContent.h"
+#include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hero/Hero.h"
+#include "bench/Bench.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprites.h"
+#include "engine/scene/Runtime.h"
+#include "scenes/BattleLayers.h"
+#include "scenes/UnitTemplates.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kWarmFrames = 30;
+constexpr int kMeasuredFrames = 120;
+constexpr int kRuns = 5;
+constexpr int kEnemyLevel = 6;
+constexpr float kSearchRadius = 100;
+constexpr float kUnitRadius = 0.6f;  // the templates' collider
+
+// Where the units of one side start: a block of the lane, heroes on the left, enemies on the
+// right, so the two crowds walk into each other and fight along a front.
+struct Start {
+    Vec2 position;
+    int kind;  // index into the side's kinds
+};
+
+std::vector<Start> Starts(int count, float side, std::mt19937& random) {
+    const float width = 6 + std::sqrt(static_cast<float>(count)) * 1.2f;
+    std::uniform_real_distribution<float> x(3, 3 + width), y(0, 12);
+    std::vector<Start> starts;
+    for (int i = 0; i < count; ++i) starts.push_back({{side * x(random), y(random)}, i});
+    return starts;
+}
+
+struct Kinds {
+    std::vector<Template> heroes;
+    std::vector<Template> enemies;
+    std::vector<EnemyConfig> levels;
+    std::vector<HeroConfig> heroConfigs;
+};
+
+Kinds LoadKinds() {
+    const BattleSettings battle = BattleSettings::Load(Sprites::PathOf("battle.json"));
+    Kinds kinds;
+    const std::pair<const char*, HeroClass> heroes[] = {{"Angel", HeroClass::Melee},
+                                                        {"Range Angel", HeroClass::Range},
+                                                        {"Angel Man", HeroClass::MeleeArea},
+                                                        {"Ice Golem", HeroClass::IceGolem}};
+    for (const auto& [name, kind] : heroes) {
+        kinds.heroConfigs.push_back(battle.Hero(name));
+        kinds.heroes.push_back(HeroTemplate(kind, battle.Hero(name)));
+    }
+    const std::pair<const char*, EnemyClass> enemies[] = {{"Skeleton", EnemyClass::Melee},
+                                                          {"Brute", EnemyClass::MeleeArea},
+                                                          {"Skeleton Archer", EnemyClass::Range}};
+    for (const auto& [name, kind] : enemies) {
+        EnemyConfig level = battle.Enemy(name, kEnemyLevel);
+        kinds.levels.push_back(level);
+        kinds.enemies.push_back(EnemyTemplate(kind, level));
+    }
+    return kinds;
+}
+
+struct Figures {
+    double frameMs;
+    double allocationsPerFrame;
+};
+
+// The real battle: hero and enemy components from the lane's templates, with their colliders,
+// health bars, attacks, hit feedback and deaths; nothing is drawn.
+Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
+    Runtime runtime;
+    Scene& scene = runtime.scene();
+    DefineBattleLayers(scene);
+    std::mt19937 random(seed);
+    {
+        Scene::Batch batch(scene);
+        for (const Start& s : Starts(perSide, -1, random))
+            scene.Spawn(kinds.heroes[s.kind % kinds.heroes.size()], {s.position.x, s.position.y, 0},
+                        Quat::Identity());
+        for (const Start& s : Starts(perSide, 1, random)) {
+            const std::size_t kind = s.kind % kinds.enemies.size();
+            GameObject& enemy = scene.Spawn(kinds.enemies[kind], {s.position.x, s.position.y, 0},
+                                            Quat::Euler(0, 180, 0));
+            enemy.GetComponent<Enemy>()->Initialize(kinds.levels[kind]);
+        }
+    }
+    runtime.StepFrames(kWarmFrames, kFrame);
+    const std::uint64_t allocations = bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
+    runtime.StepFrames(kMeasuredFrames, kFrame);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return {std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames,
+            static_cast<double>(bench::Allocations() - allocations) / kMeasuredFrames};
+}
+
+// The same battle as plain data: flat arrays, the naive nearest search over every opponent, the
+// same walking, cooldowns, single and area hits and deaths at the end of the frame. Ranged units
+// deal nothing here either (their projectiles come later).
+struct FlatUnit {
+    Vec2 position;
+    int health, damage;
+    float range, speed, cooldown, lastAttack;
+    bool area, ranged, dead;
+};
+
+double ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<FlatUnit> sides[2];
+    for (const Start& s : Starts(perSide, -1, random)) {
+        const HeroSO& so = *kinds.heroConfigs[s.kind % kinds.heroConfigs.size()];
+        sides[0].push_back({s.position, so.maxHealth, so.damage, so.range, so.moveSpeed,
+                            so.cooldown, 0, so.isAreaOfEffect, s.kind % 4 == 1 || s.kind % 4 == 3,
+                            false});
+    }
+    for (const Start& s : Starts(perSide, 1, random)) {
+        const EnemySO& so = *kinds.levels[s.kind % kinds.levels.size()];
+        sides[1].push_back({s.position, so.GetEnemyHealth(), so.GetEnemyDamage(), so.range,
+                            so.moveSpeed, so.cooldown, 0, so.isAreaOfEffect, s.kind % 3 == 2,
+                            false});
+    }
+    double time = 0;
+    auto frame = [&] {
+        time += kFrame;
+        for (int side = 0; side < 2; ++side) {
+            std::vector<FlatUnit>& opponents = sides[1 - side];
+            for (FlatUnit& unit : sides[side]) {
+                if (unit.dead) continue;
+                FlatUnit* target = nullptr;
+                float best = INFINITY;
+                for (FlatUnit& other : opponents) {
+                    const float d = (other.position - unit.position).Length();
+                    if (d - kUnitRadius <= kSearchRadius && d < best) {
+                        best = d;
+                        target = &other;
+                    }
+                }
+                if (!target) continue;
+                if (best > unit.range) {
+                    const Vec2 delta = target->position - unit.position;
+                    const float step = unit.speed * kFrame;
+                    unit.position =
+                        best <= step ? target->position : unit.position + delta * (step / best);
+                    continue;
+                }
+                if (time - unit.lastAttack < unit.cooldown) continue;
+                unit.lastAttack = static_cast<float>(time);
+                auto hit = [](FlatUnit& victim, int damage) {
+                    if (victim.dead) return;
+                    victim.health -= damage;
+                    victim.dead = victim.health <= 0;
+                };
+                if (unit.area) {
+                    for (FlatUnit& other : opponents)
+                        if ((other.position - unit.position).Length() <= unit.range + kUnitRadius)
+                            hit(other, unit.damage);
+                } else if (!unit.ranged) {
+                    hit(*target, unit.damage);
+                }
+            }
+        }
+        for (auto& units : sides) std::erase_if(units, [](const FlatUnit& u) { return u.dead; });
+    };
+    for (int i = 0; i < kWarmFrames; ++i) frame();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMeasuredFrames; ++i) frame();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+static bench::Register battle("battle", [] {
+    Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    const Kinds kinds = LoadKinds();
+    for (int perSide : {100, 500, 1000}) {
+        std::vector<double> frames, references, allocations;
+        for (int run = 0; run < kRuns; ++run) {
+            const unsigned seed = 100 + static_cast<unsigned>(run);
+            const Figures real = RealBattle(kinds, perSide, seed);
+            frames.push_back(real.frameMs);
+            allocations.push_back(real.allocationsPerFrame);
+            references.push_back(ReferenceBattle(kinds, perSide, seed));
+        }
+        std::printf("battle units=%d frame_ms=%.3f reference_ms=%.3f allocations_per_frame=%.1f\n",
+                    perSide, Median(frames), Median(references), Median(allocations));
+    }
+});
+
+}  // namespace
