@@ -414,12 +414,14 @@ TEST_F(SdlBackendTest, MouseAndFirstTouchDriveThePointerThroughTheLetterbox) {
     EXPECT_FALSE(Pointer::held());
     EXPECT_EQ(Pointer::position(), (Vec2{10, 960}));
 
-    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    // Fingers come as fractions of the window, also after a frame drawn inside the bars.
+    ASSERT_TRUE(RunFrame(*backend, runtime));
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
     finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is not the pointer
     finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
     ASSERT_TRUE(backend->PollEvents());
     EXPECT_TRUE(Pointer::held());
-    EXPECT_EQ(Pointer::position(), (Vec2{270, 720}));
+    EXPECT_EQ(Pointer::position(), (Vec2{120, 720}));
     finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
     ASSERT_TRUE(backend->PollEvents());
     EXPECT_FALSE(Pointer::held());

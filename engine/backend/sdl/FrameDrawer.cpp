@@ -136,6 +136,9 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
         else
             DrawText(item);
     }
+    // SDL gives the finger positions of later events as fractions of the viewport left set; the
+    // backend reads them as fractions of the whole window.
+    SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void FrameDrawer::DrawWorld(const FrameData& frame) {

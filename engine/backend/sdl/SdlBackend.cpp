@@ -115,6 +115,7 @@ class SdlBackend : public Backend {
     ~SdlBackend() override;
 
     bool PollEvents() override;
+    bool Paused() const override { return muted_; }
     float FrameTime() override { return clock_.lastFrame(); }
     void Present(Scene& scene) override;
     bool SaveScreenshot(const std::string& path, std::string& why) override;
@@ -287,6 +288,11 @@ bool SdlBackend::PollEvents() {
         // In the background the game takes no steps at all and only repaints its last frame
         // when asked; it wakes for events only, so it costs nothing meanwhile.
         SetPaused(true);
+#ifdef __EMSCRIPTEN__
+        // A browser page cannot wait inside a frame: the frame loop sees Paused() and skips
+        // the step, and the browser calls again on its next display frame.
+        return true;
+#else
         while (paused()) {
             if (!SDL_WaitEventTimeout(&event, kPausedWaitMs)) continue;
             if (!Handle(event)) return false;
@@ -295,6 +301,9 @@ bool SdlBackend::PollEvents() {
                 SDL_RenderPresent(renderer_.get());
             }
         }
+#endif
+    }
+    if (muted_) {
         SetPaused(false);
         clock_.Restart();
         return true;
@@ -435,8 +444,13 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     // The software renderer lists vsync among its flags but never waits for the display.
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame on its display's refresh, whatever the renderer says.
+    bool vsync = true;
+#else
     bool vsync =
         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+#endif
     Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
               " on the " + driver + " video driver, drawn by the " + info.name + " renderer" +
               (vsync ? " with vsync" : " at 60 frames a second"));
