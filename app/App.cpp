@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -13,7 +15,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/WindowModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprites.h"
@@ -29,15 +31,37 @@ namespace {
 // What a newcomer sees on a machine without a display: one throw of the hook, played headless.
 constexpr const char* kNoDisplayScript = DEEPCAST_CONTENT_DIR "/scripts/first_throw.txt";
 
+#ifdef __EMSCRIPTEN__
+// A browser page opens no modules: the window backend is linked in.
+engine::CreateWindowFunction LoadWindowModule(std::string&) {
+    return engine::CreateSdlBackend;
+}
+#else
+// The window backend, from its module: loaded on the first call and kept for the whole run.
+engine::CreateWindowFunction LoadWindowModule(std::string& why) {
+    void* module = dlopen(DEEPCAST_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        why = std::string("the window module cannot be loaded: ") + dlerror();
+        return nullptr;
+    }
+    auto create =
+        reinterpret_cast<engine::CreateWindowFunction>(dlsym(module, engine::kWindowModuleEntry));
+    if (!create) why = std::string("the window module has no entry point: ") + dlerror();
+    return create;
+}
+#endif
+
 std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::string& content,
                                             bool scripted, std::string& why) {
+    engine::CreateWindowFunction createWindow = LoadWindowModule(why);
+    if (!createWindow) return nullptr;
     engine::SdlBackendOptions window;
     window.softwareRenderer = options.softwareRenderer;
     window.contentRoot = content;
     window.nineSliceInsets = {{"art/panel.png", 32}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
-    return engine::CreateSdlBackend(window, why);
+    return createWindow(window, why);
 }
 
 }  // namespace

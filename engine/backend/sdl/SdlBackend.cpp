@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/audio/AudioOutput.h"
@@ -358,6 +359,19 @@ void FitToDisplay(int& width, int& height) {
     height = std::max(1, static_cast<int>(float(height) * scale));
 }
 
+// Whether the machine has a graphics device an accelerated renderer could use. Without one, GL
+// is only a software rasteriser that costs start-up time, memory and a copy of every frame.
+bool HasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error))
+        if (node.path().filename().string().starts_with("renderD")) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 // SDL's video drivers that draw into memory and show nothing.
 bool ShowsNothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
@@ -409,14 +423,20 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     }
 
     RendererPtr renderer;
-    if (!options.softwareRenderer) {
+    if (!options.softwareRenderer && HasGpu()) {
         renderer.reset(SDL_CreateRenderer(window.get(), -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer)
             Log::Info(std::string("No accelerated renderer (") + SDL_GetError() +
                       "); drawing in software");
     }
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        // The software renderer draws into the window's own framebuffer (shared memory on X11).
+        // Left to itself SDL would first probe GL to decide whether to show that framebuffer
+        // through a GL texture, loading the GL libraries for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer) {
         why = std::string("nothing can draw into the window: ") + SDL_GetError();
         return nullptr;
