@@ -94,6 +94,7 @@ class Slider : public Selectable {
 
     float value_ = 0;
     std::vector<std::function<void(float)>> handlers_;
+    std::vector<std::function<void(float)>> spareHandlers_;  // setValue's copy, kept for reuse
 };
 
 }  // namespace engine
