@@ -176,6 +176,11 @@ struct LayerGrid {
         origin = low;
         columns = std::min(kMaxCellsPerSide, static_cast<int>(extent.x / cell) + 1);
         rows = std::min(kMaxCellsPerSide, static_cast<int>(extent.y / cell) + 1);
+        // By the cell size above, columns x rows <= n / 4 + columns + rows - 1, so this many
+        // starts always do: reserved at once, a crowd changing shape does not grow them again.
+        const std::size_t mostStarts = scratch.size() / 4 + 2 * kMaxCellsPerSide + 1;
+        cellStart.reserve(mostStarts);
+        fill_.reserve(mostStarts);
         cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
         for (auto& [index, body] : scratch) {
             Vec2 at = body->placement.position;

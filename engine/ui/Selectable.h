@@ -80,6 +80,7 @@ class Slider : public Selectable {
     float normalizedValue() const;
     void AddListener(std::function<void(float)> handler) {
         handlers_.push_back(std::move(handler));
+        spareHandlers_.reserve(handlers_.size());  // so the first change allocates nothing
     }
     void RemoveAllListeners() { handlers_.clear(); }
     // Moves fillRect and handleRect to the value; the UiSystem also does it every frame.
