@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -13,7 +15,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/WindowModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprites.h"
@@ -29,15 +31,37 @@ namespace {
 // What a newcomer sees on a machine without a display: one throw of the hook, played headless.
 constexpr const char* kNoDisplayScript = DEEPCAST_CONTENT_DIR "/scripts/first_throw.txt";
 
+#ifdef __EMSCRIPTEN__
+// A browser page opens no modules: the window backend is linked in.
+engine::CreateWindowFunction LoadWindowModule(std::string&) {
+    return engine::CreateSdlBackend;
+}
+#else
+// The window backend, from its module: loaded on the first call and kept for the whole run.
+engine::CreateWindowFunction LoadWindowModule(std::string& why) {
+    void* module = dlopen(DEEPCAST_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        why = std::string("the window module cannot be loaded: ") + dlerror();
+        return nullptr;
+    }
+    auto create =
+        reinterpret_cast<engine::CreateWindowFunction>(dlsym(module, engine::kWindowModuleEntry));
+    if (!create) why = std::string("the window module has no entry point: ") + dlerror();
+    return create;
+}
+#endif
+
 std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::string& content,
                                             bool scripted, std::string& why) {
+    engine::CreateWindowFunction createWindow = LoadWindowModule(why);
+    if (!createWindow) return nullptr;
     engine::SdlBackendOptions window;
     window.softwareRenderer = options.softwareRenderer;
     window.contentRoot = content;
     window.nineSliceInsets = {{"art/panel.png", 32}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
-    return engine::CreateSdlBackend(window, why);
+    return createWindow(window, why);
 }
 
 }  // namespace
@@ -69,8 +93,9 @@ int Run(const Options& options) {
 
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     engine::Sprites::SetContentRoot(content);
-    engine::SaveStore store(options.savePath);
-    engine::SaveStore::SetCurrent(&store);
+    // The store and the runtime live on the heap: a browser page keeps them after Run (below).
+    auto store = std::make_unique<engine::SaveStore>(options.savePath);
+    engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;
     bool playsNoDisplayScript = false;
@@ -90,14 +115,14 @@ int Run(const Options& options) {
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.frameTime);
 
     // Declared after the backend: scene teardown still stops sounds through its audio output.
-    engine::Runtime runtime;
+    auto runtime = std::make_unique<engine::Runtime>();
     // Created before the first scene is built, so expect-log sees the lines written while it is.
     std::optional<engine::ScriptRunner> runner;
-    if (!scriptPath.empty()) runner.emplace(*backend, runtime, std::cout, std::cerr);
+    if (!scriptPath.empty()) runner.emplace(*backend, *runtime, std::cout, std::cerr);
 
-    RegisterScenes(runtime);
-    RegisterDemoScene(runtime);
-    const std::vector<std::string> scenes = runtime.sceneNames();
+    RegisterScenes(*runtime);
+    RegisterDemoScene(*runtime);
+    const std::vector<std::string> scenes = runtime->sceneNames();
     if (std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
         std::cerr << "deepcast: there is no scene named " << options.scene << "; the scenes are";
         for (std::size_t i = 0; i < scenes.size(); ++i)
@@ -105,16 +130,24 @@ int Run(const Options& options) {
         std::cerr << '\n';
         return 2;
     }
-    runtime.OpenScene(options.scene);
+    runtime->OpenScene(options.scene);
 
     int exitCode = 0;
-    if (runner)
+    if (runner) {
         exitCode = runner->RunFile(scriptPath);
-    else
-        engine::RunLoop(*backend, runtime);
+    } else {
+#ifdef __EMSCRIPTEN__
+        // In a browser the frames run after RunLoop has unwound out of Run, so what they use is
+        // kept for the page's whole life.
+        store.release();
+        engine::RunLoop(*backend.release(), *runtime.release());
+#else
+        engine::RunLoop(*backend, *runtime);
+#endif
+    }
     // The raw lines of the script end with what they mean.
     if (playsNoDisplayScript && exitCode == 0)
-        std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime.scene()) << '\n';
+        std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime->scene()) << '\n';
 
     if (!options.screenshotPath.empty()) {
         std::string why;

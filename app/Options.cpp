@@ -1,20 +1,13 @@
 #include "Options.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/ParseNumber.h"
+
 namespace deepcast {
 
-namespace {
-
-template <typename T>
-bool ParseWhole(std::string_view text, T& value) {
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
-}  // namespace
+using engine::ParseWhole;
 
 ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
                            std::string defaultSavePath) {

@@ -11,6 +11,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/backend/Loop.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
@@ -55,12 +56,6 @@ std::string FormatFloat(float value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0f : value);
     return std::string(buffer, result.ptr);
-}
-
-template <typename T>
-bool ParseWhole(std::string_view text, T& value) {
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
 // Splits "a b" into its blank-separated words.

@@ -27,6 +27,10 @@ class Backend {
     // Each press and each release gets a frame of its own, so the UI sees even the quickest tap.
     // False when the user asked to quit.
     virtual bool PollEvents() = 0;
+    // True while the game is in the background and takes no steps. A backend that can wait
+    // inside PollEvents until it is back never returns paused; one that cannot (a browser page)
+    // returns with this set, and the frame loop skips the step.
+    virtual bool Paused() const { return false; }
     // The duration, in seconds, of the frame about to be stepped.
     virtual float FrameTime() = 0;
     // Draws the scene as it stands after the frame.

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 SaveStore* currentStore = nullptr;
+std::function<void()> afterWrite;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) "
@@ -491,6 +492,8 @@ void SaveStore::ReportWrite(bool ok) {
         Tell(Trouble::CannotSave);
     }
     writeFailing_ = !ok;
+    // Inside a transaction nothing reaches the file before its commit, which reports here too.
+    if (ok && transactionDepth_ == 0 && afterWrite) afterWrite();
 }
 
 void SaveStore::Begin() {
@@ -555,6 +558,10 @@ SaveStore& SaveStore::Current() {
 
 void SaveStore::SetCurrent(SaveStore* store) {
     currentStore = store;
+}
+
+void SaveStore::SetAfterWrite(std::function<void()> hook) {
+    afterWrite = std::move(hook);
 }
 
 }  // namespace engine

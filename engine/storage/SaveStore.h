@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -89,6 +90,11 @@ class SaveStore {
     // process-wide in-memory store.
     static SaveStore& Current();
     static void SetCurrent(SaveStore* store);
+
+    // Called after every write that reached a store's file (a transaction's writes: once, at its
+    // commit), for platforms whose files need a further copy to last (a browser page keeps them
+    // in its own storage). Null: none.
+    static void SetAfterWrite(std::function<void()> hook);
 
   private:
     enum class OpenResult { Opened, Damaged, Unusable };

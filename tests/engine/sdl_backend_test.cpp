@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/sdl/ScaledCopies.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/TextCache.h"
@@ -413,12 +414,14 @@ TEST_F(SdlBackendTest, MouseAndFirstTouchDriveThePointerThroughTheLetterbox) {
     EXPECT_FALSE(Pointer::held());
     EXPECT_EQ(Pointer::position(), (Vec2{10, 960}));
 
-    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    // Fingers come as fractions of the window, also after a frame drawn inside the bars.
+    ASSERT_TRUE(RunFrame(*backend, runtime));
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
     finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is not the pointer
     finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
     ASSERT_TRUE(backend->PollEvents());
     EXPECT_TRUE(Pointer::held());
-    EXPECT_EQ(Pointer::position(), (Vec2{270, 720}));
+    EXPECT_EQ(Pointer::position(), (Vec2{120, 720}));
     finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
     ASSERT_TRUE(backend->PollEvents());
     EXPECT_FALSE(Pointer::held());
@@ -516,6 +519,63 @@ TEST(TextCacheTest, FontsBeyondTheCapCloseWhenAFrameLeavesThemUnused) {
         EXPECT_EQ(cache.openFonts(), TextCache::kMaxFonts);
         EXPECT_EQ(cache.Font("", false, 10 + sizes - 1), latest);
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnimates) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    // A soft-edged gradient, scaled up linearly, tinted and blended over grey.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            static_cast<Uint32*>(art->pixels)[y * art->pitch / 4 + x] =
+                SDL_MapRGBA(art->format, Uint8(x * 32), Uint8(y * 32), 200, Uint8(x * 36));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, art);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const SDL_Rect source{1, 1, 6, 6};
+    auto draw = [&](SDL_Texture* drawn, const SDL_Rect& from, int width, int height) {
+        SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureColorMod(drawn, 255, 128, 64);
+        const SDL_Rect dest{5, 7, width, height};
+        SDL_RenderCopy(renderer, drawn, &from, &dest);
+        SDL_RenderFlush(renderer);
+        std::vector<Uint32> pixels(64 * 64);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), 64 * 4);
+        return pixels;
+    };
+    {
+        ScaledCopies copies(renderer);
+        SDL_Texture* copy = copies.Get(texture, art, source, 50, 40, SDL_FLIP_NONE, 0);
+        ASSERT_NE(copy, nullptr) << SDL_GetError();
+        EXPECT_EQ(draw(copy, {0, 0, 50, 40}, 50, 40), draw(texture, source, 50, 40));
+        // Drawn every frame at one size, the copy is made once.
+        for (std::uint64_t frame = 0; frame < 2 * ScaledCopies::kKeepFrames; ++frame) {
+            EXPECT_EQ(copies.Get(texture, art, source, 50, 40, SDL_FLIP_NONE, 0), copy);
+            copies.EndFrame();
+        }
+        // A size that changes every frame scales into the one copy, still the same pixels.
+        for (int grown = 1; grown <= 6; ++grown) {
+            copy = copies.Get(texture, art, source, 50 + grown, 40 - grown, SDL_FLIP_NONE, 0);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copies.size(), 1u);
+            copies.EndFrame();
+        }
+        EXPECT_EQ(draw(copy, {0, 0, 56, 34}, 56, 34), draw(texture, source, 56, 34));
+        // Two sizes drawn in one frame are two copies; undrawn, they go after kKeepFrames.
+        copies.Get(texture, art, source, 20, 20, SDL_FLIP_NONE, 0);
+        copies.Get(texture, art, source, 30, 30, SDL_FLIP_NONE, 0);
+        EXPECT_EQ(copies.size(), 2u);
+        for (std::uint64_t frame = 0; frame <= ScaledCopies::kKeepFrames; ++frame)
+            copies.EndFrame();
+        EXPECT_EQ(copies.size(), 0u);
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(art);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }

@@ -153,6 +153,33 @@ TEST_F(SaveStoreTest, SetThatReturnedSurvivesSigkill) {
     EXPECT_EQ(store.Entries(), (Entries{{"coins", Kind::Int, 250}, {"depth", Kind::Float, 42.5}}));
 }
 
+TEST_F(SaveStoreTest, AfterWriteHookRunsOncePerWriteThatReachedTheFile) {
+    int writes = 0;
+    SaveStore::SetAfterWrite([&] { ++writes; });
+    {
+        SaveStore memory;
+        memory.SetInt("coins", 1);
+    }
+    EXPECT_EQ(writes, 0);
+    {
+        SaveStore store(path_);
+        store.SetInt("coins", 1);
+        store.SetFloat("depth", 2.5f);
+        store.DeleteKey("coins");
+        store.DeleteAll();
+        EXPECT_EQ(writes, 4);
+        // A transaction's writes reach the file together, at its commit.
+        {
+            SaveStore::Transaction commit(store);
+            store.SetInt("gold", 500);
+            store.SetInt("energy", 57);
+            EXPECT_EQ(writes, 4);
+        }
+        EXPECT_EQ(writes, 5);
+    }
+    SaveStore::SetAfterWrite(nullptr);
+}
+
 // A flush asked for inside a transaction (a caller that saves and flushes, called by one that
 // makes several saves one commit) waits for the commit rather than failing.
 TEST_F(SaveStoreTest, FlushInsideATransactionHappensAtItsCommit) {

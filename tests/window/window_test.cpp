@@ -76,6 +76,27 @@ std::string Slurp(const fs::path& path) {
     return text.str();
 }
 
+// The window backend is a module the program opens only for a window; on SDL's dummy video
+// driver (asked for by name) it still opens, draws and saves a frame, without a display server.
+TEST(Window, TheWindowModuleOpensAndDrawsWithoutADisplayServer) {
+    const fs::path work = fs::path(DEEPCAST_TEST_WORK) / "window_module";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path shot = work / "frame.png";
+    std::ofstream(work / "script.txt") << "frames 2\nscreenshot " << shot.string() << "\n";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "
+        "SDL_AUDIODRIVER=dummy " DEEPCAST_PROGRAM " --software --seed 5 --save " +
+        (work / "progress.db").string() + " --script " + (work / "script.txt").string() +
+        " --log " + (work / "log.txt").string() + " > /dev/null 2> " + (work / "err.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(work / "err.txt");
+    EXPECT_NE(Slurp(work / "log.txt").find("on the dummy video driver"), std::string::npos)
+        << Slurp(work / "log.txt");
+    Picture picture = Load(shot);
+    ASSERT_TRUE(picture.surface) << "no readable screenshot at " << shot;
+    EXPECT_EQ(picture.width(), 540);
+}
+
 TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";

@@ -35,32 +35,17 @@ SDL_Rect SourceRect(const Sprite& sprite, const TextureCache::Entry& image) {
             static_cast<int>(r.width), static_cast<int>(r.height)};
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // `r` with its edges moved to whole pixels, so boxes that share an edge meet without a gap or an
 // overlap (the software renderer truncates position and size separately).
 SDL_FRect Snap(SDL_FRect r) {
     float left = std::round(r.x), top = std::round(r.y);
     return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
-}
-
-// A label's text broken at its newlines, each line a list of coloured pieces.
-struct TextLine {
-    std::vector<TextRun> pieces;
-};
-
-std::vector<TextLine> SplitLines(const std::vector<TextRun>& runs) {
-    std::vector<TextLine> lines(1);
-    for (const TextRun& run : runs) {
-        std::string_view rest = run.text;
-        while (true) {
-            std::size_t newline = rest.find('\n');
-            std::string_view piece = rest.substr(0, newline);
-            if (!piece.empty()) lines.back().pieces.push_back({std::string(piece), run.color});
-            if (newline == std::string_view::npos) break;
-            lines.emplace_back();
-            rest.remove_prefix(newline + 1);
-        }
-    }
-    return lines;
 }
 
 }  // namespace
@@ -77,7 +62,57 @@ void FrameData::Collect(Scene& scene) {
 }
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
-    : renderer_(renderer), settings_(std::move(settings)), textures_(renderer), text_(renderer) {}
+    : renderer_(renderer),
+      settings_(std::move(settings)),
+      textures_(renderer, IsSoftware(renderer)),
+      text_(renderer),
+      scaled_(renderer) {
+    software_ = IsSoftware(renderer);
+    if (!settings_.font.empty()) fontPath_ = JoinContentPath(settings_.contentRoot, settings_.font);
+}
+
+void FrameDrawer::EndFrame() {
+    text_.EndFrame();
+    scaled_.EndFrame();
+}
+
+const TextureCache::Entry& FrameDrawer::Image(const std::string& image) {
+    if (Sprites::contentRoot() != imagesRoot_) {
+        images_.clear();
+        imagesRoot_ = Sprites::contentRoot();
+    }
+    auto found = images_.find(image);
+    if (found == images_.end())
+        found = images_.emplace(image, &textures_.Get(Sprites::PathOf(image))).first;
+    return *found->second;
+}
+
+void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
+                       const SDL_FRect& dest, Color tint, double angle, SDL_RendererFlip flip) {
+    // The software renderer draws at whole pixels, the size truncated.
+    const int width = static_cast<int>(dest.w), height = static_cast<int>(dest.h);
+    SDL_Texture* texture = image.texture;
+    SDL_Rect from = source;
+    const bool rotated = angle != 0;
+    // A rotation still goes through the renderer's own pass; a mirror is done in the copy.
+    const SDL_RendererFlip mirrored = rotated ? SDL_FLIP_NONE : flip;
+    if (software_ && width > 0 && height > 0 &&
+        (width != source.w || height != source.h || mirrored != SDL_FLIP_NONE)) {
+        const int variant = ((ToByte(tint.r) & ToByte(tint.g) & ToByte(tint.b)) == 255 ? 0 : 1) |
+                            (ToByte(tint.a) == 255 ? 0 : 2);
+        if (SDL_Texture* copy =
+                scaled_.Get(texture, image.pixels, source, width, height, mirrored, variant)) {
+            texture = copy;
+            from = {0, 0, width, height};
+            flip = static_cast<SDL_RendererFlip>(flip & ~mirrored);
+        }
+    }
+    Tint(texture, tint);
+    if (!rotated && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, &from, &dest);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &from, &dest, angle, nullptr, flip);
+}
 
 SDL_FRect FrameDrawer::ToViewport(Rect r) const {
     return {r.x, screenHeight_ - r.y - r.height, r.width, r.height};
@@ -101,6 +136,9 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
         else
             DrawText(item);
     }
+    // SDL gives the finger positions of later events as fractions of the viewport left set; the
+    // backend reads them as fractions of the whole window.
+    SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void FrameDrawer::DrawWorld(const FrameData& frame) {
@@ -118,31 +156,28 @@ void FrameDrawer::DrawWorld(const FrameData& frame) {
 void FrameDrawer::DrawSprite(const DrawItem& item, const CameraView& view) {
     ScreenQuad quad = ToScreenQuad(item, view);
     SDL_FRect dest{quad.rect.x, quad.rect.y, quad.rect.width, quad.rect.height};
-    SDL_Texture* texture = textures_.disc();
+    const TextureCache::Entry* image = &textures_.disc();
     SDL_Rect source{0, 0, TextureCache::kDiscSize, TextureCache::kDiscSize};
     Color color = item.color;
     if (item.sprite) {
-        const TextureCache::Entry& image = textures_.Get(Sprites::PathOf(item.sprite->image));
-        if (image.texture) {
-            texture = image.texture;
-            source = SourceRect(*item.sprite, image);
+        image = &Image(item.sprite->image);
+        if (image->texture) {
+            source = SourceRect(*item.sprite, *image);
         } else {
-            texture = textures_.white();
+            image = &textures_.white();
             source = {0, 0, 1, 1};
             color = Placeholder(color);
         }
     }
-    if (!texture) return;
-    Tint(texture, color);
+    if (!image->texture) return;
     int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, texture, &source, &dest, quad.angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    Copy(*image, source, dest, color, quad.angle, static_cast<SDL_RendererFlip>(flip));
 }
 
-void FrameDrawer::Stretch(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
-                          int inset) {
+void FrameDrawer::Stretch(const TextureCache::Entry& image, const SDL_Rect& source,
+                          const SDL_FRect& dest, Color tint, int inset) {
     if (inset <= 0) {
-        SDL_RenderCopyF(renderer_, texture, &source, &dest);
+        Copy(image, source, dest, tint);
         return;
     }
     // Corners keep the inset drawn at the canvas scale (the art is authored in reference pixels),
@@ -161,8 +196,7 @@ void FrameDrawer::Stretch(SDL_Texture* texture, const SDL_Rect& source, const SD
         for (int column = 0; column < 3; ++column) {
             SDL_Rect from{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
             SDL_FRect to{dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
-            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
-                SDL_RenderCopyF(renderer_, texture, &from, &to);
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) Copy(image, from, to, tint);
         }
     }
 }
@@ -180,11 +214,10 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
         SDL_RenderSetClipRect(renderer_, &clip);
     }
     const TextureCache::Entry* image = nullptr;
-    if (item.sprite) image = &textures_.Get(Sprites::PathOf(item.sprite->image));
+    if (item.sprite) image = &Image(item.sprite->image);
     if (image && image->texture) {
-        Tint(image->texture, item.color);
         auto inset = settings_.nineSliceInsets.find(item.sprite->image);
-        Stretch(image->texture, SourceRect(*item.sprite, *image), dest,
+        Stretch(*image, SourceRect(*item.sprite, *image), dest, item.color,
                 inset == settings_.nineSliceInsets.end() ? 0 : inset->second);
     } else {
         Color color = image ? Placeholder(item.color) : item.color;
@@ -196,9 +229,7 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
 }
 
 TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {
-    std::string path =
-        settings_.font.empty() ? "" : JoinContentPath(settings_.contentRoot, settings_.font);
-    return text_.Font(path, bold, static_cast<int>(std::lround(screenPixels)));
+    return text_.Font(fontPath_, bold, static_cast<int>(std::lround(screenPixels)));
 }
 
 void FrameDrawer::DrawText(const UiDrawItem& item) {
@@ -207,29 +238,48 @@ void FrameDrawer::DrawText(const UiDrawItem& item) {
     if (lineHeight < 1) return;
     TTF_Font* font = FontFor(lineHeight, item.bold);
     if (!font) return;
+
+    // The label broken at its newlines into coloured pieces, each rendered (or found) once.
+    pieces_.clear();
+    int lines = 1;
+    for (const TextRun& run : item.runs) {
+        std::string_view rest = run.text;
+        while (true) {
+            std::size_t newline = rest.find('\n');
+            std::string_view piece = rest.substr(0, newline);
+            if (!piece.empty()) pieces_.push_back({text_.Render(font, piece), run.color, lines});
+            if (newline == std::string_view::npos) break;
+            ++lines;
+            rest.remove_prefix(newline + 1);
+        }
+    }
+
     SDL_FRect box = ToViewport(Canvas::ReferenceToScreen(item.rect));
-    std::vector<TextLine> lines = SplitLines(item.runs);
-    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float blockHeight = lineHeight * static_cast<float>(lines);
     float top = box.y + (box.h - blockHeight) * FractionFromTop(item.alignment);
     // The font's own height is a little more than its size; centre each line's glyphs on it.
     float glyphOffset = (lineHeight - static_cast<float>(TTF_FontHeight(font))) / 2;
-    for (const TextLine& line : lines) {
+    for (auto line = pieces_.begin(); line != pieces_.end();) {
+        auto end = std::find_if(line, pieces_.end(),
+                                [&](const Piece& piece) { return piece.line != line->line; });
         float width = 0;
-        for (const TextRun& piece : line.pieces) width += TextCache::Width(font, piece.text);
+        for (auto piece = line; piece != end; ++piece)
+            if (piece->rendered) width += static_cast<float>(piece->rendered->advance);
         // Whole pixels: a glyph texture drawn 1:1 on the pixel grid stays sharp.
         float x = std::round(box.x + (box.w - width) * HorizontalFraction(item.alignment));
-        float y = std::round(top + glyphOffset);
-        for (const TextRun& piece : line.pieces) {
-            if (const TextCache::Rendered* rendered = text_.Render(font, piece.text);
-                rendered && piece.color.a > 0) {
-                Tint(rendered->texture, piece.color);
-                SDL_FRect dest{x, y, static_cast<float>(rendered->width),
-                               static_cast<float>(rendered->height)};
-                SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dest);
+        float y = std::round(top + lineHeight * static_cast<float>(line->line - 1) + glyphOffset);
+        for (auto piece = line; piece != end; ++piece) {
+            if (!piece->rendered) continue;
+            const TextCache::Rendered& rendered = *piece->rendered;
+            if (piece->color.a > 0) {
+                SDL_FRect dest{x, y, static_cast<float>(rendered.width),
+                               static_cast<float>(rendered.height)};
+                Tint(rendered.texture, piece->color);
+                SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &dest);
             }
-            x += TextCache::Width(font, piece.text);
+            x += static_cast<float>(rendered.advance);
         }
-        top += lineHeight;
+        line = end;
     }
 }
 
@@ -241,7 +291,7 @@ Vec2 FrameDrawer::MeasureText(const std::string& plain, float fontSize, bool bol
     std::string_view rest = plain;
     while (true) {
         std::size_t newline = rest.find('\n');
-        widest = std::max(widest, TextCache::Width(font, rest.substr(0, newline)));
+        widest = std::max(widest, text_.Width(font, rest.substr(0, newline)));
         if (newline == std::string_view::npos) break;
         ++lines;
         rest.remove_prefix(newline + 1);

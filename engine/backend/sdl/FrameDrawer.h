@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/sdl/Letterbox.h"
+#include "engine/backend/sdl/ScaledCopies.h"
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/render/DrawList.h"
@@ -15,6 +19,14 @@
 namespace engine {
 
 class Scene;
+
+// Lets a map keyed by strings be searched with a string_view, building no string.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 
 // Everything one frame shows, copied out of the scene so the frame can be drawn again later (for
 // a screenshot, or to repaint a paused window) without the scene.
@@ -42,8 +54,8 @@ class FrameDrawer {
     FrameDrawer(SDL_Renderer* renderer, Settings settings);
 
     void Draw(const FrameData& frame, const Letterbox& box);
-    // Ends a presented frame (lets go of text not drawn for a while).
-    void EndFrame() { text_.EndFrame(); }
+    // Ends a presented frame (lets go of text and scaled copies not drawn for a while).
+    void EndFrame();
 
     TextureCache& textures() { return textures_; }
     // Size of `plain` in reference pixels, as Draw would lay it out on the current screen.
@@ -54,17 +66,38 @@ class FrameDrawer {
     void DrawSprite(const DrawItem& item, const CameraView& view);
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
-    // Copies the part `source` of `texture` over `dest` (whole pixels), in nine pieces when
+    // Copies the part `source` of `image` over `dest` (whole pixels), in nine pieces when
     // `inset` > 0.
-    void Stretch(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, int inset);
+    void Stretch(const TextureCache::Entry& image, const SDL_Rect& source, const SDL_FRect& dest,
+                 Color tint, int inset);
+    // Draws `source` of `image` tinted over `dest`; the software renderer draws a copy already
+    // scaled to the size, so it blits rather than scales.
+    void Copy(const TextureCache::Entry& image, const SDL_Rect& source, const SDL_FRect& dest,
+              Color tint, double angle = 0, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    // The texture of a sprite's image, found by its name without building its path.
+    const TextureCache::Entry& Image(const std::string& image);
     // Screen pixels (origin bottom-left) to the renderer's viewport (origin top-left).
     SDL_FRect ToViewport(Rect screenRect) const;
     TTF_Font* FontFor(float screenPixels, bool bold);
 
+    // A piece of a label between colour changes and newlines, on its line (from 1).
+    struct Piece {
+        const TextCache::Rendered* rendered;  // null: nothing to draw
+        Color color;
+        int line;
+    };
+
     SDL_Renderer* renderer_;
     Settings settings_;
+    std::string fontPath_;  // empty: the default font
+    bool software_ = false;
     TextureCache textures_;
     TextCache text_;
+    ScaledCopies scaled_;
+    std::unordered_map<std::string, const TextureCache::Entry*, StringHash, std::equal_to<>>
+        images_;
+    std::string imagesRoot_;     // the content folder images_ was filled from
+    std::vector<Piece> pieces_;  // reused by every label
     float screenHeight_ = 0;
 };
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprites.h"
@@ -39,6 +42,36 @@ class QuietStderr {
   private:
     int saved_;
 };
+
+// The audio drivers SDL may try, less ALSA on a machine where it has nothing to play on: no sound
+// card and no configuration that sends it elsewhere. SDL's ALSA driver starts a thread that only
+// notices every tenth of a second that it should stop, so giving up on it costs start-up that
+// long. Empty: let SDL try them all, as it would by itself. A sound server (PulseAudio,
+// PipeWire) is tried before ALSA either way.
+std::string DriversWorthTrying() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return "";
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const auto& node : fs::directory_iterator("/dev/snd", error))
+        if (node.path().filename().string().starts_with("pcm")) return "";
+    const char* home = std::getenv("HOME");
+    if (fs::exists("/etc/asound.conf", error) || fs::exists("/etc/alsa/conf.d", error) ||
+        (home && fs::exists(fs::path(home) / ".asoundrc", error)))
+        return "";
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        std::string_view name = SDL_GetAudioDriver(i);
+        // The silent ones are only ever used when asked for by name.
+        if (name == "alsa" || name == "disk" || name == "dummy") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
+#else
+    return "";
+#endif
+}
 
 // Opens the mixer on the current audio driver; false (the device is left closed) when it fails.
 bool OpenMixer() {
@@ -83,7 +116,13 @@ int ToMixVolume(float volume) {
 
 SdlAudio::SdlAudio(std::string contentRoot) : contentRoot_(std::move(contentRoot)) {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    open_ = OpenMixer();
+    if (std::string drivers = DriversWorthTrying(); !drivers.empty()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+        open_ = OpenMixer();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    } else {
+        open_ = OpenMixer();
+    }
     if (!open_) {
         // Machines without sound hardware still run the game: SDL's dummy driver accepts and
         // discards everything, so every call below keeps working.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/audio/AudioOutput.h"
@@ -114,6 +115,7 @@ class SdlBackend : public Backend {
     ~SdlBackend() override;
 
     bool PollEvents() override;
+    bool Paused() const override { return muted_; }
     float FrameTime() override { return clock_.lastFrame(); }
     void Present(Scene& scene) override;
     bool SaveScreenshot(const std::string& path, std::string& why) override;
@@ -286,6 +288,11 @@ bool SdlBackend::PollEvents() {
         // In the background the game takes no steps at all and only repaints its last frame
         // when asked; it wakes for events only, so it costs nothing meanwhile.
         SetPaused(true);
+#ifdef __EMSCRIPTEN__
+        // A browser page cannot wait inside a frame: the frame loop sees Paused() and skips
+        // the step, and the browser calls again on its next display frame.
+        return true;
+#else
         while (paused()) {
             if (!SDL_WaitEventTimeout(&event, kPausedWaitMs)) continue;
             if (!Handle(event)) return false;
@@ -294,6 +301,9 @@ bool SdlBackend::PollEvents() {
                 SDL_RenderPresent(renderer_.get());
             }
         }
+#endif
+    }
+    if (muted_) {
         SetPaused(false);
         clock_.Restart();
         return true;
@@ -349,6 +359,19 @@ void FitToDisplay(int& width, int& height) {
     height = std::max(1, static_cast<int>(float(height) * scale));
 }
 
+// Whether the machine has a graphics device an accelerated renderer could use. Without one, GL
+// is only a software rasteriser that costs start-up time, memory and a copy of every frame.
+bool HasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error))
+        if (node.path().filename().string().starts_with("renderD")) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 // SDL's video drivers that draw into memory and show nothing.
 bool ShowsNothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
@@ -400,14 +423,20 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     }
 
     RendererPtr renderer;
-    if (!options.softwareRenderer) {
+    if (!options.softwareRenderer && HasGpu()) {
         renderer.reset(SDL_CreateRenderer(window.get(), -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer)
             Log::Info(std::string("No accelerated renderer (") + SDL_GetError() +
                       "); drawing in software");
     }
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        // The software renderer draws into the window's own framebuffer (shared memory on X11).
+        // Left to itself SDL would first probe GL to decide whether to show that framebuffer
+        // through a GL texture, loading the GL libraries for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer) {
         why = std::string("nothing can draw into the window: ") + SDL_GetError();
         return nullptr;
@@ -415,8 +444,13 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     // The software renderer lists vsync among its flags but never waits for the display.
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame on its display's refresh, whatever the renderer says.
+    bool vsync = true;
+#else
     bool vsync =
         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+#endif
     Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
               " on the " + driver + " video driver, drawn by the " + info.name + " renderer" +
               (vsync ? " with vsync" : " at 60 frames a second"));

@@ -17,24 +17,22 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
     for (auto& [key, rendered] : texts_) SDL_DestroyTexture(rendered.texture);
-    std::set<TTF_Font*> open;
-    for (auto& [key, entry] : fonts_)
-        if (entry.font) open.insert(entry.font);
-    for (TTF_Font* font : open) TTF_CloseFont(font);
+    for (auto& [font, used] : fontsLastUsed_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(const std::string& path, bool bold, int pixelSize) {
     if (!ttfStarted_) return nullptr;
     if (pixelSize < 1) pixelSize = 1;
-    std::string file = !path.empty() ? path : bold ? kDefaultBoldFont : kDefaultFont;
-    auto key = std::make_tuple(file, bold, pixelSize);
-    if (auto found = fonts_.find(key); found != fonts_.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.font;
+    std::string_view file = !path.empty() ? std::string_view(path)
+                            : bold        ? kDefaultBoldFont
+                                          : kDefaultFont;
+    if (auto found = fonts_.find(std::make_tuple(file, bold, pixelSize)); found != fonts_.end()) {
+        if (found->second) fontsLastUsed_[found->second] = frame_;
+        return found->second;
     }
 
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* font = TTF_OpenFont(std::string(file).c_str(), pixelSize);
     if (font) {
         // The default bold face is bold already; any other file is emboldened by the library.
         if (bold && !path.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -44,11 +42,12 @@ TTF_Font* TextCache::Font(const std::string& path, bool bold, int pixelSize) {
             Log::Warning("Font " + path + " cannot be opened (" + TTF_GetError() +
                          "); using DejaVu Sans");
         font = Font("", bold, pixelSize);
-    } else if (unreadableFonts_.insert(file).second) {
-        Log::Error("The default font " + file + " cannot be opened (" + TTF_GetError() +
-                   "); text is not drawn. Install fonts-dejavu-core.");
+    } else if (unreadableFonts_.emplace(file).second) {
+        Log::Error("The default font " + std::string(file) + " cannot be opened (" +
+                   TTF_GetError() + "); text is not drawn. Install fonts-dejavu-core.");
     }
-    fonts_.emplace(std::move(key), FontEntry{font, frame_});
+    fonts_.emplace(std::make_tuple(std::string(file), bold, pixelSize), font);
+    if (font) fontsLastUsed_[font] = frame_;
     return font;
 }
 
@@ -67,6 +66,7 @@ const TextCache::Rendered* TextCache::Render(TTF_Font* font, std::string_view te
             rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             rendered.width = surface->w;
             rendered.height = surface->h;
+            rendered.advance = Measure(font, owned);
             SDL_FreeSurface(surface);
         }
         if (!rendered.texture) return nullptr;
@@ -77,19 +77,26 @@ const TextCache::Rendered* TextCache::Render(TTF_Font* font, std::string_view te
     return &found->second;
 }
 
-int TextCache::Width(TTF_Font* font, std::string_view text) {
-    if (!font || text.empty()) return 0;
+int TextCache::Measure(TTF_Font* font, const std::string& text) {
     int width = 0;
-    std::string owned(text);
-    TTF_SizeUTF8(font, owned.c_str(), &width, nullptr);
+    TTF_SizeUTF8(font, text.c_str(), &width, nullptr);
     return width;
 }
 
+int TextCache::Width(TTF_Font* font, std::string_view text) {
+    if (!font || text.empty()) return 0;
+    auto found = widths_.find(KeyView{font, text});
+    if (found == widths_.end()) {
+        std::string owned(text);
+        int width = Measure(font, owned);
+        found = widths_.emplace(Key{font, std::move(owned)}, Measured{width, frame_}).first;
+    }
+    found->second.lastUsed = frame_;
+    return found->second.width;
+}
+
 std::size_t TextCache::openFonts() const {
-    std::set<TTF_Font*> open;
-    for (const auto& [key, entry] : fonts_)
-        if (entry.font) open.insert(entry.font);
-    return open.size();
+    return fontsLastUsed_.size();
 }
 
 void TextCache::CloseFont(TTF_Font* font) {
@@ -98,21 +105,19 @@ void TextCache::CloseFont(TTF_Font* font) {
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
-    std::erase_if(fonts_, [font](const auto& item) { return item.second.font == font; });
+    std::erase_if(widths_, [font](const auto& item) { return item.first.font == font; });
+    std::erase_if(fonts_, [font](const auto& item) { return item.second == font; });
+    fontsLastUsed_.erase(font);
     TTF_CloseFont(font);
 }
 
 void TextCache::CloseIdleFonts() {
-    // A fallback shares its font with the default entry; the font was last used by either.
-    std::map<TTF_Font*, std::uint64_t> lastUsed;
-    for (const auto& [key, entry] : fonts_)
-        if (entry.font) lastUsed[entry.font] = std::max(lastUsed[entry.font], entry.lastUsed);
-    if (lastUsed.size() <= kMaxFonts) return;
+    if (fontsLastUsed_.size() <= kMaxFonts) return;
     std::vector<std::pair<std::uint64_t, TTF_Font*>> idle;
-    for (const auto& [font, used] : lastUsed)
+    for (const auto& [font, used] : fontsLastUsed_)
         if (used < frame_) idle.emplace_back(used, font);
     std::sort(idle.begin(), idle.end());
-    std::size_t excess = std::min(lastUsed.size() - kMaxFonts, idle.size());
+    std::size_t excess = std::min(fontsLastUsed_.size() - kMaxFonts, idle.size());
     for (std::size_t i = 0; i < excess; ++i) CloseFont(idle[i].second);
 }
 
@@ -124,6 +129,8 @@ void TextCache::EndFrame() {
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
+    std::erase_if(widths_,
+                  [this](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace engine

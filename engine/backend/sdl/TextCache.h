@@ -13,11 +13,11 @@
 
 namespace engine {
 
-// Fonts by file and pixel size, and the textures of text drawn with them. Text is rendered white
-// once per (font, string) and tinted when drawn, so a colour change or fade renders nothing new;
-// a texture not drawn for a while is let go. Beyond kMaxFonts open fonts (a label whose size is
-// tweened asks for a new size every frame), the least recently used ones that the frame did not
-// use are closed at its end, with their text.
+// Fonts by file and pixel size, and the textures and widths of text drawn with them. Text is
+// rendered white once per (font, string) and tinted when drawn, so a colour change or fade renders
+// nothing new; a texture or width not used for a while is let go. Beyond kMaxFonts open fonts (a
+// label whose size is tweened asks for a new size every frame), the least recently used ones that
+// the frame did not use are closed at its end, with their text.
 class TextCache {
   public:
     // The font every label uses unless it names another, and the fallback for one that cannot
@@ -42,12 +42,13 @@ class TextCache {
     struct Rendered {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        int advance = 0;  // how far the next piece of text starts
         std::uint64_t lastUsed = 0;
     };
     // `text` in white, rendered on first use; null for empty text or when rendering fails.
     const Rendered* Render(TTF_Font* font, std::string_view text);
-    // The advance width of `text` in pixels.
-    static int Width(TTF_Font* font, std::string_view text);
+    // The advance width of `text` in pixels, measured on first use.
+    int Width(TTF_Font* font, std::string_view text);
 
     // Ends a drawn frame: lets go of the text textures that have not been drawn recently and of
     // the fonts beyond kMaxFonts.
@@ -56,11 +57,6 @@ class TextCache {
     std::size_t openFonts() const;
 
   private:
-    struct FontEntry {
-        TTF_Font* font;  // null: cannot be opened
-        std::uint64_t lastUsed;
-    };
-
     struct Key {
         TTF_Font* font;
         std::string text;
@@ -84,14 +80,25 @@ class TextCache {
         }
     };
 
+    struct Measured {
+        int width;
+        std::uint64_t lastUsed;
+    };
+
+    static int Measure(TTF_Font* font, const std::string& text);
     void CloseIdleFonts();
     // Closes `font` and forgets every entry and text texture made with it.
     void CloseFont(TTF_Font* font);
 
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, bool, int>, FontEntry> fonts_;  // fallbacks share fonts
-    std::set<std::string> unreadableFonts_;                          // reported already
+    // By file, boldness and size (null: cannot be opened), found without building the file's
+    // name; fallbacks share fonts.
+    std::map<std::tuple<std::string, bool, int>, TTF_Font*, std::less<>> fonts_;
+    // Every open font once, with the frame it was last asked for in.
+    std::unordered_map<TTF_Font*, std::uint64_t> fontsLastUsed_;
+    std::set<std::string, std::less<>> unreadableFonts_;  // reported already
     std::unordered_map<Key, Rendered, KeyHash, KeyEqual> texts_;
+    std::unordered_map<Key, Measured, KeyHash, KeyEqual> widths_;
     std::uint64_t frame_ = 0;
     bool ttfStarted_ = false;
 };

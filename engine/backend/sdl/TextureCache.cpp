@@ -11,45 +11,59 @@ namespace engine {
 
 namespace {
 
-// A texture from a surface this function fills, in a format every renderer takes.
+// A surface in the cache's format that `fill` gives the alpha of, white everywhere.
 template <typename Fill>
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int size, Fill fill) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+SDL_Surface* MakeSurface(int size, Fill fill) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, TextureCache::kFormat);
     if (!surface) return nullptr;
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<Uint32*>(pixels + y * surface->pitch);
-        for (int x = 0; x < size; ++x) {
-            Uint8 alpha = fill(x, y);
-            row[x] = SDL_MapRGBA(surface->format, 255, 255, 255, alpha);
-        }
+        for (int x = 0; x < size; ++x)
+            row[x] = SDL_MapRGBA(surface->format, 255, 255, 255, fill(x, y));
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    return surface;
 }
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    white_ = MakeTexture(renderer, 1, [](int, int) -> Uint8 { return 255; });
+TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels)
+    : renderer_(renderer), keepPixels_(keepPixels) {
+    white_ = FromSurface(MakeSurface(1, [](int, int) -> Uint8 { return 255; }));
     // Coverage of a circle filling the square, with a one-pixel soft edge.
-    disc_ = MakeTexture(renderer, kDiscSize, [](int x, int y) -> Uint8 {
+    disc_ = FromSurface(MakeSurface(kDiscSize, [](int x, int y) -> Uint8 {
         float half = kDiscSize / 2.0f;
         float distance = std::hypot(x + 0.5f - half, y + 0.5f - half);
         float coverage = std::clamp(half - distance, 0.0f, 1.0f);
         return static_cast<Uint8>(std::lround(coverage * 255));
-    });
-    if (disc_) SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+    }));
+    if (disc_.texture) SDL_SetTextureScaleMode(disc_.texture, SDL_ScaleModeLinear);
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [path, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    if (white_) SDL_DestroyTexture(white_);
-    if (disc_) SDL_DestroyTexture(disc_);
+    for (auto& [path, entry] : entries_) Free(entry);
+    Free(white_);
+    Free(disc_);
+}
+
+void TextureCache::Free(Entry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.pixels);
+    entry = {};
+}
+
+TextureCache::Entry TextureCache::FromSurface(SDL_Surface* surface) {
+    Entry entry;
+    if (!surface) return entry;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    if (entry.texture && keepPixels_)
+        entry.pixels = surface;
+    else
+        SDL_FreeSurface(surface);
+    return entry;
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::string& path) {
@@ -57,14 +71,11 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
     if (found != entries_.end()) return found->second;
 
     Entry entry;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        entry.width = surface->w;
-        entry.height = surface->h;
-        SDL_FreeSurface(surface);
+    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+        entry = FromSurface(SDL_ConvertSurfaceFormat(loaded, kFormat, 0));
+        SDL_FreeSurface(loaded);
     }
     if (entry.texture) {
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     } else {
         Log::Warning("Image " + path + " cannot be loaded (" + SDL_GetError() +

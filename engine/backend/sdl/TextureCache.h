@@ -14,9 +14,16 @@ class TextureCache {
     struct Entry {
         SDL_Texture* texture = nullptr;  // null: the file is missing or unreadable
         int width = 0, height = 0;
+        // The texture's pixels, kept when they are asked for (the software renderer scales from
+        // them); else null.
+        SDL_Surface* pixels = nullptr;
     };
 
-    explicit TextureCache(SDL_Renderer* renderer);
+    // The format images are kept in: the window's own channel order plus alpha, which the
+    // software renderer blends with its fast blitters (and accelerated ones take as it is).
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+    TextureCache(SDL_Renderer* renderer, bool keepPixels);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
@@ -26,16 +33,21 @@ class TextureCache {
     const Entry& Get(const std::string& path);
 
     // One opaque white pixel, tinted by colour mod to fill rectangles (and magenta placeholders).
-    SDL_Texture* white() const { return white_; }
+    const Entry& white() const { return white_; }
     // A white anti-aliased disc for particles, kDiscSize pixels across.
-    SDL_Texture* disc() const { return disc_; }
+    const Entry& disc() const { return disc_; }
     static constexpr int kDiscSize = 64;
 
   private:
+    // `surface` as a texture, blended; the surface is kept in the entry or freed.
+    Entry FromSurface(SDL_Surface* surface);
+    static void Free(Entry& entry);
+
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     std::unordered_map<std::string, Entry> entries_;
-    SDL_Texture* white_ = nullptr;
-    SDL_Texture* disc_ = nullptr;
+    Entry white_;
+    Entry disc_;
 };
 
 }  // namespace engine

@@ -1,0 +1,129 @@
+// The window on the real video path: run it under a display, as
+//   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/deepcast_bench window
+// It prints one line per figure, as key=value pairs after the line's kind:
+//   scale case=game_window_at_rest n=TOKENS ns_per_object=NS allocations_per_frame=A
+//   scale case=game_window_throw n=TOKENS ns_per_object=NS allocations_per_frame=A
+//       a frame of the GAME scene (step and present, not held to 60 a second) in a 540 x 960
+//       window drawn by the software renderer: the median frame at rest, and the frames of a whole
+//       throw on average; n is the tokens in the field, as in the headless scale cases
+//   window case=program fps=F first_frame_ms=T peak_mib=M
+//       the real program in the same display with --software: the frames a second it keeps over
+//       600 frames, the median time from its start to its exit after its first presented frame,
+//       and its peak resident memory
+// Without a display it says so and prints no figure.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Scripts/Hook/Hook.h"
+#include "bench/Bench.h"
+#include "bench/Program.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
+#include "engine/input/Pointer.h"
+#include "engine/scene/Runtime.h"
+#include "engine/storage/SaveStore.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60;
+
+void Print(const char* name, std::size_t tokens, double frameNs, double allocations) {
+    std::printf("scale case=%s n=%zu ns_per_object=%.1f allocations_per_frame=%.2f\n", name, tokens,
+                frameNs / static_cast<double>(std::max<std::size_t>(tokens, 1)), allocations);
+}
+
+void GameInAWindow() {
+    SaveStore store;
+    SaveStore::SetCurrent(&store);
+    Pointer::Set(false, {});
+    SdlBackendOptions options;
+    options.softwareRenderer = true;
+    options.contentRoot = DEEPCAST_CONTENT_DIR;
+    options.nineSliceInsets = {{"art/panel.png", 32}};
+    options.pauseWhenUnfocused = false;
+    std::string why;
+    std::unique_ptr<Backend> backend = CreateSdlBackend(options, why);
+    if (!backend) {
+        std::printf("window: no window (%s)\n", why.c_str());
+        return;
+    }
+    Runtime runtime;
+    RegisterScenes(runtime);
+    runtime.OpenScene(kGameSceneName);
+    auto frame = [&] {
+        runtime.Step(kFrame);
+        backend->Present(runtime.scene());
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    const std::size_t tokens = runtime.scene().FindAllWithTag("HookedHero").size();
+
+    std::vector<double> ns(300);
+    std::uint64_t allocations = bench::Allocations();
+    for (double& sample : ns) {
+        auto start = Clock::now();
+        frame();
+        sample = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    allocations = bench::Allocations() - allocations;
+    std::nth_element(ns.begin(), ns.begin() + ns.size() / 2, ns.end());
+    Print("game_window_at_rest", tokens, ns[ns.size() / 2],
+          static_cast<double>(allocations) / static_cast<double>(ns.size()));
+
+    // A whole throw, from the press to its end, once a first throw has warmed the scene up.
+    Hook* hook = nullptr;
+    for (const auto& object : runtime.scene().objects())
+        if ((hook = object->GetComponent<Hook>())) break;
+    if (!hook) {
+        std::printf("window: the GAME scene has no hook\n");
+        return;
+    }
+    bool ended = false;
+    Subscription ending = Hook::onThrowEnding.Subscribe([&] { ended = true; });
+    auto throwOnce = [&] {
+        ended = false;
+        hook->ResetThrowCount();
+        hook->StartThrow();
+        int frames = 0;
+        for (; !ended && frames < 3600; ++frames) frame();
+        return frames;
+    };
+    throwOnce();
+    allocations = bench::Allocations();
+    auto start = Clock::now();
+    const int frames = throwOnce();
+    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    allocations = bench::Allocations() - allocations;
+    Print("game_window_throw", tokens, elapsed / frames, static_cast<double>(allocations) / frames);
+    SaveStore::SetCurrent(nullptr);
+}
+
+void TheProgram() {
+    bench::ProgramRun first = bench::RunProgram("--software", "frames 1\n", 9);
+    bench::ProgramRun many = bench::RunProgram("--software", "frames 601\n", 3);
+    if (!first.ok || !many.ok) {
+        std::printf("window case=program failed: %s\n", (first.ok ? many : first).why.c_str());
+        return;
+    }
+    double fps = 600 / ((many.medianMs - first.medianMs) / 1000);
+    std::printf("window case=program fps=%.1f first_frame_ms=%.1f peak_mib=%.1f\n", fps,
+                first.medianMs, many.medianPeakMib);
+}
+
+static bench::Register window("window", [] {
+    if (!bench::HasDisplay()) {
+        std::printf("window: no display; run under xvfb-run for these figures\n");
+        return;
+    }
+    GameInAWindow();
+    TheProgram();
+});
+
+}  // namespace

@@ -1,0 +1,280 @@
+// Plays the web build in headless chromium on a phone-sized touch screen: the page loads, a
+// purchase survives a reload, the start-throw button is tapped and the hook dragged, and the
+// screenshot shows the controls where the game says they stand. Losing focus pauses the game.
+// Every wait is for a signal of the page (frames drawn, game time, a debug-log line), never a
+// sleep. Prints the first-frame time and the frame rate it saw.
+//
+// Usage: node tests/web/browser_test.mjs PAGE_FOLDER NATIVE_PROGRAM
+// The native program (the same game) reports where the controls stand. Chromium is
+// $CHROMIUM, else the first of chromium or chromium-browser on PATH.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync, accessSync, constants } from "node:fs";
+import { tmpdir } from "node:os";
+import { delimiter, join } from "node:path";
+import { chromium } from "playwright-core";
+import { serve } from "../../web/serve.mjs";
+
+const [pageFolder, nativeProgram] = process.argv.slice(2);
+const kReference = { width: 1080, height: 1920 };  // the game's reference screen, y up
+const kPhone = { width: 390, height: 844 };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(delimiter))
+    for (const name of ["chromium", "chromium-browser"]) {
+      try {
+        accessSync(join(dir, name), constants.X_OK);
+        return join(dir, name);
+      } catch {}
+    }
+  throw new Error("chromium is not on PATH; set CHROMIUM to its path");
+}
+
+// "NAME: X Y" lines from a headless run of the native game, in reference pixels.
+function nativePositions(work, names) {
+  const script = join(work, "positions.txt");
+  writeFileSync(script, ["wait 0.5", ...names.map((n) => `position ${n}`), "quit", ""].join("\n"));
+  const output = execFileSync(nativeProgram, ["--headless", "--seed", "5", "--save",
+    join(work, "native.db"), "--script", script], { encoding: "utf8" });
+  const positions = {};
+  for (const line of output.split("\n")) {
+    const match = /^(\w+): (-?[\d.]+) (-?[\d.]+)$/.exec(line);
+    if (match) positions[match[1]] = { x: Number(match[2]), y: Number(match[3]) };
+  }
+  for (const name of names) assert.ok(positions[name], `no position for ${name} in:\n${output}`);
+  return positions;
+}
+
+// Reference pixels to page pixels: the game keeps its shape, centred in the page.
+function toPage({ x, y }) {
+  const scale = Math.min(kPhone.width / kReference.width, kPhone.height / kReference.height);
+  const left = (kPhone.width - kReference.width * scale) / 2;
+  const top = (kPhone.height - kReference.height * scale) / 2;
+  return { x: left + x * scale, y: top + (kReference.height - y) * scale, scale };
+}
+
+let work, server, browser, context, page, cdp, positions;
+const log = [];
+
+// Resolves, with the line and the index after it, when a debug-log line that passes `test` has
+// been written at or after index `from`.
+function waitForLog(test, from = 0, what = "the line") {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no log line for ${what}; log:\n${log.join("\n")}`)),
+      20000);
+    const look = () => {
+      const at = log.findIndex((line, index) => index >= from && test(line));
+      if (at < 0) return false;
+      clearTimeout(timer);
+      resolve({ line: log[at], next: at + 1 });
+      return true;
+    };
+    if (!look()) page.on("console", function seen() {
+      if (look()) page.off("console", seen);
+    });
+  });
+}
+
+async function logLine(text, from = 0) {
+  return (await waitForLog((line) => line === text, from, `"${text}"`)).next;
+}
+
+// The gold the wallet loaded, from its "GOLD<gold>XP<xp>" line.
+async function loadedGold() {
+  const { line } = await waitForLog((text) => /^GOLD\d+XP\d+$/.test(text), 0, "the wallet");
+  return Number(/^GOLD(\d+)/.exec(line)[1]);
+}
+
+// Waits until the game has stepped `seconds` of game time past now.
+async function playFor(seconds) {
+  const from = await page.evaluate(() => window.deepcast.gameSeconds);
+  await page.waitForFunction((until) => window.deepcast.gameSeconds >= until, from + seconds);
+}
+
+async function touch(type, point) {
+  await cdp.send("Input.dispatchTouchEvent",
+    { type, touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y }] });
+}
+
+async function tapAt(point) {
+  await touch("touchStart", point);
+  await playFor(0.05);
+  await touch("touchEnd", point);
+  await playFor(0.05);
+}
+
+async function openPage() {
+  log.length = 0;
+  await page.goto(`http://127.0.0.1:${server.address().port}/deepcast.html?seed=5`);
+  await page.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
+}
+
+// The screenshot's pixels, decoded by the browser itself, as RGBA rows of page pixels. The last
+// picture is also kept beside the page folder (browser-test.png) for a person to look at.
+async function screenshotPixels() {
+  const png = (await page.screenshot({ path: join(pageFolder, "..", "browser-test.png") }))
+    .toString("base64");
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const { width, height, data: rgba } = context.getImageData(0, 0, image.width, image.height);
+    return { width, height, rgba: Array.from(rgba) };
+  }, png);
+}
+
+// The share of pixels in a square of half-side `half` around (cx, cy) that pass `test`.
+function share(picture, cx, cy, half, test) {
+  let hits = 0, total = 0;
+  for (let y = Math.max(0, Math.round(cy - half)); y < Math.min(picture.height, cy + half); y++)
+    for (let x = Math.max(0, Math.round(cx - half)); x < Math.min(picture.width, cx + half); x++) {
+      const i = (y * picture.width + x) * 4;
+      total++;
+      if (test({ r: picture.rgba[i], g: picture.rgba[i + 1], b: picture.rgba[i + 2] })) hits++;
+    }
+  return total ? hits / total : 0;
+}
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), "deepcast-web-"));
+  positions = nativePositions(work, ["StartThrowButton", "GoldText0", "Buy30TokenButton"]);
+  server = await serve(pageFolder, 0);
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--autoplay-policy=user-gesture-required"],
+  });
+  // A fresh profile of its own: playwright gives every new context an empty one.
+  context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: 2, isMobile: true,
+    hasTouch: true });
+  page = await context.newPage();
+  // The game's debug-log lines come as "Level<tab>text"; the log keeps the text.
+  page.on("console", (message) => log.push(message.text().replace(/^\w+\t/, "")));
+  page.on("pageerror", (error) => log.push(`page error: ${error.message}`));
+  cdp = await context.newCDPSession(page);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+let firstGold;
+
+test("the page loads and draws its first frame", async () => {
+  await openPage();
+  const firstFrameMs = await page.evaluate(() => window.deepcast.firstFrameMs);
+  console.log(`first frame: ${Math.round(firstFrameMs)} ms after navigation`);
+  firstGold = await loadedGold();
+  assert.ok(!log.some((line) => line.startsWith("page error")), log.join("\n"));
+});
+
+test("sound runs after the first touch and a purchase survives a reload", async () => {
+  // The buy button's pivot is its top-right corner; it is 360 x 150 reference pixels, and 30
+  // tokens cost 100 gold.
+  const button = positions.Buy30TokenButton;
+  await tapAt(toPage({ x: button.x - 180, y: button.y - 75 }));
+  await page.waitForFunction(() => window.deepcast.audioState() === "running");
+  // The purchase is written on the step that sees the tap; the page holds further steps until
+  // it is in the browser's storage, so a reload straight after those steps must keep it.
+  await playFor(0.1);
+  await openPage();
+  assert.equal(await loadedGold(), firstGold - 100);
+});
+
+// Enough distinct colours that the frame is no blank or uniform one.
+function colourCount(picture) {
+  const colours = new Set();
+  for (let y = 0; y < picture.height; y += 4)
+    for (let x = 0; x < picture.width; x += 4) {
+      const i = (y * picture.width + x) * 4;
+      colours.add((picture.rgba[i] << 16) | (picture.rgba[i + 1] << 8) | picture.rgba[i + 2]);
+    }
+  return colours.size;
+}
+
+test("a tapped throw and a dragged hook are drawn where the game says", async () => {
+  const orange = (c) => c.r > 200 && c.g > 90 && c.g < 210 && c.b < 110;
+  const goldYellow = (c) => c.r > 200 && c.g > 170 && c.b < 120;
+  // Left of the hook drawn on the start-throw button's middle (its pivot is its bottom centre).
+  const start = positions.StartThrowButton;
+  const button = toPage({ x: start.x - 100, y: start.y + 160 });
+  const gold = toPage(positions.GoldText0);
+
+  const rest = await screenshotPixels();
+  await tapAt(button);
+  await playFor(2.5);
+  await touch("touchStart", toPage({ x: 540, y: 960 }));
+  await playFor(0.05);
+  await touch("touchMove", toPage({ x: 300, y: 900 }));
+  await playFor(1);
+  const throwing = await screenshotPixels();
+  await touch("touchEnd", toPage({ x: 300, y: 900 }));
+
+  // Page pixels to screenshot pixels, and reference pixels to screenshot pixels.
+  const ratio = rest.width / kPhone.width;
+  const scale = button.scale * ratio;
+  for (const picture of [rest, throwing]) {
+    const colours = colourCount(picture);
+    assert.ok(colours > 200, `only ${colours} colours: a blank or uniform frame`);
+    assert.ok(share(picture, gold.x * ratio, gold.y * ratio, 60 * scale, goldYellow) > 0.03,
+      "no gold label");
+  }
+  // At rest the button is orange where it stands; mid-throw it is hidden.
+  const bx = button.x * ratio, by = button.y * ratio;
+  assert.ok(share(rest, bx, by, 20 * scale, orange) > 0.5, "no orange start-throw button at rest");
+  assert.ok(share(throwing, bx, by, 20 * scale, orange) < 0.1, "the start-throw button stays");
+  // Mid-throw the camera is deep under water: the middle of the game is deep blue, where the
+  // water at rest below the shore is a light green-blue (more green than blue).
+  const middle = toPage({ x: 540, y: 960 });
+  assert.ok(share(throwing, middle.x * ratio, middle.y * ratio, 60 * scale,
+    (c) => c.b > c.r + 30 && c.b > c.g) > 0.6, "no deep water: the throw did not start");
+});
+
+test("losing focus pauses the game and coming back resumes it", async () => {
+  let from = log.length;
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  from = await logLine("The window is in the background: the game is paused", from);
+  const paused = await page.evaluate(() => window.deepcast.gameSeconds);
+  // Frames go on being called while paused; game time must not move over them.
+  const frames = await page.evaluate(() => window.deepcast.frames);
+  await page.evaluate(() => new Promise((done) => {
+    let left = 10;
+    const next = () => (--left ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
+  assert.equal(await page.evaluate(() => window.deepcast.gameSeconds), paused);
+  assert.equal(await page.evaluate(() => window.deepcast.frames), frames);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  await logLine("The window is back: the game resumes", from);
+  await playFor(0.1);
+});
+
+// Frames drawn over two seconds of the page's own clock.
+function frameRate(on) {
+  return on.evaluate(() => new Promise((done) => {
+    const first = window.deepcast.frames, start = performance.now();
+    const next = () => performance.now() - start < 2000 ? requestAnimationFrame(next)
+      : done((window.deepcast.frames - first) / ((performance.now() - start) / 1000));
+    requestAnimationFrame(next);
+  }));
+}
+
+test("frame rate on the phone and on a desktop-sized page", async () => {
+  const phone = await frameRate(page);
+  const desktop = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await desktop.goto(`http://127.0.0.1:${server.address().port}/deepcast.html?seed=5`);
+  await desktop.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
+  const wide = await frameRate(desktop);
+  await desktop.close();
+  console.log(`frame rate: ${phone.toFixed(1)} frames a second on the phone, ` +
+    `${wide.toFixed(1)} on a 1280 x 800 page`);
+  assert.ok(phone > 0 && wide > 0);
+});
