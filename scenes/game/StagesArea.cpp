@@ -189,8 +189,7 @@ AudioSource& Theme(GameObject& music, ClipPtr clip) {
 }  // namespace
 
 void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& managers,
-                         const BattleLane& lane) {
-    const BattleSettings battle = BattleSettings::Load(Sprites::PathOf("battle.json"));
+                         const BattleLane& lane, const BattleSettings& battle) {
     const std::map<std::string, Template> enemies = EnemyTemplates(battle);
     const WaveSettings settings =
         WaveSettings::Load(Sprites::PathOf("waves.json"), battle, [&](const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 struct BattleLane;
+struct BattleSettings;
 struct GameManagers;
 namespace engine {
 class GameObject;
@@ -12,4 +13,5 @@ class Scene;
 // (the menu with its bar, the battle screen, the win and lose panels). The HUD's battle-only
 // controls move into the battle screen and the menu's tower upgrade into the menu.
 void BuildStagesAndWaves(engine::Scene& scene, engine::GameObject& canvas,
-                         const GameManagers& managers, const BattleLane& lane);
+                         const GameManagers& managers, const BattleLane& lane,
+                         const BattleSettings& battle);
