@@ -523,6 +523,25 @@ TEST(TextCacheTest, FontsBeyondTheCapCloseWhenAFrameLeavesThemUnused) {
     SDL_FreeSurface(target);
 }
 
+TEST(TextCacheTest, APulsingLabelKeepsItsFontsOpenBesideTheScreensOwn) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        // Eight sizes drawn every frame, and a label growing and shrinking through five more.
+        const int pulse[] = {40, 41, 42, 41, 40, 39, 38, 39};
+        for (int frame = 0; frame < 3 * 8; ++frame) {
+            for (int size = 10; size < 18; ++size) ASSERT_NE(cache.Font("", false, size), nullptr);
+            ASSERT_NE(cache.Font("", false, pulse[frame % 8]), nullptr);
+            cache.EndFrame();
+        }
+        EXPECT_EQ(cache.openFonts(), 13u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnimates) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);

@@ -27,7 +27,9 @@ class TextCache {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Frames a text texture survives without being drawn.
     static constexpr std::uint64_t kKeepFrames = 120;
-    static constexpr std::size_t kMaxFonts = 8;
+    // The screens use about eight sizes, and a pulsing label cycles through a few more every
+    // second; below that the pulse would reopen its fonts and render its text anew every frame.
+    static constexpr std::size_t kMaxFonts = 32;
 
     explicit TextCache(SDL_Renderer* renderer);
     TextCache(const TextCache&) = delete;
