@@ -20,7 +20,10 @@ void DataManager::Load() {
     engine::SaveStore& store = engine::SaveStore::Current();
     // One commit: a kill during the first run's writes leaves no gold without its energy.
     engine::SaveStore::Transaction commit(store);
-    if (store.HasKey("Gold")) {
+    // A first run has no balance saved at all. A "Gold" that is missing or damaged beside saved
+    // balances is not one: granting the bonus would write over the energy and xp the player has.
+    const bool firstRun = !store.HasKey("Gold") && !store.HasKey("XP") && !store.HasKey("Energy");
+    if (!firstRun) {
         gold = LoadBalance(store, "Gold", gold);
     } else {
         // First run: a welcome bonus, saved at once.

@@ -96,6 +96,7 @@ void Enemy::Die() {
     onDead.Raise(transform().position().xy());
     if (HookManager* stats = HookManager::instance.get()) stats->AddToken(kTokensPerKill);
     GameManager::enemyCount = engine::SaturatingAdd(GameManager::enemyCount, 1);
-    engine::Log::Info("ENEMY COUNT: " + std::to_string(GameManager::enemyCount));
+    if (engine::Log::Listening())  // the count is formatted only for a listener
+        engine::Log::Info("ENEMY COUNT: " + std::to_string(GameManager::enemyCount));
     engine::Destroy(gameObject());
 }

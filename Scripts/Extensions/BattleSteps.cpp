@@ -1,5 +1,7 @@
 #include "Scripts/Extensions/BattleSteps.h"
 
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,22 @@ engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32
     engine::Collider* nearest = engine::Physics::NearestInCircle(
         unit.scene(), unit.transform().position().xy(), kSearchRadius, mask);
     return nearest ? &nearest->gameObject() : nullptr;
+}
+
+namespace {
+std::vector<engine::Collider*>& SpareAreaHits() {
+    thread_local std::vector<engine::Collider*> spare;
+    return spare;
+}
+}  // namespace
+
+AreaHits::AreaHits(engine::Scene& scene, engine::Vec2 centre, float radius, std::uint32_t mask)
+    : hits_(std::exchange(SpareAreaHits(), {})) {
+    engine::Physics::OverlapCircleFromGrid(scene, centre, radius, mask, hits_);
+}
+
+AreaHits::~AreaHits() {
+    SpareAreaHits() = std::move(hits_);
 }
 
 bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,

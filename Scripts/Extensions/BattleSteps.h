@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
 class Animator;
+class Collider;
 class Component;
 class GameObject;
+class Scene;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
@@ -22,6 +25,22 @@ inline constexpr float kSearchRadius = 100;
 // The opponent nearest to `unit` within kSearchRadius on the layers of `mask` (the first in query
 // order on a tie), or null.
 engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32_t mask);
+
+// The colliders an area attack reaches (Physics::OverlapCircleFromGrid), in a buffer that every
+// area attack hands on to the next, so units do not each grow a buffer of their own on their first
+// attacks. An attack set off while another one runs takes a buffer of its own.
+class AreaHits {
+  public:
+    AreaHits(engine::Scene& scene, engine::Vec2 centre, float radius, std::uint32_t mask);
+    ~AreaHits();
+    AreaHits(const AreaHits&) = delete;
+    AreaHits& operator=(const AreaHits&) = delete;
+    auto begin() const { return hits_.begin(); }
+    auto end() const { return hits_.end(); }
+
+  private:
+    std::vector<engine::Collider*> hits_;
+};
 
 // A fighter's frame once it has its target: true when the target is within `range` (the caller
 // attacks); otherwise it walks toward the target by at most moveSpeed x the frame time, never

@@ -50,7 +50,9 @@ class Component {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // A component that does not override it is never called for it again: the frame loop then
+    // skips it without a look at its object's hierarchy.
+    virtual void OnUpdate() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -69,6 +71,7 @@ class Component {
     bool destroyed_ = false;
     bool enabledCalled_ = false;           // OnEnable ran and OnDisable has not
     bool startQueued_ = false;             // in the scene's list of first-frame steps to run
+    bool updates_ = true;                  // cleared by the empty OnUpdate
     std::uint64_t registrationIndex_ = 0;  // its place in the scene's list of components
     // Routines of this component not yet stopped, and a slot index at or before the first of
     // them, so stopping them all looks only at the scene's slots from there on.

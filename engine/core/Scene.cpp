@@ -200,7 +200,7 @@ void Scene::RunUpdateSteps() {
     std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+        if (c->started_ && c->updates_ && c->isActiveAndEnabled()) c->OnUpdate();
     }
 }
 

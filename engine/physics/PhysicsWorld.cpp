@@ -105,6 +105,7 @@ struct PhysicsBody {
     b2Body* body;
     std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
+    bool boxBehind = false;  // Box2D still has the body at an older placement
 };
 
 namespace {
@@ -175,6 +176,11 @@ struct LayerGrid {
         origin = low;
         columns = std::min(kMaxCellsPerSide, static_cast<int>(extent.x / cell) + 1);
         rows = std::min(kMaxCellsPerSide, static_cast<int>(extent.y / cell) + 1);
+        // By the cell size above, columns x rows <= n / 4 + columns + rows - 1, so this many
+        // starts always do: reserved at once, a crowd changing shape does not grow them again.
+        const std::size_t mostStarts = scratch.size() / 4 + 2 * kMaxCellsPerSide + 1;
+        cellStart.reserve(mostStarts);
+        fill_.reserve(mostStarts);
         cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
         for (auto& [index, body] : scratch) {
             Vec2 at = body->placement.position;
@@ -343,24 +349,31 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                            &ColliderOf(*contact->GetFixtureB()));
     }
 
-    // Moves every body whose object moved (or whose shape changed) since it was last placed, and
+    // Places every body whose object moved (or whose shape changed) since it was last placed, and
     // filters again the contacts of those whose object changed layer. A body whose layer touches
-    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it.
-    void Sync() {
+    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it,
+    // and Box2D is told of its moves only when its tree is queried (`forQuery`) or the layer may
+    // touch again, so a crowd on such layers costs the broad phase nothing.
+    void Sync(bool forQuery) {
         for (const auto& body : bodies) {
             b2Fixture& fixture = *body->body->GetFixtureList();
             const int layer = body->collider->gameObject().layer();
             if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
-            const b2BodyType type =
-                touches[static_cast<std::size_t>(layer)] == 0 ? b2_staticBody : b2_dynamicBody;
+            const bool touchesNothing = touches[static_cast<std::size_t>(layer)] == 0;
+            const b2BodyType type = touchesNothing ? b2_staticBody : b2_dynamicBody;
             if (body->body->GetType() != type) body->body->SetType(type);
-            Placement now = PlacementOf(*body->collider);
-            if (now == body->placement) continue;
-            ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
-            // Also refreshes the broad-phase bounds of the changed shape.
-            body->body->SetTransform(ToB2(now.position), now.angle);
-            body->placement = now;
-            ++version;
+            const Placement now = PlacementOf(*body->collider);
+            if (now != body->placement) {
+                ShapeFromPlacement(now, *fixture.GetShape());
+                body->placement = now;
+                body->boxBehind = true;
+                ++version;
+            }
+            if (body->boxBehind && (forQuery || !touchesNothing)) {
+                // Also refreshes the broad-phase bounds of a changed shape.
+                body->body->SetTransform(ToB2(now.position), now.angle);
+                body->boxBehind = false;
+            }
         }
     }
 };
@@ -423,7 +436,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Physics || Time::deltaTime() <= 0) return;
-    impl_->Sync();
+    impl_->Sync(false);
     impl_->world.Step(Time::deltaTime(), 1, 1);
 
     // Two buffers that keep their capacity from frame to frame.
@@ -491,7 +504,7 @@ bool PhysicsWorld::LayersTouch(int a, int b) const {
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
                                                       std::uint32_t layerMask) {
     radius = std::max(0.0f, radius);
-    impl_->Sync();
+    impl_->Sync(true);
 
     struct Candidates final : b2QueryCallback {
         std::vector<Collider*> found;

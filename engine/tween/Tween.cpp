@@ -42,19 +42,19 @@ Tween& Tween::SetLoops(int count, LoopType type) {
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
+Tween& Tween::OnUpdate(TweenCallback callback) {
     if (TweenRunner* r = runner())
         if (auto* n = r->Find(*this)) n->onUpdate = std::move(callback);
     return *this;
 }
 
-Tween& Tween::OnStepComplete(std::function<void()> callback) {
+Tween& Tween::OnStepComplete(TweenCallback callback) {
     if (TweenRunner* r = runner())
         if (auto* n = r->Find(*this)) n->onStepComplete = std::move(callback);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
     if (TweenRunner* r = runner())
         if (auto* n = r->Find(*this)) n->onComplete = std::move(callback);
     return *this;
@@ -102,7 +102,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
     if (TweenRunner* r = tween_.runner()) {
         TweenRunner::Item item;
         item.kind = TweenRunner::Item::Kind::Callback;
@@ -122,17 +122,17 @@ Sequence& Sequence::SetLoops(int count, LoopType type) {
     return *this;
 }
 
-Sequence& Sequence::OnUpdate(std::function<void()> callback) {
+Sequence& Sequence::OnUpdate(TweenCallback callback) {
     tween_.OnUpdate(std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::OnStepComplete(std::function<void()> callback) {
+Sequence& Sequence::OnStepComplete(TweenCallback callback) {
     tween_.OnStepComplete(std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::OnComplete(std::function<void()> callback) {
+Sequence& Sequence::OnComplete(TweenCallback callback) {
     tween_.OnComplete(std::move(callback));
     return *this;
 }
@@ -249,9 +249,8 @@ Tween TweenValue(GameObject& target, std::type_identity_t<std::function<T()>> ge
     if (!getter || !setter)
         Log::Warning("A value tween on " + target.name() +
                      " lacks a getter or a setter; it changes nothing");
-    return RunnerOf(target).Add(
-        target, std::make_unique<ValueTweener<T>>(std::move(getter), std::move(setter), end),
-        duration);
+    return RunnerOf(target).Emplace<ValueTweener<T>>(target, duration, std::move(getter),
+                                                     std::move(setter), end);
 }
 
 template Tween TweenValue<float>(GameObject&, std::function<float()>, std::function<void(float)>,
@@ -291,9 +290,9 @@ Tween ScaleTo(Transform& transform, Vec3 end, float duration) {
 
 Tween ShakeRotation(Transform& transform, float duration, Vec3 strength, int vibrato,
                     float randomness, bool fadeOut) {
-    auto shake = std::make_unique<RotationShake>(
-        transform, ShakePath(duration, strength, vibrato, randomness, fadeOut));
-    return RunnerOf(transform.gameObject()).Add(transform.gameObject(), std::move(shake), duration);
+    return RunnerOf(transform.gameObject())
+        .Emplace<RotationShake>(transform.gameObject(), duration, transform,
+                                ShakePath(duration, strength, vibrato, randomness, fadeOut));
 }
 
 int KillTweensOf(GameObject& target, bool complete) {

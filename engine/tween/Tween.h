@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 
 namespace engine {
 
@@ -33,10 +34,10 @@ class Tween {
     Tween& SetDelay(float seconds);
     // Legs to play: count (-1: endless). Yoyo plays every other leg backwards, in reverse time.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
-    Tween& OnUpdate(std::function<void()> callback);
-    Tween& OnStepComplete(std::function<void()> callback);
+    Tween& OnUpdate(TweenCallback callback);
+    Tween& OnStepComplete(TweenCallback callback);
     // Never called for endless loops, unless the tween is killed with complete = true.
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(TweenCallback callback);
 
     // Stops the tween. complete: first play it to its end at once (for endless loops, to the end
     // of the current leg), firing what it passes, then run OnComplete. Safe inside any callback.
@@ -101,13 +102,13 @@ class Sequence {
     Sequence& Append(Tween tween);
     Sequence& Join(Tween tween);
     Sequence& AppendInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> callback);
+    Sequence& AppendCallback(TweenCallback callback);
 
     Sequence& SetDelay(float seconds);
     Sequence& SetLoops(int count, LoopType type = LoopType::Restart);
-    Sequence& OnUpdate(std::function<void()> callback);
-    Sequence& OnStepComplete(std::function<void()> callback);
-    Sequence& OnComplete(std::function<void()> callback);
+    Sequence& OnUpdate(TweenCallback callback);
+    Sequence& OnStepComplete(TweenCallback callback);
+    Sequence& OnComplete(TweenCallback callback);
 
     void Kill(bool complete = false) { tween_.Kill(complete); }
     bool IsActive() const { return tween_.IsActive(); }

@@ -27,10 +27,12 @@ TweenRunner::Node& TweenRunner::NewNode(GameObject& target) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(nodes_.size());
-        nodes_.emplace_back().index = index;
+        index = slotCount_++;
+        if (index % kSlotsPerBlock == 0)
+            blocks_.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
+        NodeAt(index).index = index;
     }
-    Node& n = nodes_[index];
+    Node& n = NodeAt(index);
     n.state = State::Alive;
     n.target.Reset(&target);
     active_.push_back(index);
@@ -38,8 +40,8 @@ TweenRunner::Node& TweenRunner::NewNode(GameObject& target) {
 }
 
 TweenRunner::Node* TweenRunner::Find(std::uint32_t index, std::uint32_t generation) {
-    if (index >= nodes_.size()) return nullptr;
-    Node& n = nodes_[index];
+    if (index >= slotCount_) return nullptr;
+    Node& n = NodeAt(index);
     return n.generation == generation && Alive(n) ? &n : nullptr;
 }
 
@@ -57,7 +59,7 @@ Tween TweenRunner::Add(GameObject& target, std::unique_ptr<Tweener> tweener, flo
         return {};
     }
     Node& n = NewNode(target);
-    n.tweener = std::move(tweener);
+    n.tweener = TweenerPtr(tweener.release(), {false});
     n.duration = ToTicks(duration);
     return HandleOf(n);
 }
@@ -91,7 +93,7 @@ void TweenRunner::AddItem(const Tween& sequence, Item item, const Tween* child) 
     seq->items.push_back(std::move(item));
 }
 
-bool TweenRunner::Call(const Node& n, const std::function<void()>& callback) {
+bool TweenRunner::Call(const Node& n, const TweenCallback& callback) {
     if (callback) callback();
     return Alive(n);
 }
@@ -313,7 +315,7 @@ void TweenRunner::Sweep() {
     // By index: freeing a callback may release more.
     for (std::size_t i = 0; i < dead_.size(); ++i) {
         const std::uint32_t index = dead_[i];
-        Node& n = nodes_[index];
+        Node& n = NodeAt(index);
         Node fresh;
         fresh.index = index;
         fresh.generation = n.generation;
@@ -322,7 +324,7 @@ void TweenRunner::Sweep() {
     }
     dead_.clear();
     std::erase_if(active_, [this](std::uint32_t index) {
-        const Node& n = nodes_[index];
+        const Node& n = NodeAt(index);
         return n.state == State::Free || n.inSequence;
     });
     activeDirty_ = false;
@@ -334,7 +336,7 @@ void TweenRunner::OnPhase(FramePhase phase) {
     // Tweens added during this loop start moving next frame.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Node& n = nodes_[active_[i]];
+        Node& n = NodeAt(active_[i]);
         if (n.state != State::Alive || n.inSequence) continue;
         if (!TargetAlive(n)) {
             Release(n);
@@ -349,9 +351,9 @@ int TweenRunner::KillTweensOf(GameObject& target, bool complete) {
     int killed = 0;
     // Whole tweens and sequences first, so a sequence plays its own items to their end.
     for (bool items : {false, true}) {
-        const std::size_t count = nodes_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Node& n = nodes_[i];
+        const std::uint32_t count = slotCount_;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Node& n = NodeAt(i);
             if (n.state != State::Alive || n.inSequence != items || n.target.get() != &target)
                 continue;
             Kill(n, complete);

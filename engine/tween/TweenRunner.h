@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,7 +28,8 @@ class Tweener {
 //
 // Tweens live in slots that are reused; a handle names a slot and its generation, so a handle to
 // an ended tween never reaches the slot's next tween. Ended tweens are only freed after the phase,
-// so killing one from inside any callback is safe. Running tweens allocate nothing per frame.
+// so killing one from inside any callback is safe. Running tweens allocate nothing per frame, and
+// once slots are warm neither do new tweens made by Emplace with callbacks that fit TweenCallback.
 class TweenRunner : public SceneService {
   public:
     explicit TweenRunner(Scene& scene);
@@ -40,6 +42,10 @@ class TweenRunner : public SceneService {
     // A tween of `target` that drives `tweener` over `duration` seconds: the way to add new
     // kinds of tweens. The tween ends silently when target is destroyed.
     Tween Add(GameObject& target, std::unique_ptr<Tweener> tweener, float duration);
+    // The same with a tweener of type T built from `args` in the memory of the tween's slot
+    // (when it fits), which the slot's next tween reuses: no heap allocation once slots are warm.
+    template <typename T, typename... Args>
+    Tween Emplace(GameObject& target, float duration, Args&&... args);
     int KillTweensOf(GameObject& target, bool complete);
 
   private:
@@ -53,6 +59,18 @@ class TweenRunner : public SceneService {
 
     enum class State : std::uint8_t { Free, Alive, Completing, Dead };
 
+    // Frees a tweener from the heap, or only destroys one built in its slot's memory.
+    struct TweenerDeleter {
+        bool inSlot;  // value-initialised to false by the default pointer
+        void operator()(Tweener* tweener) const {
+            if (inSlot)
+                tweener->~Tweener();
+            else
+                delete tweener;
+        }
+    };
+    using TweenerPtr = std::unique_ptr<Tweener, TweenerDeleter>;
+
     struct Item {
         enum class Kind : std::uint8_t { Tween, Interval, Callback };
         Kind kind = Kind::Interval;
@@ -60,7 +78,7 @@ class TweenRunner : public SceneService {
         bool fired = false;   // callback already passed in the current forward run
         std::uint32_t index = 0, generation = 0;  // the tween
         Ticks start = 0, span = 0;
-        std::function<void()> callback;
+        TweenCallback callback;
     };
 
     // A tween or a sequence. Its playhead `pos` runs from 0 over the delay, then over the legs.
@@ -79,8 +97,8 @@ class TweenRunner : public SceneService {
         int loops = 1;       // -1: endless
         LoopType loopType = LoopType::Restart;
         Ease ease = Ease::OutQuad;
-        std::function<void()> onUpdate, onStepComplete, onComplete;
-        std::unique_ptr<Tweener> tweener;
+        TweenCallback onUpdate, onStepComplete, onComplete;
+        TweenerPtr tweener;
         std::vector<Item> items;
         Ticks pos = 0;
         std::int64_t legsFired = 0;    // leg ends passed while playing forward
@@ -100,7 +118,7 @@ class TweenRunner : public SceneService {
     }
     static bool TargetAlive(const Node& n) { return static_cast<bool>(n.target); }
     // Calls `callback` and reports whether `n` is still running afterwards.
-    static bool Call(const Node& n, const std::function<void()>& callback);
+    static bool Call(const Node& n, const TweenCallback& callback);
 
     Ticks LegDuration(Node& n);
     Ticks Span(Node& n);
@@ -122,11 +140,41 @@ class TweenRunner : public SceneService {
 
     // Handles reach the runner through this, so they go quiet when the scene is gone.
     std::shared_ptr<TweenRunner*> self_;
-    std::deque<Node> nodes_;  // a deque: nodes keep their address while callbacks add more
+    // A node and the memory its tweener may be built in; a reset node keeps the memory. The
+    // memory comes first: it must outlive the tweener.
+    struct Slot {
+        static constexpr std::size_t kTweenerBytes = 128;
+        alignas(std::max_align_t) std::byte tweenerMemory[kTweenerBytes];
+        Node node;
+    };
+    static constexpr std::uint32_t kSlotsPerBlock = 256;
+    Slot& SlotAt(std::uint32_t index) {
+        return blocks_[index / kSlotsPerBlock][index % kSlotsPerBlock];
+    }
+    Node& NodeAt(std::uint32_t index) { return SlotAt(index).node; }
+
+    // Slots in blocks that never move, so nodes keep their address while callbacks add more,
+    // and a growing number of tweens allocates once per block.
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> dead_;    // released, freed after the phase
     std::vector<std::uint32_t> active_;  // top-level nodes in creation order
     bool activeDirty_ = false;           // active_ holds nodes that joined a sequence
 };
+
+template <typename T, typename... Args>
+Tween TweenRunner::Emplace(GameObject& target, float duration, Args&&... args) {
+    static_assert(std::is_base_of_v<Tweener, T>);
+    if constexpr (sizeof(T) > Slot::kTweenerBytes || alignof(T) > alignof(std::max_align_t)) {
+        return Add(target, std::make_unique<T>(std::forward<Args>(args)...), duration);
+    } else {
+        Node& n = NewNode(target);
+        void* memory = SlotAt(n.index).tweenerMemory;
+        n.tweener = TweenerPtr(::new (memory) T(std::forward<Args>(args)...), {true});
+        n.duration = ToTicks(duration);
+        return HandleOf(n);
+    }
+}
 
 }  // namespace engine

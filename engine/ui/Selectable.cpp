@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 
@@ -50,8 +51,14 @@ void Slider::setValue(float value) {
     value_ = Constrain(value);
     UpdateVisuals();
     if (value_ == previous) return;
-    auto handlers = handlers_;
+    // Handlers may add or remove handlers, so the ones present now run from a copy. The copy
+    // reuses a spare buffer (a health bar changes on every hit); only a handler that sets the
+    // value again finds the spare taken and copies into a new one.
+    std::vector<std::function<void(float)>> handlers = std::exchange(spareHandlers_, {});
+    handlers.assign(handlers_.begin(), handlers_.end());
     for (const auto& handler : handlers) handler(value_);
+    handlers.clear();
+    spareHandlers_ = std::move(handlers);
 }
 
 float Slider::normalizedValue() const {

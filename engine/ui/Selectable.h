@@ -80,6 +80,7 @@ class Slider : public Selectable {
     float normalizedValue() const;
     void AddListener(std::function<void(float)> handler) {
         handlers_.push_back(std::move(handler));
+        spareHandlers_.reserve(handlers_.size());  // so the first change allocates nothing
     }
     void RemoveAllListeners() { handlers_.clear(); }
     // Moves fillRect and handleRect to the value; the UiSystem also does it every frame.
@@ -94,6 +95,7 @@ class Slider : public Selectable {
 
     float value_ = 0;
     std::vector<std::function<void(float)>> handlers_;
+    std::vector<std::function<void(float)>> spareHandlers_;  // setValue's copy, kept for reuse
 };
 
 }  // namespace engine

@@ -259,6 +259,16 @@ TEST_F(PhysicsTest, ALayerThatTouchesNothingAnswersQueriesAndCanTouchAgain) {
     world.SetLayersTouch(7, 0, true);  // the plain collider's layer
     runtime.Step(kFrame);
     EXPECT_EQ(Take(), (Journal{"a collision plain", "plain collision a"}));
+
+    // Moves made while the layer touches nothing, with no query since, count once it touches.
+    world.SetLayersTouch(7, 0, false);
+    Make("far", {10.5f, 0});
+    MoveTo(a, {10, 0});
+    runtime.StepFrames(2, kFrame);
+    EXPECT_TRUE(Take().empty());
+    world.SetLayersTouch(7, 0, true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a collision far", "far collision a"}));
 }
 
 TEST_F(PhysicsTest, QueriesUseTheExactShapeWhereverTheObjectIsNow) {

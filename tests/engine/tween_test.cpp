@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenRunner.h"
 
 using namespace engine;
 
@@ -291,6 +294,44 @@ TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
     old.Kill();
     EXPECT_FALSE(old.IsActive());
     EXPECT_TRUE(fresh.IsActive());
+}
+
+// Slots, their tweener memory and the callbacks are reused; nothing of an ended tween may reach
+// the next one in its slot, and what a callback holds is let go when its tween ends.
+TEST_F(TweenTest, ReusedSlotsCarryNothingOverFromTheirLastTween) {
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::array<int, 16> big{};  // too big to be kept inside the callback
+    float a = 0;
+    int fired = 0;
+    Value(a, 1, 0.1f).OnComplete([held = std::move(held), big, &fired] { fired += 1 + big[0]; });
+    Frames(2);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(watch.expired());
+
+    // The freed slot now holds a tween of another value type, with no callback of its own.
+    Tween scale = ScaleTo(transform, {2, 2, 2}, 0.1f).SetEase(Ease::Linear);
+    scale.OnComplete(std::function<void()>{});  // an empty function is no callback
+    Frames(2);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(transform.localScale().x, 2);
+
+    // A tweener handed over from the heap in a slot that held one built in place, and back.
+    struct Count final : Tweener {
+        int* applied;
+        explicit Count(int* a) : applied(a) {}
+        void Begin() override {}
+        void Apply(float) override { ++*applied; }
+    };
+    int applied = 0;
+    scene.Service<TweenRunner>().Add(object, std::make_unique<Count>(&applied), 0.1f);
+    Frames(2);
+    EXPECT_EQ(applied, 1);
+    Value(a, 3, 0.1f).OnComplete([&] { ++fired; });
+    Frames(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(applied, 1);
 }
 
 TEST_F(TweenTest, SequencePlaysItemsInOrderAndHandsOnUnusedTime) {

@@ -97,6 +97,19 @@ TEST_F(WalletTest, SavedProgressReplacesTheStartingValues) {
     EXPECT_EQ(goldLabel.text(), "42");
 }
 
+// A damaged "Gold" reads as absent; taking that for a first run wrote the bonus's energy and the
+// starting xp over the player's saved balances.
+TEST_F(WalletTest, MissingGoldBesideSavedBalancesIsNoFirstRun) {
+    store.SetInt("XP", 9);
+    store.SetInt("Energy", 300);
+    DataManager& wallet = MakeWallet();
+    EXPECT_EQ(wallet.gold, 100);
+    EXPECT_EQ(wallet.xp, 9);
+    EXPECT_EQ(wallet.energy, 300);
+    EXPECT_EQ(store.GetInt("Gold", -1), 100);
+    EXPECT_EQ(store.GetInt("Energy", -1), 300);
+}
+
 TEST_F(WalletTest, BalanceBelowZeroIsDamageAndLoadsAsZero) {
     struct Case {
         const char* key;
