@@ -325,6 +325,19 @@ TEST_F(SdlBackendTest, SpritesRotateAndMirror) {
     ExpectColor(mirrored, 270 + 50, 480, {0, 0, 0}, "right of the pivot");
 }
 
+TEST_F(SdlBackendTest, SpritesTakeTheSizeOfTheirImage) {
+    Open(540, 960);
+    SDL_Surface* bar = SDL_CreateRGBSurfaceWithFormat(0, 48, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(bar, (content / "bar.png").c_str());
+    SDL_SaveBMP(bar, (content / "bar.bmp").c_str());
+    SDL_FreeSurface(bar);
+    // A PNG's is read from its header; an image of another kind is decoded for it.
+    EXPECT_EQ(Sprites::Load("bar.png")->size.x, 48);
+    EXPECT_EQ(Sprites::Load("bar.png")->size.y, 20);
+    EXPECT_EQ(Sprites::Load("bar.bmp")->size.x, 48);
+    EXPECT_EQ(Sprites::Load("bar.bmp")->size.y, 20);
+}
+
 TEST_F(SdlBackendTest, MissingImageIsReportedOnceAndDrawnMagenta) {
     Open(540, 960);
     LogCapture log;
