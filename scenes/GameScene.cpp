@@ -7,6 +7,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "scenes/game/GameAreas.h"
+#include "scenes/game/StagesArea.h"
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
@@ -22,6 +23,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildHud(scene, canvas, managers, hook);
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
+    BuildStagesAndWaves(scene, canvas, managers, lane);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {
