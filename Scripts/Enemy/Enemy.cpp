@@ -2,12 +2,9 @@
 
 #include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Hero/Hero.h"
-#include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
-#include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
-#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
@@ -20,14 +17,7 @@ constexpr int kTokensPerKill = 10;
 }  // namespace
 
 void Enemy::OnCreate() {
-    throwStarting_ = Hook::onThrowStarting.Subscribe([this] { OnThrowStartingCallBack(); });
-    throwEnding_ = Hook::onThrowEnding.Subscribe([this] { OnThrowEndingCallBack(); });
-    panelOpened_ =
-        UpgradeSelectManager::onPowerUpPanelOpened.Subscribe([this] { OnThrowStartingCallBack(); });
-    panelClosed_ =
-        UpgradeSelectManager::onPowerUpPanelClosed.Subscribe([this] { OnThrowEndingCallBack(); });
-    gameLose_ = TowerController::onGameLose.Subscribe([this] { OnThrowStartingCallBack(); });
-    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { OnThrowStartingCallBack(); });
+    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
 }
 
 void Enemy::Initialize(EnemyConfig so) {

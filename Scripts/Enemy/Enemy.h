@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scripts/Enemy/SO/EnemySO.h"
+#include "Scripts/Extensions/BattlePause.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -67,6 +68,5 @@ class Enemy : public engine::Component {
     void Die();
 
     bool dead_ = false;
-    engine::Subscription throwStarting_, throwEnding_, panelOpened_, panelClosed_, gameLose_,
-        gameWin_;
+    BattlePause pause_;
 };

@@ -2,9 +2,7 @@
 
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Extensions/BattleSteps.h"
-#include "Scripts/Hook/Hook.h"
 #include "Scripts/Tower/EnemyTowerController.h"
-#include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,18 +16,11 @@ constexpr engine::Color kHitFlash{1, 0, 0, 1};
 }
 
 void Hero::OnCreate() {
-    throwStarting_ = Hook::onThrowStarting.Subscribe([this] { OnThrowStartingCallBack(); });
-    throwEnding_ = Hook::onThrowEnding.Subscribe([this] { OnThrowEndingCallBack(); });
+    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
     damageItem_ =
         UpgradeSelectManager::heroDamageItem.Subscribe([this](int a) { PowerUpHeroDamage(a); });
     healthItem_ =
         UpgradeSelectManager::heroHealthItem.Subscribe([this](int a) { PowerUpHeroHealth(a); });
-    panelOpened_ =
-        UpgradeSelectManager::onPowerUpPanelOpened.Subscribe([this] { OnThrowStartingCallBack(); });
-    panelClosed_ =
-        UpgradeSelectManager::onPowerUpPanelClosed.Subscribe([this] { OnThrowEndingCallBack(); });
-    gameLose_ = TowerController::onGameLose.Subscribe([this] { OnThrowStartingCallBack(); });
-    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { OnThrowStartingCallBack(); });
 }
 
 void Hero::OnStart() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Scripts/Extensions/BattlePause.h"
 #include "Scripts/Hero/SO/HeroSO.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -68,6 +69,6 @@ class Hero : public engine::Component {
 
   private:
     bool dead_ = false;
-    engine::Subscription throwStarting_, throwEnding_, damageItem_, healthItem_, panelOpened_,
-        panelClosed_, gameLose_, gameWin_;
+    BattlePause pause_;
+    engine::Subscription damageItem_, healthItem_;
 };

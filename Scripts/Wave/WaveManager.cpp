@@ -5,10 +5,7 @@
 
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Extensions/SingleInstance.h"
-#include "Scripts/Hook/Hook.h"
 #include "Scripts/Tower/EnemyTowerController.h"
-#include "Scripts/Tower/TowerController.h"
-#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "Scripts/Wave/WaveUIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,14 +15,7 @@
 
 void WaveManager::OnCreate() {
     ClaimSingleInstance(instance, *this);
-    throwStarting_ = Hook::onThrowStarting.Subscribe([this] { OnThrowStartingCallBack(); });
-    throwEnding_ = Hook::onThrowEnding.Subscribe([this] { OnThrowEndingCallBack(); });
-    panelOpened_ =
-        UpgradeSelectManager::onPowerUpPanelOpened.Subscribe([this] { OnThrowStartingCallBack(); });
-    panelClosed_ =
-        UpgradeSelectManager::onPowerUpPanelClosed.Subscribe([this] { OnThrowEndingCallBack(); });
-    gameLose_ = TowerController::onGameLose.Subscribe([this] { OnThrowStartingCallBack(); });
-    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { OnThrowStartingCallBack(); });
+    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
 }
 
 void WaveManager::OnThrowStartingCallBack() {

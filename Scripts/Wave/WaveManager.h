@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Scripts/Extensions/BattlePause.h"
 #include "Scripts/Wave/Wave.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -56,6 +57,5 @@ class WaveManager : public engine::Component {
     void StartSegment();
     void ShowSegment(int number);
 
-    engine::Subscription throwStarting_, throwEnding_, panelOpened_, panelClosed_, gameLose_,
-        gameWin_;
+    BattlePause pause_;
 };
