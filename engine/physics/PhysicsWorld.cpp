@@ -432,6 +432,9 @@ void PhysicsWorld::Add(Collider& collider) {
 
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
+    // The spare records never outnumber the most bodies there were at once, so sized with the
+    // bodies' list, a collider's removal never allocates.
+    impl_->spare.reserve(impl_->bodies.capacity());
     ++impl_->version;
 }
 
