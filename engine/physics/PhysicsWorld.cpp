@@ -282,7 +282,7 @@ struct LayerGrid {
     float Gap(float p, float start, int i) const {
         const float low = start + static_cast<float>(i) * cell;
         const float high = start + static_cast<float>(i + 1) * cell;
-        return std::max({low - p, 0.0f, p - high});
+        return std::max(std::max(low - p, p - high), 0.0f);
     }
 
     // Calls visit(i, gap) for the bands [0, count) outward from `from`, the nearer side first;
