@@ -76,10 +76,8 @@ void ShapeFromPlacement(const Placement& p, b2Shape& shape) {
     }
 }
 
-bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
-    // Most shapes sit on their object: no offset to turn, so no sine and cosine to take.
-    const bool onObject = p.localCentre.x == 0 && p.localCentre.y == 0 && std::isfinite(p.angle);
-    Vec2 shapeCentre = onObject ? p.position : p.position + Rotate(p.localCentre, p.angle);
+bool OverlapsPlaced(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
+    Vec2 shapeCentre = p.position + Rotate(p.localCentre, p.angle);
     if (collider.shape() == Collider::Shape::Circle) {
         float reach = p.radius + radius;
         return LengthSquared(centre - shapeCentre) <= reach * reach;
@@ -89,6 +87,17 @@ bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float r
     Vec2 closest{std::clamp(local.x, -p.halfSize.x, p.halfSize.x),
                  std::clamp(local.y, -p.halfSize.y, p.halfSize.y)};
     return LengthSquared(local - closest) <= radius * radius;
+}
+
+bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
+    // Most shapes are circles on their object: with no offset to turn there is no sine and
+    // cosine to take, and the test is small enough to sit in the searches' loops.
+    if (collider.shape() == Collider::Shape::Circle && p.localCentre.x == 0 &&
+        p.localCentre.y == 0 && std::isfinite(p.angle)) {
+        const float reach = p.radius + radius;
+        return LengthSquared(centre - p.position) <= reach * reach;
+    }
+    return OverlapsPlaced(collider, p, centre, radius);
 }
 
 Collider& ColliderOf(b2Fixture& fixture) {
@@ -233,22 +242,32 @@ struct LayerGrid {
         for (const PhysicsBody* body : outside) consider(body->placement.position, body);
         // A centre that is not finite is at no finite distance from anything in the cells.
         if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
-        // Columns outward from the centre's (clamped into the grid), nearer side first, and in
-        // each column its cells outward likewise. A side stops at the first cell beyond the
-        // limit, since the gaps only grow from there; so a centre beside the grid visits only the
-        // few cells nearest it.
-        Outward(CellIndex(centre.x, origin.x, columns), columns, centre.x, origin.x,
-                [&](int x, float dx) {
-                    const float dxSquared = dx * dx;
-                    if (dxSquared > limitSquared) return false;
-                    Outward(CellIndex(centre.y, origin.y, rows), rows, centre.y, origin.y,
-                            [&](int y, float dy) {
-                                if (dxSquared + dy * dy > limitSquared) return false;
-                                VisitCell(x, y, consider);
-                                return true;
-                            });
-                    return true;
-                });
+        // Columns outward from the centre's (clamped into the grid), and in each column its
+        // cells outward from the centre's row. Each way stops at the first column or cell beyond
+        // the limit, since the gaps only grow from there: a centre beside the grid visits only
+        // the few cells nearest it.
+        const int cx = CellIndex(centre.x, origin.x, columns);
+        const int cy = CellIndex(centre.y, origin.y, rows);
+        auto visitColumn = [&](int x) {
+            const float dx = Gap(centre.x, origin.x, x);
+            const float dxSquared = dx * dx;
+            if (dxSquared > limitSquared) return false;
+            for (int y = cy; y >= 0; --y) {
+                const float dy = Gap(centre.y, origin.y, y);
+                if (dxSquared + dy * dy > limitSquared) break;
+                VisitCell(x, y, consider);
+            }
+            for (int y = cy + 1; y < rows; ++y) {
+                const float dy = Gap(centre.y, origin.y, y);
+                if (dxSquared + dy * dy > limitSquared) break;
+                VisitCell(x, y, consider);
+            }
+            return true;
+        };
+        for (int x = cx; x >= 0 && visitColumn(x); --x) {
+        }
+        for (int x = cx + 1; x < columns && visitColumn(x); ++x) {
+        }
     }
 
     // Appends to `hits` every body of this layer whose shape overlaps the circle.
@@ -283,28 +302,6 @@ struct LayerGrid {
         const float low = start + static_cast<float>(i) * cell;
         const float high = start + static_cast<float>(i + 1) * cell;
         return std::max(std::max(low - p, p - high), 0.0f);
-    }
-
-    // Calls visit(i, gap) for the bands [0, count) outward from `from`, the nearer side first;
-    // a side ends when visit returns false or runs out of bands.
-    template <typename Visit>
-    void Outward(int from, int count, float p, float start, Visit&& visit) const {
-        int low = from, high = from + 1;
-        float lowGap = Gap(p, start, low);
-        float highGap = high < count ? Gap(p, start, high) : INFINITY;
-        while (low >= 0 || high < count) {
-            if (low >= 0 && (high >= count || lowGap <= highGap)) {
-                if (!visit(low, lowGap))
-                    low = -1;
-                else if (--low >= 0)
-                    lowGap = Gap(p, start, low);
-            } else {
-                if (!visit(high, highGap))
-                    high = count;
-                else if (++high < count)
-                    highGap = Gap(p, start, high);
-            }
-        }
     }
 
     std::vector<int> fill_;
