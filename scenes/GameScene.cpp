@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "Scripts/Data/BattleContent.h"
 #include "Scripts/Data/GameContent.h"
 #include "Scripts/Hook/Hook.h"
 #include "engine/core/GameObject.h"
@@ -7,14 +8,16 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "scenes/game/GameAreas.h"
+#include "scenes/game/StagesArea.h"
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     const GameContent content = GameContent::Load(engine::Sprites::contentRoot());
+    const BattleSettings battle = BattleSettings::Load(engine::Sprites::PathOf("battle.json"));
 
     const GameManagers managers = BuildManagers(scene, content);
     BuildWorld(scene);
-    const BattleLane lane = BuildBattleLane(scene);
+    const BattleLane lane = BuildBattleLane(scene, battle);
     Hook& hook = BuildHookAndField(scene, content.hook, managers.hookStats);
 
     engine::GameObject& canvas = scene.CreateObject("Canvas");
@@ -22,6 +25,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildHud(scene, canvas, managers, hook);
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
+    BuildStagesAndWaves(scene, canvas, managers, lane, battle);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {

@@ -73,9 +73,10 @@ play() {
 }
 
 printf 'prefs\n' >"$work/prefs.txt"
-printf 'wait 0.5\ntap Buy30TokenButton\n' >"$work/buy.txt"
-# A player's fingers without taps by name, so broken content cannot fail the script itself.
-printf 'wait 0.5\nhold 540 160\nrelease\nwait 3\nhold 540 960\nmove 200 900\nwait 2\nrelease\nwait 3\nprefs\n' \
+printf 'wait 0.5\ntap PlayButton\ntap Buy30TokenButton\n' >"$work/buy.txt"
+# A player's fingers without taps by name, so broken content cannot fail the script itself: Play
+# in the middle of the menu, then the throw button at the bottom.
+printf 'wait 0.5\nhold 540 570\nrelease\nwait 0.5\nhold 540 160\nrelease\nwait 3\nhold 540 960\nmove 200 900\nwait 2\nrelease\nwait 3\nprefs\n' \
     >"$work/fingers.txt"
 
 # The start after a kill must find no damage and the wallet whole: the first run's bonus given
@@ -197,7 +198,7 @@ for ((i = 0; i < saves; i++)); do
     fi
 done
 
-# Mutated content files (one or both of them, through --content): the game must start and play
+# Mutated content files (any of them, through --content): the game must start and play
 # whatever they hold.
 mutate_content() {
     local file="$1"
@@ -218,7 +219,7 @@ new_row "$row"
 for ((i = 0; i < contents; i++)); do
     begin_case
     cp -r "$content" "$dir/content"
-    for file in hook.json settings.json; do
+    for file in hook.json settings.json waves.json music.json; do
         [ $((RANDOM % 2)) -eq 0 ] && mutate_content "$dir/content/$file"
     done
     play "$dir/run" --save "$dir/progress.db" --content "$dir/content" --script "$work/fingers.txt"

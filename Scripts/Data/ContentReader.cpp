@@ -165,6 +165,10 @@ void ContentReader::Report(const std::string& field, const std::string& problem)
     engine::Log::Error(file_ + ": " + field + ": " + problem);
 }
 
+void ContentReader::Warn(const std::string& field, const std::string& problem) const {
+    engine::Log::Warning(file_ + ": " + field + ": " + problem);
+}
+
 bool ContentReader::ReadInt(const json& object, const std::string& path, const char* key, int min,
                             int max, int& out, const char* drop) const {
     const json* value = Member(object, path, key, FormatNumber(out), drop);

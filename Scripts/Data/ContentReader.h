@@ -22,6 +22,8 @@ class ContentReader {
     std::optional<nlohmann::json> Open() const;
 
     void Report(const std::string& field, const std::string& problem) const;
+    // Something the game can play, but that is likely a slip in the file: a warning line.
+    void Warn(const std::string& field, const std::string& problem) const;
 
     // Each Read* returns whether `out` was set from the file. `drop` names what happens to the
     // record the field belongs to; without it the report says which default stays.

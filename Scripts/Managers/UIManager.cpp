@@ -1,21 +1,163 @@
 #include "Scripts/Managers/UIManager.h"
 
+#include <string>
+
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Extensions/SingleInstance.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Managers/GameManager.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
+#include "Scripts/Wave/WaveManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr float kToggleSeconds = 0.2f;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
 
 void UIManager::OnCreate() {
     ClaimSingleInstance(instance, *this);
     throwStarting_ = Hook::onThrowStarting.Subscribe([this] { StartingThrow(); });
     throwEnding_ = Hook::onThrowEnding.Subscribe([this] { EndingThrow(); });
+    gameLose_ = TowerController::onGameLose.Subscribe([this] { GameLosePanel(); });
+    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { GameWinPanel(); });
+}
+
+void UIManager::OnStart() {
+    GameUIStageChanged(UIGameStage::Menu);
+    ShowArenaToPlay();
+}
+
+void UIManager::GameUIStageChanged(UIGameStage stage) {
+    switch (stage) {
+        case UIGameStage::Menu:
+            SetActive(menuPanel, true);
+            SetActive(gamePanel, false);
+            SetActive(gameWinPanel, false);
+            SetActive(gameLosePanel, false);
+            SetActive(menuBar, true);
+            break;
+        case UIGameStage::Game:
+            SetActive(menuPanel, false);
+            SetActive(gamePanel, true);
+            SetActive(gameWinPanel, false);
+            SetActive(gameLosePanel, false);
+            SetActive(menuBar, false);
+            break;
+        case UIGameStage::GameWin:
+            SetActive(menuPanel, false);
+            SetActive(gamePanel, false);
+            SetActive(gameWinPanel, true);
+            SetActive(gameLosePanel, false);
+            break;
+        case UIGameStage::GameLose:
+            SetActive(menuPanel, false);
+            SetActive(gamePanel, false);
+            SetActive(gameWinPanel, false);
+            SetActive(gameLosePanel, true);
+            break;
+    }
+}
+
+int UIManager::ArenaGroundSet(int waveIndex) {
+    switch (waveIndex) {
+        case 2:
+        case 3:
+        case 11:
+            return 1;
+        case 4:
+        case 5:
+        case 12:
+            return 2;
+        case 6:
+        case 7:
+            return 3;
+        case 8:
+        case 9:
+            return 4;
+        default:  // 0, 1, 10 and every index outside the table
+            return 0;
+    }
+}
+
+void UIManager::PlayButton() {
+    if (engine::SaveStore::Current().HasKey("Tutorial")) {
+        DataManager* wallet = DataManager::instance.get();
+        if (!wallet) {
+            engine::Log::Error("There is no wallet to check the energy; the battle does not start");
+            return;
+        }
+        if (!wallet->TryPurchaseEnergy(0)) return;
+    }
+    if (mainTheme) mainTheme->Stop();
+    if (battleTheme) battleTheme->Play();
+    GameUIStageChanged(UIGameStage::Game);
+
+    const int index = engine::SaveStore::Current().GetInt("WaveIndex", 0);
+    WaveManager* spawner = WaveManager::instance.get();
+    // Once every arena has been won the last one is replayed, on its own ground.
+    const int arena = spawner ? spawner->PlayableWaveIndex(index) : index;
+    if (gameManager)
+        if (engine::GameObject* ground = gameManager->GetArenaTileset(ArenaGroundSet(arena)))
+            ground->SetActive(true);
+    if (!spawner) {
+        engine::Log::Error("There is no wave spawner; the battle brings no enemies");
+        return;
+    }
+    spawner->StartWaves(index);
+}
+
+void UIManager::StartWave() {
+    SetActive(upgradeHookPanel, false);
+    SetActive(throwStartingButton, true);
 }
 
 void UIManager::StartingThrow() {
-    if (throwStartingButton) throwStartingButton->SetActive(false);
-    if (upgradeHookPanel) upgradeHookPanel->SetActive(false);
+    SetActive(throwStartingButton, false);
+    SetActive(upgradeHookPanel, false);
 }
 
 void UIManager::EndingThrow() {
-    if (upgradeHookPanel) upgradeHookPanel->SetActive(true);
-    if (throwStartingButton) throwStartingButton->SetActive(true);
+    SetActive(upgradeHookPanel, true);
+    SetActive(throwStartingButton, true);
+}
+
+void UIManager::TogglePanel(engine::GameObject& panel) {
+    engine::Transform& transform = panel.transform();
+    if (panel.activeSelf()) {
+        engine::Ref<engine::GameObject> closing(panel);
+        engine::ScaleTo(transform, {0, 0, 0}, kToggleSeconds)
+            .SetEase(engine::Ease::InBack)
+            .OnComplete([closing] {
+                if (closing) closing->SetActive(false);
+            });
+        return;
+    }
+    panel.SetActive(true);
+    transform.setLocalScale({0, 0, 0});
+    engine::ScaleTo(transform, {1, 1, 1}, kToggleSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void UIManager::ShowArenaToPlay() {
+    const WaveManager* spawner = WaveManager::instance.get();
+    if (!spawner || spawner->waves.empty()) return;
+    const int reached = engine::SaveStore::Current().GetInt("WaveIndex", 0);
+    const int arena = spawner->PlayableWaveIndex(reached);
+    const Wave& wave = spawner->waves[static_cast<std::size_t>(arena)];
+    const bool everyArenaWon = reached >= static_cast<int>(spawner->waves.size());
+    if (menuArenaText)
+        menuArenaText->setText("ARENA " + std::to_string(arena + 1) + " / " +
+                               std::to_string(spawner->waves.size()) + "  " + wave.waveName);
+    if (menuHintText) menuHintText->setText(everyArenaWon ? everyArenaWonHint : playHint);
 }

@@ -1,32 +1,64 @@
 #pragma once
 
+#include <string>
+
+#include "Scripts/Managers/UIGameStage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 
+class GameManager;
 namespace engine {
+class AudioSource;
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
-// The screen manager. Around each throw of the hook it hides the throw controls, the start-throw
-// button and the hook-upgrade panel, from the start of the throw to its release, so the dive and
-// the catch coming up are in full view.
+// The screen manager: shows the menu, the battle screen or a result panel, starts a battle from
+// the menu's Play button, and hides the throw controls while the hook is out.
 class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
 
-    engine::Ref<engine::GameObject> throwStartingButton;  // editor
-    engine::Ref<engine::GameObject> upgradeHookPanel;     // editor
+    engine::Ref<GameManager> gameManager;
+    engine::Ref<engine::GameObject> menuPanel;
+    engine::Ref<engine::GameObject> gamePanel;
+    engine::Ref<engine::GameObject> gameWinPanel;
+    engine::Ref<engine::GameObject> gameLosePanel;
+    engine::Ref<engine::GameObject> menuBar;
+    engine::Ref<engine::GameObject> throwStartingButton;
+    engine::Ref<engine::GameObject> upgradeHookPanel;
+    engine::Ref<engine::AudioSource> mainTheme;
+    engine::Ref<engine::AudioSource> battleTheme;
+    // The menu's line about the arena Play opens, and the one under it that says what to do.
+    engine::Ref<engine::Text> menuArenaText;
+    engine::Ref<engine::Text> menuHintText;
+    std::string playHint;           // what to do, before every arena is won
+    std::string everyArenaWonHint;  // once it is: Play replays the last arena
 
-    // A paid throw has started: the start-throw button, then the hook-upgrade panel, off.
+    // Shows the screens of `stage`; a value outside the stages changes nothing.
+    void GameUIStageChanged(UIGameStage stage);
+    // Leaves the menu for the battle on the arena the player has reached: once the tutorial is
+    // done the wallet checks the energy first.
+    void PlayButton();
+    // Hides the hook-upgrade panel and shows the start-throw button.
+    void StartWave();
+    // Opens a closed panel from nothing, or shrinks an open one away, in 0.2 s.
+    void TogglePanel(engine::GameObject& panel);
     void StartingThrow();
-    // The throw's catch has been released: the hook-upgrade panel, then the button, on.
     void EndingThrow();
+    void GameLosePanel() { GameUIStageChanged(UIGameStage::GameLose); }
+    void GameWinPanel() { GameUIStageChanged(UIGameStage::GameWin); }
+
+    // The ground set of an arena: five looks shared out over the first thirteen arenas.
+    static int ArenaGroundSet(int waveIndex);
 
   protected:
     void OnCreate() override;
+    void OnStart() override;
 
   private:
-    engine::Subscription throwStarting_;
-    engine::Subscription throwEnding_;
+    void ShowArenaToPlay();
+
+    engine::Subscription throwStarting_, throwEnding_, gameLose_, gameWin_;
 };

@@ -139,6 +139,47 @@ ClipPtr AudioClip::Sweep(float fromHz, float toHz, float seconds, float volume, 
                                        Render(count, ClampVolume(volume), sample));
 }
 
+ClipPtr AudioClip::Tune(const std::vector<Voice>& voices, float beatsPerMinute, std::string name) {
+    if (name.empty()) name = "tune";
+    if (!(beatsPerMinute > 0)) {
+        Log::Warning("A generated tune needs a positive tempo; it is silent");
+        return std::make_shared<AudioClip>(std::move(name), "", std::vector<std::int16_t>{});
+    }
+    const float secondsPerBeat = 60 / beatsPerMinute;
+    float longest = 0;
+    for (const Voice& voice : voices) {
+        float beats = 0;
+        for (const Note& note : voice.notes) beats += std::max(note.beats, 0.0f);
+        longest = std::max(longest, beats * secondsPerBeat);
+    }
+    std::vector<float> mix(SampleCount(longest, "tune"));
+    NoiseSource noise;
+    for (const Voice& voice : voices) {
+        std::size_t start = 0;
+        for (const Note& note : voice.notes) {
+            const std::size_t length = static_cast<std::size_t>(
+                std::lround(std::max(note.beats, 0.0f) * secondsPerBeat * kSampleRate));
+            const std::size_t end = std::min(start + length, mix.size());
+            if (note.frequencyHz > 0) {
+                const float hz = CheckedFrequency(note.frequencyHz);
+                for (std::size_t i = start; i < end; ++i) {
+                    const float t = static_cast<float>(i - start) / kSampleRate;
+                    const float phase = std::fmod(t * hz, 1.0f);
+                    // Decays to about a fifth over the note, then fades out at its end.
+                    const float envelope = std::exp(-1.6f * static_cast<float>(i - start) /
+                                                    static_cast<float>(length)) *
+                                           Edges(i - start, length);
+                    mix[i] +=
+                        Wave(voice.waveform, phase, noise) * envelope * ClampVolume(voice.volume);
+                }
+            }
+            start = end;
+        }
+    }
+    return std::make_shared<AudioClip>(
+        std::move(name), "", Render(mix.size(), 1, [&](std::size_t i) { return mix[i]; }));
+}
+
 ClipPtr AudioClip::NoiseBurst(float seconds, float volume, std::string name) {
     if (name.empty()) name = "noise burst";
     std::size_t count = SampleCount(seconds, "noise burst");

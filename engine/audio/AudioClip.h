@@ -15,6 +15,19 @@ inline float ClampVolume(float volume) {
     return volume >= 0 ? std::min(volume, 1.0f) : 0.0f;
 }
 
+// One note of a generated tune: a pitch held for a number of beats; 0 Hz is a rest.
+struct Note {
+    float frequencyHz = 0;
+    float beats = 1;
+};
+
+// One line of a generated tune, in its own timbre and loudness (0..1).
+struct Voice {
+    Waveform waveform = Waveform::Triangle;
+    float volume = 0.5f;
+    std::vector<Note> notes;
+};
+
 class AudioClip;
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -42,6 +55,11 @@ class AudioClip {
     // one for a hit).
     static ClipPtr Sweep(float fromHz, float toHz, float seconds, float volume = 0.5f,
                          Waveform waveform = Waveform::Square, std::string name = {});
+    // Voices played together at `beatsPerMinute`, every note plucked (a quick attack, then a
+    // decay), so a short tune loops without a click. As long as its longest voice; the mix is
+    // kept to -1..1.
+    static ClipPtr Tune(const std::vector<Voice>& voices, float beatsPerMinute,
+                        std::string name = {});
     // White noise that decays away: a hit, a splash, a burst.
     static ClipPtr NoiseBurst(float seconds, float volume = 0.5f, std::string name = {});
 

@@ -106,7 +106,7 @@ Button& WarmButton(Scene& scene, const std::string& name, GameObject& canvas, co
 
 }  // namespace
 
-BattleLane BuildBattleLane(Scene& scene) {
+BattleLane BuildBattleLane(Scene& scene, const BattleSettings& battle) {
     GameObject& sky = scene.CreateObject("Sky");
     AddSprite(sky, Sprites::Load("art/sky.png", 100, {0.5f, 0}), kSky);
     sky.transform().setPosition({0, kSurfaceY, 0});
@@ -119,7 +119,6 @@ BattleLane BuildBattleLane(Scene& scene) {
     ground.transform().setLocalScale({1.1f, 1, 1});
 
     DefineBattleLayers(scene);
-    const BattleSettings battle = BattleSettings::Load(Sprites::PathOf("battle.json"));
     GameObject& towerObject = BuildTower(scene, "Tower", "art/tower_player.png", -kTowerX, "Tower",
                                          kHeroLayer, kHeroSide);
     auto& tower = towerObject.AddComponent<TowerController>();

@@ -11,6 +11,7 @@ class HookManager;
 class PopUpController;
 class TowerController;
 class UIManager;
+struct BattleSettings;
 struct GameContent;
 struct HookSettings;
 namespace engine {
@@ -39,7 +40,7 @@ struct BattleLane {
     EnemyTowerController& enemyTower;
     GameManager& director;
 };
-BattleLane BuildBattleLane(engine::Scene& scene);
+BattleLane BuildBattleLane(engine::Scene& scene, const BattleSettings& battle);
 // BattleLaneArea.cpp: the battle's controls: the towers' health labels, the power-up bar under
 // the wallet, the game-speed button beside the lane, and the in-battle and menu tower upgrades
 // over the hook panel's tower rows.

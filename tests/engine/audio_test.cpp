@@ -68,6 +68,26 @@ TEST(AudioClip, NoiseBurstDecaysAndRepeats) {
     EXPECT_LE(Peak(s), static_cast<int>(0.8f * 32767) + 1);
 }
 
+TEST(AudioClip, TunePlaysItsVoicesTogetherWithRestsAndStaysInRange) {
+    // At 120 beats a minute a beat is half a second; the lead rests for its second beat.
+    const std::vector<Voice> voices{
+        {Waveform::Square, 1, {{440, 1}, {0, 1}, {660, 1}}},
+        {Waveform::Square, 0.3f, {{110, 2}}},
+    };
+    ClipPtr tune = AudioClip::Tune(voices, 120, "theme");
+    const auto& s = tune->samples();
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(1.5 * AudioClip::kSampleRate));
+    EXPECT_EQ(tune->name(), "theme");
+    const std::size_t beat = AudioClip::kSampleRate / 2;
+    // Both voices in the first beat, the bass alone in the second, the lead alone in the third.
+    EXPECT_GT(ZeroCrossings(s, 0, beat), ZeroCrossings(s, beat, 2 * beat));
+    EXPECT_NEAR(ZeroCrossings(s, beat, 2 * beat), 110, 12);
+    EXPECT_NEAR(ZeroCrossings(s, 2 * beat, 3 * beat), 660, 12);
+    // Together the voices would overflow; the mix is held at full scale instead of wrapping.
+    EXPECT_EQ(*std::max_element(s.begin(), s.end()), 32767);
+    EXPECT_TRUE(AudioClip::Tune(voices, 0)->samples().empty());
+}
+
 TEST(AudioClip, BadInputGivesSilenceOrClampedValuesWithAWarning) {
     LogCapture log;
     EXPECT_TRUE(AudioClip::Tone(440, -1)->samples().empty());

@@ -8,6 +8,7 @@
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -38,6 +39,11 @@ struct GameSceneTest : GameTest {
     void Open() {
         ASSERT_TRUE(runtime.OpenScene("GAME"));
         runtime.Step(kDt);
+    }
+    // Opens the scene and leaves its menu for the battle, as a player does.
+    void OpenBattle() {
+        Open();
+        Tap("PlayButton");
     }
     Scene& current() { return runtime.scene(); }
     std::string TextOf(const std::string& name) {
@@ -90,7 +96,7 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
 }
 
 TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
-    Open();
+    OpenBattle();
     HookManager::instance->cooldownDuration = 2.5f;
     const int gold = DataManager::instance->gold;
     const int tokens = HookManager::instance->token;
@@ -115,7 +121,7 @@ TEST_F(GameSceneTest, BuyingTokensRestsTheButtonUntilTheCountdownEnds) {
 
 // Mend: another press during the countdown moves the selection; the buy button still wakes.
 TEST_F(GameSceneTest, BuyButtonWakesEvenWhenAnotherButtonWasPressedMeanwhile) {
-    Open();
+    OpenBattle();
     HookManager::instance->cooldownDuration = 2;
     auto* buy = FindObject(current(), "Buy30TokenButton")->GetComponent<Button>();
     auto* other = FindObject(current(), "BuyStrengthButton")->GetComponent<Button>();
@@ -131,7 +137,7 @@ TEST_F(GameSceneTest, BuyButtonWakesEvenWhenAnotherButtonWasPressedMeanwhile) {
 
 // Mend: the handler guessed from the token count, which no longer grows at the int limit.
 TEST_F(GameSceneTest, PurchaseAtTheTokenLimitStillRestsTheButton) {
-    Open();
+    OpenBattle();
     HookManager::instance->token = INT_MAX;
     Tap("Buy30TokenButton");
     EXPECT_EQ(DataManager::instance->gold, 400);
@@ -140,7 +146,7 @@ TEST_F(GameSceneTest, PurchaseAtTheTokenLimitStillRestsTheButton) {
 
 TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {
     store.SetInt("Gold", 99);
-    Open();
+    OpenBattle();
     Tap("Buy30TokenButton");
     EXPECT_EQ(DataManager::instance->gold, 99);
     EXPECT_EQ(TextOf("PopUpText"), "NOT ENOUGH GOLD");
@@ -148,7 +154,7 @@ TEST_F(GameSceneTest, RefusedTokenPurchaseLeavesTheButtonUsable) {
 }
 
 TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
-    Open();
+    OpenBattle();
     int endings = 0;
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
@@ -164,7 +170,7 @@ TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
 // Mend: a tap on a control during a throw dragged the hook to the tap; a press on open water
 // still steers.
 TEST_F(GameSceneTest, PressOnAControlDoesNotSteerTheHook) {
-    Open();
+    OpenBattle();
     Tap("StartThrowButton");
     Run(3);  // rising
     Transform& hook = FindObject(current(), "Hook")->transform();
@@ -180,7 +186,7 @@ TEST_F(GameSceneTest, PressOnAControlDoesNotSteerTheHook) {
 // A throw hides the throw controls until its release; the first throw's hint says what to do
 // before it and during it, and is gone once a throw has come back, also after a reload.
 TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) {
-    Open();
+    OpenBattle();
     auto active = [&](const char* name) {
         return FindObject(current(), name)->activeInHierarchy();
     };
@@ -198,26 +204,36 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
     EXPECT_TRUE(active("HookUpgradePanel"));
     EXPECT_FALSE(active("HintPanel"));
 
-    Open();  // a new scene, as after a battle
+    OpenBattle();  // a new scene, as after a battle
     EXPECT_FALSE(active("HintPanel"));
 }
 
-// The automation script of one throw plays through headless, as the program runs it.
-TEST(HookRunScript, PlaysOneThrowHeadless) {
+// A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
+// plays it.
+struct ShippedScript : ::testing::Test {
     SaveStore store;
-    game_test::UseStore useStore(store);
-    Hook::throwCount = 0;
-    Random::Seed(7);
-    Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    game_test::UseStore useStore{store};
     HeadlessBackend backend;
     Runtime runtime;
     std::ostringstream out, err;
-    ScriptRunner runner(backend, runtime, out, err);
-    RegisterScenes(runtime);
-    ASSERT_TRUE(runtime.OpenScene("GAME"));
 
-    ASSERT_EQ(runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/first_throw.txt"), 0)
-        << err.str();
+    ShippedScript() {
+        Hook::throwCount = 0;
+        Random::Seed(7);
+        Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+        RegisterScenes(runtime);
+    }
+    // The script's exit code.
+    int Play(const std::string& name) {
+        if (!runtime.OpenScene("GAME")) return -1;
+        ScriptRunner runner(backend, runtime, out, err);
+        return runner.RunFile(DEEPCAST_SOURCE_CONTENT_DIR "/scripts/" + name);
+    }
+};
+
+// The automation script of one throw plays through headless, as the program runs it.
+TEST_F(ShippedScript, FirstThrowPlaysOneThrowHeadless) {
+    ASSERT_EQ(Play("first_throw.txt"), 0) << err.str();
     std::istringstream lines(out.str());
     std::string line, lastTokens;
     std::vector<std::string> printed;
@@ -232,10 +248,14 @@ TEST(HookRunScript, PlaysOneThrowHeadless) {
     EXPECT_EQ(printed[5], "ThrowPriceText: 10");
     EXPECT_EQ(Hook::throwCount, 1);
 
-    // It was heard too: the throw, each catch, then the credit.
+    // It was heard too: the menu's theme gives way to the battle's, then come the throw, each
+    // catch and the credit.
     std::vector<std::string> sounds = backend.recordedAudio().lines();
-    ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.front(), "played throw");
+    ASSERT_GE(sounds.size(), 4u);
+    EXPECT_EQ(sounds[0], "played menuTheme");
+    EXPECT_EQ(sounds[1], "stopped menuTheme");
+    EXPECT_EQ(sounds[2], "played battleTheme");
+    EXPECT_EQ(sounds[3], "played throw");
     EXPECT_EQ(sounds.back(), "played coin");
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "played catch"), sounds.end());
 }
@@ -263,6 +283,7 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(TextOf("UpgradePriceText"), "200");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
+    Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 120 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
     EXPECT_EQ(TextOf("TowerHealthText"), "1600");
@@ -271,6 +292,48 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(Time::timeScale(), 2);
     Tap("GameSpeedControllerButton");
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
+    LogCapture log;
+    Open();
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    auto active = [&](const char* name) {
+        GameObject* object = FindObject(current(), name);
+        return object && object->activeInHierarchy();
+    };
+    for (const char* name : {"MenuPanel", "MenuBar", "PlayButton", "TowerMenuUpgradeButton"})
+        EXPECT_TRUE(active(name)) << name;
+    for (const char* name :
+         {"GamePanel", "StartThrowButton", "HookUpgradePanel", "GameWinPanel", "GameLosePanel"})
+        EXPECT_FALSE(active(name)) << name;
+    EXPECT_EQ(TextOf("MenuArenaText"), "ARENA 1 / 13  Green Shore");
+
+    Tap("PlayButton");
+    for (const char* name : {"GamePanel", "StartThrowButton", "HookUpgradePanel", "ArenaTileset0"})
+        EXPECT_TRUE(active(name)) << name;
+    for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
+        EXPECT_FALSE(active(name)) << name;
+    EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "4000");
+
+    // The hide button clears the hook upgrades away until the next throw ends.
+    Tap("StartWaveButton");
+    EXPECT_FALSE(active("HookUpgradePanel"));
+    EXPECT_TRUE(active("StartThrowButton"));
+}
+
+// The script of a whole first-arena battle plays from the menu to the win panel, as the program
+// runs it, and the win moves the saved arena on by one.
+TEST_F(ShippedScript, FirstBattlePlaysFromTheMenuToTheWinPanel) {
+    ASSERT_EQ(Play("first_battle.txt"), 0) << err.str();
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("MenuArenaText: ARENA 1 / 13  Green Shore"), std::string::npos);
+    EXPECT_NE(printed.find("WaveSegmentText: Wave 2 / 2"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("GameWinPanel: true\nGameLosePanel: false\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(store.GetInt("WaveIndex"), 1);
+    EXPECT_GT(GameManager::enemyCount, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Plays the web build in headless chromium on a phone-sized touch screen: the page loads, a
-// purchase survives a reload, the start-throw button is tapped and the hook dragged, and the
-// screenshot shows the controls where the game says they stand. Losing focus pauses the game.
+// Plays the web build in headless chromium on a phone-sized touch screen: the page loads, Play
+// leaves the menu, a purchase survives a reload, the start-throw button is tapped and the hook
+// dragged, and the screenshot shows the controls where the game says they stand. Losing focus
+// pauses the game.
 // Every wait is for a signal of the page (frames drawn, game time, a debug-log line), never a
 // sleep. Prints the first-frame time and the frame rate it saw.
 //
@@ -32,10 +33,14 @@ function findChromium() {
   throw new Error("chromium is not on PATH; set CHROMIUM to its path");
 }
 
-// "NAME: X Y" lines from a headless run of the native game, in reference pixels.
-function nativePositions(work, names) {
+// "NAME: X Y" lines from a headless run of the native game, in reference pixels: the menu's
+// controls, then, past Play, the battle's (a control is laid out once it has been shown for a
+// frame).
+function nativePositions(work, menuNames, battleNames) {
+  const names = [...menuNames, ...battleNames];
   const script = join(work, "positions.txt");
-  writeFileSync(script, ["wait 0.5", ...names.map((n) => `position ${n}`), "quit", ""].join("\n"));
+  writeFileSync(script, ["wait 0.5", ...menuNames.map((n) => `position ${n}`), "tap PlayButton",
+    "wait 0.1", ...battleNames.map((n) => `position ${n}`), "quit", ""].join("\n"));
   const output = execFileSync(nativeProgram, ["--headless", "--seed", "5", "--save",
     join(work, "native.db"), "--script", script], { encoding: "utf8" });
   const positions = {};
@@ -105,6 +110,13 @@ async function tapAt(point) {
   await playFor(0.05);
 }
 
+// The game opens on its menu; Play (its pivot is its top centre, it is 200 reference pixels tall)
+// leaves it for the battle, where the throw and purchase controls are.
+async function pressPlay() {
+  const play = positions.PlayButton;
+  await tapAt(toPage({ x: play.x, y: play.y - 100 }));
+}
+
 async function openPage() {
   log.length = 0;
   await page.goto(`http://127.0.0.1:${server.address().port}/deepcast.html?seed=5`);
@@ -142,7 +154,8 @@ function share(picture, cx, cy, half, test) {
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), "deepcast-web-"));
-  positions = nativePositions(work, ["StartThrowButton", "GoldText0", "Buy30TokenButton"]);
+  positions = nativePositions(work, ["PlayButton"],
+    ["StartThrowButton", "GoldText0", "Buy30TokenButton"]);
   server = await serve(pageFolder, 0);
   browser = await chromium.launch({
     executablePath: findChromium(),
@@ -180,6 +193,7 @@ test("sound runs after the first touch and a purchase survives a reload", async 
   // The buy button's pivot is its top-right corner; it is 360 x 150 reference pixels, and 30
   // tokens cost 100 gold.
   const button = positions.Buy30TokenButton;
+  await pressPlay();
   await tapAt(toPage({ x: button.x - 180, y: button.y - 75 }));
   await page.waitForFunction(() => window.deepcast.audioState() === "running");
   // The purchase is written on the step that sees the tap; the page holds further steps until
@@ -208,6 +222,7 @@ test("a tapped throw and a dragged hook are drawn where the game says", async ()
   const button = toPage({ x: start.x - 100, y: start.y + 160 });
   const gold = toPage(positions.GoldText0);
 
+  await pressPlay();
   const rest = await screenshotPixels();
   await tapAt(button);
   await playFor(2.5);

@@ -1,0 +1,175 @@
+#include "Scripts/Wave/WaveManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Extensions/SingleInstance.h"
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "Scripts/Wave/WaveUIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+
+void WaveManager::OnCreate() {
+    ClaimSingleInstance(instance, *this);
+    throwStarting_ = Hook::onThrowStarting.Subscribe([this] { OnThrowStartingCallBack(); });
+    throwEnding_ = Hook::onThrowEnding.Subscribe([this] { OnThrowEndingCallBack(); });
+    panelOpened_ =
+        UpgradeSelectManager::onPowerUpPanelOpened.Subscribe([this] { OnThrowStartingCallBack(); });
+    panelClosed_ =
+        UpgradeSelectManager::onPowerUpPanelClosed.Subscribe([this] { OnThrowEndingCallBack(); });
+    gameLose_ = TowerController::onGameLose.Subscribe([this] { OnThrowStartingCallBack(); });
+    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { OnThrowStartingCallBack(); });
+}
+
+void WaveManager::OnThrowStartingCallBack() {
+    onThrow = true;
+    engine::Time::setTimeScale(1);
+    engine::Log::Info("Avtipn çalıştıTrue");
+}
+
+void WaveManager::OnThrowEndingCallBack() {
+    onThrow = false;
+    engine::Log::Info("Avtipn çalıştıFalse");
+}
+
+int WaveManager::PlayableWaveIndex(int index) const {
+    if (waves.empty()) return -1;
+    return std::clamp(index, 0, static_cast<int>(waves.size()) - 1);
+}
+
+void WaveManager::StartWaves(int index) {
+    const int arena = PlayableWaveIndex(index);
+    if (arena < 0) {
+        engine::Log::Error("There are no waves; the battle brings no enemies");
+        return;
+    }
+    // Past the last arena every arena has been won; a negative index can only be a damaged save.
+    if (arena != index) {
+        const std::string line = "There is no wave for arena " + std::to_string(index) +
+                                 "; arena " + std::to_string(arena) + " is played";
+        if (index < 0)
+            engine::Log::Warning(line);
+        else
+            engine::Log::Info(line);
+    }
+    currentSegmentIndex = 0;
+    currentWaveIndex = arena;
+    currentEnemyIndex = 0;
+    const Wave& wave = waves[static_cast<std::size_t>(arena)];
+    if (enemyTowerController) {
+        enemyTowerController->towerSO = wave.waveTower;
+        enemyTowerController->TowerInfoUpdate();
+    }
+    currentWave = wave;
+    isTimerOn = true;
+    SetUpSegment();
+    ShowSegment(1);
+}
+
+void WaveManager::OnUpdate() {
+    if (!isTimerOn) return;
+    if (currentSegmentIndex >= SegmentCount()) {
+        isTimerOn = false;
+        return;
+    }
+    if (onThrow) return;
+    timer += engine::Time::deltaTime();
+    if (timer < currentWave.segments[static_cast<std::size_t>(currentSegmentIndex)].segmetDuration)
+        return;
+    if (TrySpawnEnemy()) {
+        timer = 0;  // the time beyond the interval is dropped
+        return;
+    }
+    ++currentSegmentIndex;
+    engine::Log::Info("Moving to next segment. Current Index: " +
+                      std::to_string(currentSegmentIndex));
+    if (currentSegmentIndex < SegmentCount()) {
+        ShowSegment(currentSegmentIndex + 1);
+        isTimerOn = false;
+        ScheduleCall(segmentDelay, [this] { StartSegment(); });
+        return;
+    }
+    engine::Log::Info("All segments in the wave completed.");
+    engine::Log::Info("All waves completed.");
+    isTimerOn = false;
+}
+
+void WaveManager::SetUpSegment() {
+    currentEnemySubIndex = 0;
+    currentEnemyIndex = 0;
+    if (currentSegmentIndex >= SegmentCount()) return;
+    const WaveSegmet& segment = currentWave.segments[static_cast<std::size_t>(currentSegmentIndex)];
+    if (segment.segmentEnemys.empty()) {
+        engine::Log::Error("No enemies defined in the current segment.");
+        return;
+    }
+    currentEnemyCount = segment.segmentEnemys.front().enemyCount;
+    engine::Log::Info("Setting up next segment. Enemy Count: " + std::to_string(currentEnemyCount));
+}
+
+bool WaveManager::TrySpawnEnemy() {
+    const auto& groups =
+        currentWave.segments[static_cast<std::size_t>(currentSegmentIndex)].segmentEnemys;
+    const int groupCount = static_cast<int>(groups.size());
+    if (groups.empty()) return false;
+    auto templatesOf = [&](int group) {
+        return static_cast<int>(groups[static_cast<std::size_t>(group)].enemy.size());
+    };
+    if (currentEnemyCount <= 0) {
+        ++currentEnemySubIndex;
+        if (currentEnemySubIndex >= templatesOf(currentEnemyIndex)) {
+            currentEnemySubIndex = 0;
+            ++currentEnemyIndex;
+            if (currentEnemyIndex >= groupCount) return false;
+        }
+        currentEnemyCount = groups[static_cast<std::size_t>(currentEnemyIndex)].enemyCount;
+    }
+    if (currentEnemyIndex >= groupCount || currentEnemySubIndex >= templatesOf(currentEnemyIndex)) {
+        engine::Log::Error("Index out of range error.");
+        return false;
+    }
+    if (creatEnemyPosition.empty()) {
+        engine::Log::Error("The battle has no enemy spawn point; no enemy enters");
+        return false;
+    }
+    const WaveSegmentEnemyManage& group = groups[static_cast<std::size_t>(currentEnemyIndex)];
+    const auto& point = creatEnemyPosition[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(creatEnemyPosition.size())))];
+    const engine::Vec3 at = point ? point->position() : engine::Vec3{};
+    const engine::Template& original = group.enemy[static_cast<std::size_t>(currentEnemySubIndex)];
+    // A missing template still counts as this copy, so the segment keeps its rhythm.
+    if (original) {
+        // Turned half round about the vertical axis, the enemies face the heroes.
+        engine::GameObject& spawned =
+            scene().Spawn(original, at, engine::Quat::Euler(0, 180, 0), enemyParent.get());
+        if (Enemy* enemy = spawned.GetComponent<Enemy>())
+            enemy->Initialize(group.enemyLevel);
+        else
+            engine::Log::Error(spawned.name() + " is no enemy unit");
+    } else {
+        engine::Log::Error("An enemy group of the wave has an empty template");
+    }
+    --currentEnemyCount;
+    return true;
+}
+
+void WaveManager::StartSegment() {
+    timer = 0;
+    isTimerOn = true;
+    engine::Log::Info("Starting next segment. Current Index: " +
+                      std::to_string(currentSegmentIndex));
+    SetUpSegment();
+}
+
+void WaveManager::ShowSegment(int number) {
+    if (!waveUI || !waveUI->waveSegmentText) return;
+    waveUI->waveSegmentText->setText("Wave " + std::to_string(number) + " / " +
+                                     std::to_string(SegmentCount()));
+}

@@ -1,0 +1,244 @@
+#include "scenes/game/StagesArea.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Scripts/Data/BattleContent.h"
+#include "Scripts/Data/MusicContent.h"
+#include "Scripts/Data/WaveContent.h"
+#include "Scripts/Managers/GameManager.h"
+#include "Scripts/Managers/UIManager.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Wave/WaveManager.h"
+#include "Scripts/Wave/WaveUIManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "scenes/UnitTemplates.h"
+#include "scenes/game/GameAreas.h"
+#include "scenes/game/GameLook.h"
+
+using namespace engine;
+using namespace game_look;
+using ui_kit::Place;
+
+namespace {
+
+// The ground sets in the order of the director's list. Made after the shared ground, in its
+// drawing order, each is drawn over it and under the towers.
+constexpr std::array<const char*, 5> kGroundSets{"shore", "dunes", "frost", "ember", "marsh"};
+constexpr Color kDim = Color::Hex(0x0a1a3f, 0.72f);
+constexpr Color kWin = Color::Hex(0xffd23f);
+constexpr Color kLose = Color::Hex(0xff5a4f);
+
+// The battle-only controls the HUD and the battle lane put on the canvas.
+constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
+                                                     "Buy30TokenButton",
+                                                     "CooldownText",
+                                                     "StartThrowButton",
+                                                     "HintPanel",
+                                                     "HookUpgradePanel",
+                                                     "GameSpeedControllerButton",
+                                                     "TowerUpgradeButton",
+                                                     "PowerUpSlider"};
+
+GameObject* FindNamed(Scene& scene, std::string_view name) {
+    for (const auto& object : scene.objects())
+        if (object->name() == name) return object.get();
+    Log::Error("The GAME scene has no object called " + std::string(name));
+    return nullptr;
+}
+
+// Moves a control built on the canvas into `screen`, which fills the canvas, so it keeps its
+// place and shows only with that screen.
+GameObject* MoveInto(Scene& scene, GameObject& screen, std::string_view name) {
+    GameObject* control = FindNamed(scene, name);
+    if (control) control->transform().SetParent(&screen.transform(), false);
+    return control;
+}
+
+Button& AddButton(Scene& scene, const std::string& name, GameObject& parent, const Place& place,
+                  const std::string& caption, float fontSize) {
+    Button& button = ui_kit::AddButton(scene, name, parent, place, ui_kit::Art("button"));
+    ui_kit::Label(scene, name + "Caption", button.gameObject(),
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {place.size.x - 20, place.size.y - 20}},
+                  caption, {fontSize, kOutline});
+    return button;
+}
+
+std::vector<Ref<GameObject>> BuildGroundSets(Scene& scene) {
+    std::vector<Ref<GameObject>> sets;
+    for (std::size_t i = 0; i < kGroundSets.size(); ++i) {
+        GameObject& set = scene.CreateObject("ArenaTileset" + std::to_string(i));
+        AddSprite(
+            set,
+            Sprites::Load(std::string("art/ground_set_") + kGroundSets[i] + ".png", 56, {0.5f, 0}),
+            kGround);
+        set.transform().setPosition({0, kSurfaceY, 0});
+        set.transform().setLocalScale({1.1f, 1, 1});
+        set.SetActive(false);  // Play shows the arena's
+        sets.emplace_back(set);
+    }
+    return sets;
+}
+
+// One enemy template per kind of battle.json, drawn as the kind looks at its first level.
+std::map<std::string, Template> EnemyTemplates(const BattleSettings& battle) {
+    static const std::map<std::string, EnemyClass> kClasses{{"Skeleton", EnemyClass::Melee},
+                                                            {"Brute", EnemyClass::MeleeArea},
+                                                            {"Skeleton Archer", EnemyClass::Range}};
+    std::map<std::string, Template> templates;
+    for (const BattleSettings::EnemyKind& kind : battle.enemies) {
+        auto kindClass = kClasses.find(kind.name);
+        if (kindClass == kClasses.end()) {
+            Log::Error("battle.json: the enemy kind " + kind.name + " has no unit class");
+            continue;
+        }
+        templates[kind.name] = EnemyTemplate(kindClass->second, kind.levels.front());
+    }
+    return templates;
+}
+
+void BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& settings,
+                EnemyTowerController& enemyTower) {
+    auto& ui = scene.CreateObject("WaveUIManager").AddComponent<WaveUIManager>();
+    ui.waveSegmentText =
+        ui_kit::Label(scene, "WaveSegmentText", gamePanel,
+                      {{0.5f, 1}, {0.5f, 1}, {0, -262}, {420, 70}}, "", {58, kLabel});
+
+    auto& spawner = scene.CreateObject("WaveManager").AddComponent<WaveManager>();
+    spawner.waves = settings.waves;
+    spawner.waveUI = ui;
+    spawner.enemyTowerController = enemyTower;
+    if (GameObject* parent = FindNamed(scene, "EnemyParent"))
+        spawner.enemyParent = parent->transform();
+    for (const auto& object : scene.objects())
+        if (object->name().starts_with("EnemySpawnPoint"))
+            spawner.creatEnemyPosition.emplace_back(object->transform());
+}
+
+// The menu: what Play opens and what to do, the Play button, the tower upgrade; the page bar.
+void BuildMenu(Scene& scene, GameObject& menu, GameObject& menuBar, UIManager& ui) {
+    ui_kit::Label(scene, "MenuTitle", menu, {{0.5f, 1}, {0.5f, 1}, {0, -170}, {1000, 150}},
+                  "DEEPCAST", {132, kGold});
+
+    GameObject& card =
+        ui_kit::Node(scene, "MenuCard", menu, {{0.5f, 0}, {0.5f, 0}, {0, 250}, {1000, 700}});
+    ui_kit::AddImage(card, ui_kit::Art("panel"));
+    ui.menuArenaText = ui_kit::Label(scene, "MenuArenaText", card,
+                                     {{0.5f, 1}, {0.5f, 1}, {0, -30}, {960, 80}}, "", {54, kGold});
+    ui.menuHintText =
+        ui_kit::Label(scene, "MenuHintText", card, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 130}},
+                      "", {32, kLabel});
+    Button& play = AddButton(scene, "PlayButton", card,
+                             {{0.5f, 1}, {0.5f, 1}, {0, -280}, {560, 200}}, "PLAY", 96);
+    play.AddListener([ref = Ref<UIManager>(ui)] {
+        if (ref) ref->PlayButton();
+    });
+
+    // The tower upgrade the battle lane built, now under a caption of its own in the card.
+    ui_kit::Label(scene, "TowerMenuUpgradeCaption", card,
+                  {{0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 56}}, "UPGRADE TOWER", {38, kLabel});
+    if (GameObject* upgrade = MoveInto(scene, card, "TowerMenuUpgradeButton")) {
+        auto* rect = upgrade->GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0};
+        rect->pivot = {0.5f, 0};
+        rect->anchoredPosition = {0, 30};
+    }
+
+    // The page bar: the battle page is the only one the menu has so far.
+    ui_kit::AddImage(menuBar, ui_kit::Art("panel"));
+    GameObject& tab =
+        ui_kit::Node(scene, "BattlePageTab", menuBar, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {360, 130}});
+    ui_kit::AddImage(tab, ui_kit::Art("button"));
+    ui_kit::Label(scene, "BattlePageLabel", tab, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {340, 110}},
+                  "BATTLE", {52, kOutline});
+}
+
+// A result panel: it dims the whole screen and says how the battle ended.
+GameObject& BuildResultPanel(Scene& scene, GameObject& canvas, const std::string& name,
+                             const std::string& title, const std::string& line, Color colour) {
+    GameObject& panel = ui_kit::Fill(scene, name, canvas);
+    ui_kit::AddImage(panel, nullptr, kDim, true);
+    GameObject& card = ui_kit::Node(scene, name + "Card", panel,
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {920, 520}});
+    ui_kit::AddImage(card, ui_kit::Art("panel"));
+    ui_kit::Label(scene, name + "Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -60}, {880, 170}}, title,
+                  {140, colour});
+    ui_kit::Label(scene, name + "Line", card, {{0.5f, 0}, {0.5f, 0}, {0, 90}, {880, 140}}, line,
+                  {50, kLabel});
+    return panel;
+}
+
+AudioSource& Theme(GameObject& music, ClipPtr clip) {
+    auto& source = music.AddComponent<AudioSource>();
+    source.clip = std::move(clip);
+    source.loop = true;
+    source.isMusic = true;
+    return source;
+}
+
+}  // namespace
+
+void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& managers,
+                         const BattleLane& lane, const BattleSettings& battle) {
+    const std::map<std::string, Template> enemies = EnemyTemplates(battle);
+    const WaveSettings settings =
+        WaveSettings::Load(Sprites::PathOf("waves.json"), battle, [&](const std::string& name) {
+            auto found = enemies.find(name);
+            return found == enemies.end() ? Template{} : found->second;
+        });
+
+    lane.director.arenaTileset = BuildGroundSets(scene);
+
+    GameObject& menu = ui_kit::Fill(scene, "MenuPanel", canvas);
+    GameObject& game = ui_kit::Fill(scene, "GamePanel", canvas);
+    GameObject& menuBar =
+        ui_kit::Node(scene, "MenuBar", canvas, {{0.5f, 0}, {0.5f, 0}, {0, 10}, {1060, 170}});
+    for (const char* name : kBattleControls) MoveInto(scene, game, name);
+    BuildWaves(scene, game, settings, lane.enemyTower);
+
+    // Hides the hook upgrades until the next throw ends, for a clear view of the lane.
+    if (GameObject* upgrades = managers.screens.upgradeHookPanel.get()) {
+        Button& hide = AddButton(scene, "StartWaveButton", *upgrades,
+                                 {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE", 52);
+        hide.AddListener([ref = Ref<UIManager>(managers.screens)] {
+            if (ref) ref->StartWave();
+        });
+    }
+
+    GameObject& win = BuildResultPanel(scene, canvas, "GameWinPanel", "VICTORY!",
+                                       "The enemy tower has fallen.", kWin);
+    GameObject& lose =
+        BuildResultPanel(scene, canvas, "GameLosePanel", "DEFEAT", "Your tower has fallen.", kLose);
+
+    const MusicSettings music = MusicSettings::Load(Sprites::PathOf("music.json"));
+    GameObject& musicObject = scene.CreateObject("Music");
+    AudioSource& mainTheme = Theme(musicObject, music.menuTheme);
+    mainTheme.playOnStart = true;
+    AudioSource& battleTheme = Theme(musicObject, music.battleTheme);
+
+    // The scene opens on the menu, as the screen manager shows it from its first frame.
+    for (GameObject* screen : {&game, &win, &lose}) screen->SetActive(false);
+
+    UIManager& ui = managers.screens;
+    ui.gameManager = lane.director;
+    ui.menuPanel = menu;
+    ui.gamePanel = game;
+    ui.gameWinPanel = win;
+    ui.gameLosePanel = lose;
+    ui.menuBar = menuBar;
+    ui.mainTheme = mainTheme;
+    ui.battleTheme = battleTheme;
+    ui.playHint = settings.playHint;
+    ui.everyArenaWonHint = settings.everyArenaWonHint;
+    BuildMenu(scene, menu, menuBar, ui);
+}
