@@ -325,6 +325,19 @@ TEST_F(SdlBackendTest, SpritesRotateAndMirror) {
     ExpectColor(mirrored, 270 + 50, 480, {0, 0, 0}, "right of the pivot");
 }
 
+TEST_F(SdlBackendTest, SpritesTakeTheSizeOfTheirImage) {
+    Open(540, 960);
+    SDL_Surface* bar = SDL_CreateRGBSurfaceWithFormat(0, 48, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(bar, (content / "bar.png").c_str());
+    SDL_SaveBMP(bar, (content / "bar.bmp").c_str());
+    SDL_FreeSurface(bar);
+    // A PNG's is read from its header; an image of another kind is decoded for it.
+    EXPECT_EQ(Sprites::Load("bar.png")->size.x, 48);
+    EXPECT_EQ(Sprites::Load("bar.png")->size.y, 20);
+    EXPECT_EQ(Sprites::Load("bar.bmp")->size.x, 48);
+    EXPECT_EQ(Sprites::Load("bar.bmp")->size.y, 20);
+}
+
 TEST_F(SdlBackendTest, MissingImageIsReportedOnceAndDrawnMagenta) {
     Open(540, 960);
     LogCapture log;
@@ -518,6 +531,25 @@ TEST(TextCacheTest, FontsBeyondTheCapCloseWhenAFrameLeavesThemUnused) {
         cache.EndFrame();
         EXPECT_EQ(cache.openFonts(), TextCache::kMaxFonts);
         EXPECT_EQ(cache.Font("", false, 10 + sizes - 1), latest);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST(TextCacheTest, APulsingLabelKeepsItsFontsOpenBesideTheScreensOwn) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        // Eight sizes drawn every frame, and a label growing and shrinking through five more.
+        const int pulse[] = {40, 41, 42, 41, 40, 39, 38, 39};
+        for (int frame = 0; frame < 3 * 8; ++frame) {
+            for (int size = 10; size < 18; ++size) ASSERT_NE(cache.Font("", false, size), nullptr);
+            ASSERT_NE(cache.Font("", false, pulse[frame % 8]), nullptr);
+            cache.EndFrame();
+        }
+        EXPECT_EQ(cache.openFonts(), 13u);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);

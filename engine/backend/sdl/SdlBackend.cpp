@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -30,6 +32,30 @@ constexpr float kMinFrameSeconds = 0.001f;
 constexpr float kPlaceholderPixels = 100;
 // How long a paused window sleeps between looks at its events.
 constexpr int kPausedWaitMs = 250;
+
+// The pixel size in a PNG file's header, read without decoding the image; nothing for a file
+// that is not a PNG.
+std::optional<Vec2> PngSize(const std::string& path) {
+    // The signature, then the first chunk, which is always IHDR: its length, its name, and then
+    // the width and height as big-endian 32-bit numbers.
+    constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char header[24];
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    const bool read = SDL_RWread(file, header, sizeof header, 1) == 1;
+    SDL_RWclose(file);
+    if (!read || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto number = [&](int at) {
+        return static_cast<float>(static_cast<std::uint32_t>(header[at]) << 24 |
+                                  static_cast<std::uint32_t>(header[at + 1]) << 16 |
+                                  static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3]);
+    };
+    Vec2 size{number(16), number(20)};
+    if (!(size.x > 0 && size.y > 0)) return std::nullopt;
+    return size;
+}
 
 // Frame durations from the performance counter. Without vsync it also holds each frame to
 // kCappedFrameSeconds, so the game does not spin the processor at thousands of frames a second.
@@ -168,8 +194,10 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlSess
       pauseWhenUnfocused_(options.pauseWhenUnfocused) {
     UpdateLayout();
     Audio::SetOutput(&audio_);
-    // Sprites learn their size from the very texture they are drawn with.
+    // Sprites learn their size from a PNG's header, so an image is decoded only once it is drawn
+    // (the first frame decodes only what it shows); any other file is decoded to be measured.
     Sprites::SetSizeReader([this](const std::string& path) -> std::optional<Vec2> {
+        if (std::optional<Vec2> size = PngSize(path)) return size;
         const TextureCache::Entry& image = drawer_.textures().Get(path);
         if (!image.texture) return Vec2{kPlaceholderPixels, kPlaceholderPixels};
         return Vec2{static_cast<float>(image.width), static_cast<float>(image.height)};

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/TextCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -32,7 +33,10 @@ TTF_Font* TextCache::Font(const std::string& path, bool bold, int pixelSize) {
         return found->second;
     }
 
-    TTF_Font* font = TTF_OpenFont(std::string(file).c_str(), pixelSize);
+    TTF_Font* font = nullptr;
+    if (const FontFile* bytes = FileOf(file))
+        font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data.get(), static_cast<int>(bytes->size)),
+                              1, pixelSize);
     if (font) {
         // The default bold face is bold already; any other file is emboldened by the library.
         if (bold && !path.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -49,6 +53,15 @@ TTF_Font* TextCache::Font(const std::string& path, bool bold, int pixelSize) {
     fonts_.emplace(std::make_tuple(std::string(file), bold, pixelSize), font);
     if (font) fontsLastUsed_[font] = frame_;
     return font;
+}
+
+const TextCache::FontFile* TextCache::FileOf(std::string_view file) {
+    if (auto found = files_.find(file); found != files_.end()) return &found->second;
+    std::size_t size = 0;
+    FontFile bytes{{SDL_LoadFile(std::string(file).c_str(), &size), SDL_free}, size};
+    // Memory is read through an int-sized view.
+    if (!bytes.data || size > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    return &files_.emplace(std::string(file), std::move(bytes)).first->second;
 }
 
 std::size_t TextCache::KeyHash::operator()(const KeyView& k) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ class TextCache {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Frames a text texture survives without being drawn.
     static constexpr std::uint64_t kKeepFrames = 120;
-    static constexpr std::size_t kMaxFonts = 8;
+    // The screens use about eight sizes, and a pulsing label cycles through a few more every
+    // second; below that the pulse would reopen its fonts and render its text anew every frame.
+    static constexpr std::size_t kMaxFonts = 32;
 
     explicit TextCache(SDL_Renderer* renderer);
     TextCache(const TextCache&) = delete;
@@ -85,12 +88,22 @@ class TextCache {
         std::uint64_t lastUsed;
     };
 
+    // A font file read whole: each size is opened from memory, so the font library's many
+    // small reads (at opening and at every new glyph) are not seeks and reads on the file.
+    struct FontFile {
+        std::unique_ptr<void, void (*)(void*)> data;
+        std::size_t size;
+    };
+    // The bytes of `file`, read on first use; null when it cannot be read.
+    const FontFile* FileOf(std::string_view file);
     static int Measure(TTF_Font* font, const std::string& text);
     void CloseIdleFonts();
     // Closes `font` and forgets every entry and text texture made with it.
     void CloseFont(TTF_Font* font);
 
     SDL_Renderer* renderer_;
+    // Kept until the cache goes: the fonts opened from them read them as long as they are open.
+    std::map<std::string, FontFile, std::less<>> files_;
     // By file, boldness and size (null: cannot be opened), found without building the file's
     // name; fallbacks share fonts.
     std::map<std::tuple<std::string, bool, int>, TTF_Font*, std::less<>> fonts_;
