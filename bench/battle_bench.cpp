@@ -20,7 +20,11 @@ namespace {
 using namespace engine;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr int kWarmFrames = 30;
+// Warm means the crowds have met and fought: they meet about 2 s in and the first units fall
+// soon after, so by 5 s every kind of hit, death, hit tween and 3 s freeze has come and gone and
+// the buffers they use have grown to the fight's size. The measured 2 s that follow are the
+// thick of the fight (most units still stand). The reference warms up over the same frames.
+constexpr int kWarmFrames = 300;
 constexpr int kMeasuredFrames = 120;
 constexpr int kRuns = 5;
 constexpr int kEnemyLevel = 6;
@@ -186,6 +190,10 @@ double Median(std::vector<double> values) {
 static bench::Register battle("battle", [] {
     Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
     const Kinds kinds = LoadKinds();
+    std::printf(
+        "# after %d warm frames (the crowds have met and fought), medians of %d runs of "
+        "%d frames\n",
+        kWarmFrames, kRuns, kMeasuredFrames);
     for (int perSide : {100, 500, 1000}) {
         std::vector<double> frames, references, allocations;
         for (int run = 0; run < kRuns; ++run) {

@@ -51,6 +51,11 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_shared<GameObject>(*this, std::move(name), nextObjectIndex_++);
     objects_.push_back(object);
+    // The destruction lists never hold more than the scene's objects: sized with them, a frame
+    // with many deaths allocates nothing.
+    marked_.reserve(objects_.capacity());
+    flushPass_.reserve(objects_.capacity());
+    flushPositions_.reserve(objects_.capacity());
     if (parent) {
         object->transform().SetParent(parent, false);
         // Children go with their parent, also those born while it is being destroyed.
@@ -107,6 +112,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 void Scene::Register(Component& component) {
     component.registrationIndex_ = nextComponentIndex_++;
     components_.push_back(&component);
+    flushPositions_.reserve(components_.capacity());  // see CreateObject
     // Added to an object that is being destroyed: it goes with it at the end of the frame.
     if (component.gameObject().destroying_) anyDestroyed_ = true;
     if (batchDepth_ > 0)

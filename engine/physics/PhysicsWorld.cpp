@@ -76,7 +76,7 @@ void ShapeFromPlacement(const Placement& p, b2Shape& shape) {
     }
 }
 
-bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
+bool OverlapsPlaced(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
     Vec2 shapeCentre = p.position + Rotate(p.localCentre, p.angle);
     if (collider.shape() == Collider::Shape::Circle) {
         float reach = p.radius + radius;
@@ -87,6 +87,17 @@ bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float r
     Vec2 closest{std::clamp(local.x, -p.halfSize.x, p.halfSize.x),
                  std::clamp(local.y, -p.halfSize.y, p.halfSize.y)};
     return LengthSquared(local - closest) <= radius * radius;
+}
+
+bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float radius) {
+    // Most shapes are circles on their object: with no offset to turn there is no sine and
+    // cosine to take, and the test is small enough to sit in the searches' loops.
+    if (collider.shape() == Collider::Shape::Circle && p.localCentre.x == 0 &&
+        p.localCentre.y == 0 && std::isfinite(p.angle)) {
+        const float reach = p.radius + radius;
+        return LengthSquared(centre - p.position) <= reach * reach;
+    }
+    return OverlapsPlaced(collider, p, centre, radius);
 }
 
 Collider& ColliderOf(b2Fixture& fixture) {
@@ -199,6 +210,18 @@ struct LayerGrid {
 
     // Improves `best` (at distance `bestDistance`) with this layer's answer.
     void Search(Vec2 centre, float radius, const PhysicsBody*& best, float& bestDistance) const {
+        // Nothing whose position lies beyond `radius + maxReach` can touch the circle, and nothing
+        // farther than the best so far can beat it. Cells are skipped only when clearly beyond
+        // that limit: the slack keeps rounding from cutting off an equally near body.
+        const float slack =
+            1e-5f * (1 + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(origin.x) +
+                     std::fabs(origin.y) + cell * static_cast<float>(columns + rows));
+        float limitSquared = 0;
+        auto setLimit = [&] {
+            const float limit = std::min(radius + maxReach, bestDistance) * (1 + 1e-5f) + slack;
+            limitSquared = limit * limit;
+        };
+        setLimit();
         // Squared distances clearly beyond the best so far are skipped without a square root;
         // the rest are compared exactly as a plain scan compares them.
         float skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
@@ -213,33 +236,37 @@ struct LayerGrid {
                 best = body;
                 bestDistance = distance;
                 skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
+                setLimit();
             }
         };
         for (const PhysicsBody* body : outside) consider(body->placement.position, body);
-        if (columns == 0) return;
+        // A centre that is not finite is at no finite distance from anything in the cells.
+        if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
+        // Columns outward from the centre's (clamped into the grid), and in each column its
+        // cells outward from the centre's row. Each way stops at the first column or cell beyond
+        // the limit, since the gaps only grow from there: a centre beside the grid visits only
+        // the few cells nearest it.
         const int cx = CellIndex(centre.x, origin.x, columns);
         const int cy = CellIndex(centre.y, origin.y, rows);
-        // Nothing whose position lies beyond this can touch the circle.
-        const float reach = radius + maxReach;
-        // Rings of cells around the centre's cell, clipped to the grid, until no cell left
-        // unvisited can hold anything nearer than the best so far.
-        for (int k = 0;; ++k) {
-            const int x0 = std::max(0, cx - k), x1 = std::min(columns - 1, cx + k);
-            const int y0 = std::max(0, cy - k), y1 = std::min(rows - 1, cy + k);
-            auto visitRow = [&](int y) {
-                for (int x = x0; x <= x1; ++x) VisitCell(x, y, consider);
-            };
-            auto visitColumn = [&](int x) {
-                for (int y = std::max(y0, cy - k + 1); y <= std::min(y1, cy + k - 1); ++y)
-                    VisitCell(x, y, consider);
-            };
-            if (cy - k >= 0) visitRow(cy - k);
-            if (k > 0 && cy + k < rows) visitRow(cy + k);
-            if (k > 0 && cx - k >= 0) visitColumn(cx - k);
-            if (k > 0 && cx + k < columns) visitColumn(cx + k);
-            // The small margin keeps rounding from cutting off an equally near body.
-            const float bound = DistanceBeyond(centre, x0, x1, y0, y1) * (1 - 1e-5f) - 1e-5f;
-            if (!(bound < INFINITY) || bound > reach || (best && bound > bestDistance)) return;
+        auto visitColumn = [&](int x) {
+            const float dx = Gap(centre.x, origin.x, x);
+            const float dxSquared = dx * dx;
+            if (dxSquared > limitSquared) return false;
+            for (int y = cy; y >= 0; --y) {
+                const float dy = Gap(centre.y, origin.y, y);
+                if (dxSquared + dy * dy > limitSquared) break;
+                VisitCell(x, y, consider);
+            }
+            for (int y = cy + 1; y < rows; ++y) {
+                const float dy = Gap(centre.y, origin.y, y);
+                if (dxSquared + dy * dy > limitSquared) break;
+                VisitCell(x, y, consider);
+            }
+            return true;
+        };
+        for (int x = cx; x >= 0 && visitColumn(x); --x) {
+        }
+        for (int x = cx + 1; x < columns && visitColumn(x); ++x) {
         }
     }
 
@@ -270,27 +297,11 @@ struct LayerGrid {
         }
     }
 
-    // The distance from `p` to the nearest grid cell outside the block of cells [x0, x1] x
-    // [y0, y1]; infinite when the block covers the grid.
-    float DistanceBeyond(Vec2 p, int x0, int x1, int y0, int y1) const {
-        const float left = origin.x + static_cast<float>(x0) * cell;
-        const float right = origin.x + static_cast<float>(x1 + 1) * cell;
-        const float bottom = origin.y + static_cast<float>(y0) * cell;
-        const float top = origin.y + static_cast<float>(y1 + 1) * cell;
-        const float gridLeft = origin.x, gridRight = origin.x + static_cast<float>(columns) * cell;
-        const float gridBottom = origin.y, gridTop = origin.y + static_cast<float>(rows) * cell;
-        auto toRect = [p](float minX, float maxX, float minY, float maxY) {
-            const float dx = std::max({minX - p.x, 0.0f, p.x - maxX});
-            const float dy = std::max({minY - p.y, 0.0f, p.y - maxY});
-            return std::sqrt(dx * dx + dy * dy);
-        };
-        float nearest = INFINITY;
-        if (x0 > 0) nearest = std::min(nearest, toRect(gridLeft, left, gridBottom, gridTop));
-        if (x1 < columns - 1)
-            nearest = std::min(nearest, toRect(right, gridRight, gridBottom, gridTop));
-        if (y0 > 0) nearest = std::min(nearest, toRect(left, right, gridBottom, bottom));
-        if (y1 < rows - 1) nearest = std::min(nearest, toRect(left, right, top, gridTop));
-        return nearest;
+    // How far `p` lies from the band of cells `i` (of `cell` each, counted from `start`).
+    float Gap(float p, float start, int i) const {
+        const float low = start + static_cast<float>(i) * cell;
+        const float high = start + static_cast<float>(i + 1) * cell;
+        return std::max(std::max(low - p, p - high), 0.0f);
     }
 
     std::vector<int> fill_;
@@ -418,6 +429,9 @@ void PhysicsWorld::Add(Collider& collider) {
 
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
+    // The spare records never outnumber the most bodies there were at once, so sized with the
+    // bodies' list, a collider's removal never allocates.
+    impl_->spare.reserve(impl_->bodies.capacity());
     ++impl_->version;
 }
 

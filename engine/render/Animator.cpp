@@ -55,6 +55,8 @@ void Animator::AddState(std::string name, AnimationState state) {
 }
 
 void Animator::Play(std::string_view name) {
+    // Asked every frame to keep playing what plays: answered before the lookup.
+    if (playing_ && currentName_ == name) return;
     auto found = states_.find(name);
     if (found == states_.end()) {
         if (warnedUnknown_.emplace(name).second)
@@ -62,7 +64,6 @@ void Animator::Play(std::string_view name) {
                          std::string(name));
         return;
     }
-    if (playing_ && currentName_ == name) return;
     RemoveMotion();
     current_ = &found->second;
     currentName_ = found->first;

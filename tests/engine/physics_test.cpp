@@ -437,6 +437,14 @@ TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
                                   : Vec2{uniform(-spread * 1.5f, spread * 1.5f),
                                          uniform(-spread * 1.5f, spread * 1.5f)};
             if (q % 8 == 0) centre = centre * 6;  // far outside the crowd
+            // Beside the crowd, within its span on the other axis, as a unit behind its own
+            // front looks for the opposing crowd.
+            if (q % 8 == 4)
+                centre.x = std::round(centre.x < 0 ? -spread - 1 - uniform(0, spread)
+                                                   : spread + 1 + uniform(0, spread));
+            if (q % 8 == 5)
+                centre.y = std::round(centre.y < 0 ? -spread - 1 - uniform(0, spread)
+                                                   : spread + 1 + uniform(0, spread));
             float radius = pick(5) == 0 ? 100 : uniform(0, spread * 2);
             std::uint32_t mask = static_cast<std::uint32_t>(1 + pick(15));
             Collider* expected = NearestByScan(s, centre, radius, mask);

@@ -34,6 +34,8 @@ engine::Routine IceGolemHero::DamageOn(engine::Ref<IceGolemHero> golem, engine::
     // The routine is the enemy's own, so the enemy is still there.
     enemy->cooldown = cooldown;
     enemy->moveSpeed = moveSpeed;
-    engine::Log::Info("Enemy cooldown:" + FormatNumber(enemy->cooldown));
-    engine::Log::Info("move speed: " + FormatNumber(enemy->moveSpeed));
+    if (engine::Log::Listening()) {  // formatted only for a listener
+        engine::Log::Info("Enemy cooldown:" + FormatNumber(enemy->cooldown));
+        engine::Log::Info("move speed: " + FormatNumber(enemy->moveSpeed));
+    }
 }
