@@ -37,6 +37,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkTurned();
     MarkWorldStale();
     if (keepWorldPose) {
         setPosition(worldPos);
@@ -49,6 +50,11 @@ void Transform::MarkWorldStale() {
     if (worldStale_) return;
     worldStale_ = true;
     for (Transform* child : children_) child->MarkWorldStale();
+}
+
+void Transform::MarkTurned() {
+    ++turns_;
+    for (Transform* child : children_) child->MarkTurned();
 }
 
 void Transform::ComputeWorld() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,7 @@ class Transform {
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat r) {
         localRotation_ = r;
+        MarkTurned();
         MarkWorldStale();
     }
     Vec3 localScale() const { return localScale_; }
@@ -64,12 +66,18 @@ class Transform {
         return worldScale_;
     }
 
+    // Changes whenever the world rotation may have changed (a rotation set here or on an
+    // ancestor, a new parent), so a reader can keep what it derived from the rotation until then.
+    std::uint64_t turns() const { return turns_; }
+
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
   private:
     // A stale transform's descendants are all stale too, so marking stops at a stale one.
     void MarkWorldStale();
+    // Unlike staleness, every descendant's count moves, as each reader compares its own.
+    void MarkTurned();
     void RefreshWorld() const {
         if (worldStale_) ComputeWorld();
     }
@@ -84,6 +92,7 @@ class Transform {
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
+    std::uint64_t turns_ = 0;
     mutable bool worldStale_ = false;  // the world pose above equals the local one at first
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -43,14 +44,20 @@ b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
 }
 
-Placement PlacementOf(const Collider& collider) {
+// The transform's z rotation, radians.
+float AngleOf(const Transform& t) {
+    Vec3 xAxis = t.rotation().Rotate({1, 0, 0});
+    return std::atan2(xAxis.y, xAxis.x);
+}
+
+// The collider's placement, its object turned by `angle` (AngleOf its transform).
+Placement PlacementOf(const Collider& collider, float angle) {
     const Transform& t = collider.transform();
     Vec3 position = t.position();
     Vec3 scale = t.lossyScale();
-    Vec3 xAxis = t.rotation().Rotate({1, 0, 0});
     Placement p;
     p.position = position.xy();
-    p.angle = std::atan2(xAxis.y, xAxis.x);
+    p.angle = angle;
     p.localCentre = {collider.offset.x * scale.x, collider.offset.y * scale.y};
     if (collider.shape() == Collider::Shape::Circle) {
         float radius = static_cast<const CircleCollider&>(collider).radius;
@@ -116,7 +123,8 @@ struct PhysicsBody {
     b2Body* body;
     std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
-    bool boxBehind = false;  // Box2D still has the body at an older placement
+    std::uint64_t turns = 0;  // the transform's turns() when placement.angle was taken
+    bool boxBehind = false;   // Box2D still has the body at an older placement
 };
 
 namespace {
@@ -373,7 +381,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const bool touchesNothing = touches[static_cast<std::size_t>(layer)] == 0;
             const b2BodyType type = touchesNothing ? b2_staticBody : b2_dynamicBody;
             if (body->body->GetType() != type) body->body->SetType(type);
-            const Placement now = PlacementOf(*body->collider);
+            // Units never turn: the angle is taken again only after a rotation.
+            const Transform& transform = body->collider->transform();
+            float angle = body->placement.angle;
+            if (transform.turns() != body->turns) {
+                angle = AngleOf(transform);
+                body->turns = transform.turns();
+            }
+            const Placement now = PlacementOf(*body->collider, angle);
             if (now != body->placement) {
                 ShapeFromPlacement(now, *fixture.GetShape());
                 body->placement = now;
@@ -404,7 +419,8 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     body->collider = &collider;
     body->index = impl_->bodies.size();
-    body->placement = PlacementOf(collider);
+    body->placement = PlacementOf(collider, AngleOf(collider.transform()));
+    body->turns = collider.transform().turns();
 
     b2BodyDef def;
     def.type = b2_dynamicBody;

@@ -326,6 +326,35 @@ TEST_F(PhysicsTest, QueriesUseTheExactShapeWhereverTheObjectIsNow) {
     }
 }
 
+// A long thin box along x, placed by a step; then its object, its parent or its new parent is
+// turned a quarter turn: the box must stand along y at the next query.
+TEST_F(PhysicsTest, ABoxFollowsARotationMadeAfterFramesWithoutOne) {
+    enum class Turn { Itself, Parent, NewParent };
+    for (Turn turn : {Turn::Itself, Turn::Parent, Turn::NewParent}) {
+        SCOPED_TRACE(static_cast<int>(turn));
+        auto& box = Make<BoxCollider>("x", {0, 0});
+        box.size = {2, 0.2f};
+        GameObject& parent = scene().CreateObject("parent");
+        if (turn == Turn::Parent) box.transform().SetParent(&parent.transform(), false);
+        runtime.Step(kFrame);
+        runtime.Step(kFrame);
+        EXPECT_EQ(Query({0.9f, 0}, 0.05f).size(), 1u);
+        EXPECT_EQ(Query({0, 0.9f}, 0.05f).size(), 0u);
+
+        const Quat quarter = Quat::Euler(0, 0, 90);
+        if (turn == Turn::Itself) box.transform().setRotation(quarter);
+        if (turn == Turn::Parent) parent.transform().setRotation(quarter);
+        if (turn == Turn::NewParent) {
+            parent.transform().setRotation(quarter);
+            box.transform().SetParent(&parent.transform(), false);
+        }
+        EXPECT_EQ(Query({0.9f, 0}, 0.05f).size(), 0u);
+        EXPECT_EQ(Query({0, 0.9f}, 0.05f).size(), 1u);
+        for (const auto& object : scene().objects()) Destroy(*object);
+        runtime.Step(kFrame);
+    }
+}
+
 TEST_F(PhysicsTest, ARadiusChangeTakesEffectWithoutRestartingAContact) {
     auto& a = Make("a", {0, 0}, true);
     Make("b", {2, 0});
