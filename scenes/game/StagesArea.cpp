@@ -26,6 +26,7 @@
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
 #include "scenes/game/MenuPages.h"
+#include "scenes/game/ResultPanels.h"
 
 using namespace engine;
 using namespace game_look;
@@ -36,9 +37,6 @@ namespace {
 // The ground sets in the order of the director's list. Made after the shared ground, in its
 // drawing order, each is drawn over it and under the towers.
 constexpr std::array<const char*, 5> kGroundSets{"shore", "dunes", "frost", "ember", "marsh"};
-constexpr Color kDim = Color::Hex(0x0a1a3f, 0.72f);
-constexpr Color kWin = Color::Hex(0xffd23f);
-constexpr Color kLose = Color::Hex(0xff5a4f);
 
 // The battle-only controls the HUD and the battle lane put on the canvas.
 constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
@@ -128,21 +126,6 @@ void BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& setting
             spawner.creatEnemyPosition.emplace_back(object->transform());
 }
 
-// A result panel: it dims the whole screen and says how the battle ended.
-GameObject& BuildResultPanel(Scene& scene, GameObject& canvas, const std::string& name,
-                             const std::string& title, const std::string& line, Color colour) {
-    GameObject& panel = ui_kit::Fill(scene, name, canvas);
-    ui_kit::AddImage(panel, nullptr, kDim, true);
-    GameObject& card = ui_kit::Node(scene, name + "Card", panel,
-                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {920, 520}});
-    ui_kit::AddImage(card, ui_kit::Art("panel"));
-    ui_kit::Label(scene, name + "Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -60}, {880, 170}}, title,
-                  {140, colour});
-    ui_kit::Label(scene, name + "Line", card, {{0.5f, 0}, {0.5f, 0}, {0, 90}, {880, 140}}, line,
-                  {50, kLabel});
-    return panel;
-}
-
 AudioSource& Theme(GameObject& music, ClipPtr clip) {
     auto& source = music.AddComponent<AudioSource>();
     source.clip = std::move(clip);
@@ -180,10 +163,7 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
         });
     }
 
-    GameObject& win = BuildResultPanel(scene, canvas, "GameWinPanel", "VICTORY!",
-                                       "The enemy tower has fallen.", kWin);
-    GameObject& lose =
-        BuildResultPanel(scene, canvas, "GameLosePanel", "DEFEAT", "Your tower has fallen.", kLose);
+    BuildResultPanels(scene, canvas, managers, lane);
 
     const MusicSettings music = MusicSettings::Load(Sprites::PathOf("music.json"));
     GameObject& musicObject = scene.CreateObject("Music");
@@ -192,14 +172,12 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
     AudioSource& battleTheme = Theme(musicObject, music.battleTheme);
 
     // The scene opens on the menu, as the screen manager shows it from its first frame.
-    for (GameObject* screen : {&game, &win, &lose}) screen->SetActive(false);
+    game.SetActive(false);
 
     UIManager& ui = managers.screens;
     ui.gameManager = lane.director;
     ui.menuPanel = menu;
     ui.gamePanel = game;
-    ui.gameWinPanel = win;
-    ui.gameLosePanel = lose;
     ui.menuBar = menuBar;
     ui.mainTheme = mainTheme;
     ui.battleTheme = battleTheme;
