@@ -276,7 +276,7 @@ struct LayerGrid {
             // wider than skipBeyond's, so a best found here always ends the search.
             const float nearEnough = NearestSquared(centre) * (1 + 1e-4f) + 1e-30f;
             if (std::isfinite(nearEnough)) {
-                VisitPackedWithin(centre, nearEnough, consider);
+                VisitPackedWithin(nearEnough, consider);
                 if (skipBeyond <= nearEnough) return;
             }
             VisitCell(0, 0, consider);
@@ -351,21 +351,25 @@ struct LayerGrid {
         return dx * dx + dy * dy;
     }
 
-    // The least squared distance from `centre` to a packed entry.
+    // The least squared distance from `centre` to a packed entry; every entry's is kept in
+    // `squared_` for VisitPackedWithin.
     float NearestSquared(Vec2 centre) const {
+        squared_.resize(packed.size());
         Lanes least = Lanes{} + INFINITY;
-        for (const Block& block : packed) {
-            const Lanes d = SquaredDistances(block, centre);
+        for (std::size_t b = 0; b < packed.size(); ++b) {
+            const Lanes d = SquaredDistances(packed[b], centre);
+            squared_[b] = d;
             least = d < least ? d : least;
         }
         return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
     }
 
-    // Considers the packed entries whose squared distance from `centre` is at most `limit`.
+    // Considers the packed entries whose squared distance from the centre NearestSquared was
+    // last given is at most `limit`.
     template <typename Consider>
-    void VisitPackedWithin(Vec2 centre, float limit, Consider& consider) const {
+    void VisitPackedWithin(float limit, Consider& consider) const {
         for (std::size_t b = 0; b < packed.size(); ++b) {
-            const auto near = SquaredDistances(packed[b], centre) <= limit;
+            const auto near = squared_[b] <= limit;
             // Most blocks have no lane near: tested as two words, not lane by lane.
             std::uint64_t words[2];
             std::memcpy(words, &near, sizeof words);
@@ -395,6 +399,7 @@ struct LayerGrid {
     }
 
     std::vector<int> fill_;
+    mutable std::vector<Lanes> squared_;  // NearestSquared's, by block
 };
 
 // Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
