@@ -169,8 +169,9 @@ struct LayerGrid {
     std::vector<Entry> entries;
     std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
     std::vector<std::pair<int, const PhysicsBody*>> scratch;
-    // A small layer's one cell, its positions by axis: block i holds entries 4i to 4i + 3, the
-    // last block filled up with positions at infinity. Empty when the layer has several cells.
+    // A small layer's one cell, its positions by axis: block i holds entries 4i to 4i + 3, filled
+    // up to a whole pair of blocks with positions at infinity (the scans take two blocks a step).
+    // Empty when the layer has several cells.
     struct Block {
         Lanes x, y;
     };
@@ -335,7 +336,7 @@ struct LayerGrid {
         columns = rows = 1;
         cellStart.assign({0, static_cast<int>(scratch.size())});
         entries.resize(scratch.size());
-        packed.resize((scratch.size() + 3) / 4);
+        packed.resize((scratch.size() + 7) / 8 * 2);
         for (Block& block : packed) block = {Lanes{} + INFINITY, Lanes{} + INFINITY};
         for (std::size_t i = 0; i < scratch.size(); ++i) {
             const PhysicsBody* body = scratch[i].second;
@@ -355,28 +356,32 @@ struct LayerGrid {
     // `squared_` for VisitPackedWithin.
     float NearestSquared(Vec2 centre) const {
         squared_.resize(packed.size());
-        Lanes least = Lanes{} + INFINITY;
-        for (std::size_t b = 0; b < packed.size(); ++b) {
-            const Lanes d = SquaredDistances(packed[b], centre);
-            squared_[b] = d;
-            least = d < least ? d : least;
+        Lanes least[2] = {Lanes{} + INFINITY, Lanes{} + INFINITY};
+        for (std::size_t b = 0; b < packed.size(); b += 2) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const Lanes d = SquaredDistances(packed[b + k], centre);
+                squared_[b + k] = d;
+                least[k] = d < least[k] ? d : least[k];
+            }
         }
-        return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+        const Lanes both = least[0] < least[1] ? least[0] : least[1];
+        return std::min(std::min(both[0], both[1]), std::min(both[2], both[3]));
     }
 
     // Considers the packed entries whose squared distance from the centre NearestSquared was
     // last given is at most `limit`.
     template <typename Consider>
     void VisitPackedWithin(float limit, Consider& consider) const {
-        for (std::size_t b = 0; b < packed.size(); ++b) {
-            const auto near = squared_[b] <= limit;
-            // Most blocks have no lane near: tested as two words, not lane by lane.
+        for (std::size_t b = 0; b < packed.size(); b += 2) {
+            const auto near0 = squared_[b] <= limit, near1 = squared_[b + 1] <= limit;
+            // Most pairs of blocks have no lane near: tested as two words, not lane by lane.
+            const auto either = near0 | near1;
             std::uint64_t words[2];
-            std::memcpy(words, &near, sizeof words);
+            std::memcpy(words, &either, sizeof words);
             if ((words[0] | words[1]) == 0) continue;
-            for (std::size_t lane = 0; lane < 4; ++lane) {
+            for (std::size_t lane = 0; lane < 8; ++lane) {
                 const std::size_t e = b * 4 + lane;
-                if (near[lane] && e < entries.size())
+                if ((lane < 4 ? near0[lane] : near1[lane - 4]) && e < entries.size())
                     consider(entries[e].position, entries[e].body);
             }
         }
