@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/StagesArea.h"
+#include "scenes/game/TutorialArea.h"
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
@@ -26,6 +27,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
     BuildStagesAndWaves(scene, canvas, managers, lane, battle);
+    BuildTutorial(scene, managers);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {
