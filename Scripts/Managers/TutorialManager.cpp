@@ -1,9 +1,9 @@
 #include "Scripts/Managers/TutorialManager.h"
 
+#include "Scripts/Extensions/PanelToggle.h"
 #include "Scripts/Extensions/SingleInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/SaveStore.h"
-#include "engine/tween/Tween.h"
 
 namespace {
 
@@ -52,17 +52,9 @@ engine::Routine TutorialManager::TutorialPanel4() {
 }
 
 void TutorialManager::OpenPanel(const engine::Ref<engine::GameObject>& panel) {
-    if (!panel) return;
-    panel->SetActive(true);
-    panel->transform().setLocalScale({0, 0, 0});
-    engine::ScaleTo(panel->transform(), {1, 1, 1}, kPanelSeconds).SetEase(engine::Ease::OutBack);
+    if (panel) panel_toggle::Open(*panel, kPanelSeconds);
 }
 
 void TutorialManager::ClosePanel(const engine::Ref<engine::GameObject>& panel) {
-    if (!panel) return;
-    engine::ScaleTo(panel->transform(), {0, 0, 0}, kPanelSeconds)
-        .SetEase(engine::Ease::InBack)
-        .OnComplete([panel] {
-            if (panel) panel->SetActive(false);
-        });
+    if (panel) panel_toggle::Close(*panel, kPanelSeconds);
 }
