@@ -29,8 +29,7 @@ Slider& BuildLoadingBar(Scene& scene, GameObject& parent, float y, const std::st
     return slider;
 }
 
-void BuildLoadingScene(Scene& scene) {
-    Scene::Batch batch(scene);
+GameObject& BuildPlainScreen(Scene& scene) {
     GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.transform().setPosition({0, 0, -10});
@@ -40,6 +39,12 @@ void BuildLoadingScene(Scene& scene) {
 
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
+    return canvas;
+}
+
+void BuildLoadingScene(Scene& scene) {
+    Scene::Batch batch(scene);
+    GameObject& canvas = BuildPlainScreen(scene);
     ui_kit::Label(scene, "LoadingTitle", canvas,
                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {1000, 170}}, "DEEPCAST", {150, kGold});
     GameObject& hook = ui_kit::Node(scene, "LoadingHook", canvas,

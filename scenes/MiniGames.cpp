@@ -8,8 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -33,18 +31,10 @@ Button& CaptionedButton(Scene& scene, const std::string& name, GameObject& paren
     return button;
 }
 
-// The camera, the canvas, the backdrop, the title and how to play; returns the canvas.
+// The screen with its backdrop, the title and how to play; returns the canvas.
 GameObject& BuildFrame(Scene& scene, const std::string& backdrop, const std::string& title,
                        const std::string& howTo) {
-    GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition({0, 0, -10});
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = kCameraHalfHeight;
-    camera.backgroundColor = kDeepWater;
-
-    GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
+    GameObject& canvas = BuildPlainScreen(scene);
     ui_kit::AddImage(ui_kit::Fill(scene, "Backdrop", canvas), ui_kit::Art(backdrop));
     ui_kit::Label(scene, "MiniGameTitle", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -150}, {1000, 150}},
                   title, {130, kGold});
