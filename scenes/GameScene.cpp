@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
+#include "scenes/game/ArcadeArea.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/StagesArea.h"
 #include "scenes/game/TutorialArea.h"
@@ -27,7 +28,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
     BuildStagesAndWaves(scene, canvas, managers, lane, battle);
-    BuildTutorial(scene, managers);
+    BuildTutorial(scene);
+    BuildArcade(scene, canvas);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {

@@ -14,6 +14,7 @@
 #include "scenes/LoadingScreen.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -21,15 +22,6 @@ using namespace game_look;
 namespace {
 
 constexpr Color kDim = Color::Hex(0x0a1a3f, 0.9f);
-
-Button& CaptionedButton(Scene& scene, const std::string& name, GameObject& parent,
-                        const ui_kit::Place& place, const std::string& caption, float fontSize) {
-    Button& button = ui_kit::AddButton(scene, name, parent, place, ui_kit::Art("button"));
-    ui_kit::Label(scene, name + "Caption", button.gameObject(),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {place.size.x - 20, place.size.y - 20}},
-                  caption, {fontSize, kOutline});
-    return button;
-}
 
 // The screen with its backdrop, the title and how to play; returns the canvas.
 GameObject& BuildFrame(Scene& scene, const std::string& backdrop, const std::string& title,
@@ -48,8 +40,8 @@ GameObject& BuildFrame(Scene& scene, const std::string& backdrop, const std::str
 // BACK, top left: it opens the loading panel, whose loading screen then loads "GAME". The panel
 // is built after the button, so it covers it once shown.
 void BuildWayBack(Scene& scene, GameObject& canvas) {
-    Button& back = CaptionedButton(scene, "BackButton", canvas,
-                                   {{0, 1}, {0, 1}, {24, -24}, {240, 110}}, "BACK", 52);
+    Button& back = CaptionButton(scene, "BackButton", canvas,
+                                 {{0, 1}, {0, 1}, {24, -24}, {240, 110}}, "BACK", 52);
     GameObject& panel = ui_kit::Fill(scene, "SceneLoadingPanel", canvas);
     ui_kit::AddImage(panel, nullptr, kDim, true);
     auto& loading = panel.AddComponent<LoadingScene>();
@@ -88,8 +80,8 @@ void BuildRunnerGame(Scene& scene) {
     game.scoreText = ScoreLabel(scene, canvas, "ScoreText", -470);
     game.bestText = ScoreLabel(scene, canvas, "BestText", -550);
 
-    Button& jump = CaptionedButton(scene, "JumpButton", canvas,
-                                   {{0.5f, 0}, {0.5f, 0}, {0, 180}, {520, 220}}, "JUMP", 100);
+    Button& jump = CaptionButton(scene, "JumpButton", canvas,
+                                 {{0.5f, 0}, {0.5f, 0}, {0, 180}, {520, 220}}, "JUMP", 100);
     jump.AddListener([ref = Ref<RunnerGameManager>(game)] {
         if (ref) ref->Jump();
     });

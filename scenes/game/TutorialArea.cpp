@@ -4,14 +4,12 @@
 #include <string>
 
 #include "Scripts/Managers/TutorialManager.h"
-#include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "scenes/UiKit.h"
-#include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -46,13 +44,13 @@ constexpr std::array<Lesson, 3> kLessons{{
      "the battle is lost."},
 }};
 
-// Over the lane of the menu, between the title and the menu card.
-constexpr ui_kit::Place kCardPlace{{0.5f, 0}, {0.5f, 0}, {0, 965}, {1000, 610}};
+// Over the lane of the battle page, between the title and the menu card.
+constexpr ui_kit::Place kCardPlace{{0.5f, 1}, {0.5f, 1}, {0, -195}, {1000, 610}};
 
-GameObject& BuildLessonCard(Scene& scene, GameObject& menu, const Lesson& lesson, int number,
+GameObject& BuildLessonCard(Scene& scene, GameObject& page, const Lesson& lesson, int number,
                             TutorialManager& tutorial) {
     const std::string stem = "TutorialPanel" + std::to_string(number);
-    GameObject& card = ui_kit::Node(scene, stem, menu, kCardPlace);
+    GameObject& card = ui_kit::Node(scene, stem, page, kCardPlace);
     ui_kit::AddImage(card, ui_kit::Art("panel"), Color::White(), true);
     ui_kit::Label(scene, stem + "Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {940, 80}},
                   lesson.title, {64, kGold});
@@ -68,11 +66,8 @@ GameObject& BuildLessonCard(Scene& scene, GameObject& menu, const Lesson& lesson
     // Each card's button leads on; its name follows the step of the tutorial it calls.
     const std::string operation = "TutorailPanel" + std::to_string(number + 1);
     Button& next =
-        ui_kit::AddButton(scene, operation + "Button", card,
-                          {{1, 0}, {1, 0}, {-30, 30}, {300, 120}}, ui_kit::Art("button"));
-    ui_kit::Label(scene, operation + "Caption", next.gameObject(),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {280, 100}},
-                  number == static_cast<int>(kLessons.size()) ? "GOT IT" : "NEXT", {56, kOutline});
+        CaptionButton(scene, operation + "Button", card, {{1, 0}, {1, 0}, {-30, 30}, {300, 120}},
+                      number == static_cast<int>(kLessons.size()) ? "GOT IT" : "NEXT", 56);
     next.AddListener([ref = Ref<TutorialManager>(tutorial), number] {
         if (!ref) return;
         if (number == 1) ref->TutorailPanel2();
@@ -84,9 +79,9 @@ GameObject& BuildLessonCard(Scene& scene, GameObject& menu, const Lesson& lesson
 }
 
 // The last card: it shows by itself for a few seconds and never stands in the way of PLAY.
-GameObject& BuildReadyCard(Scene& scene, GameObject& menu) {
+GameObject& BuildReadyCard(Scene& scene, GameObject& page) {
     GameObject& card =
-        ui_kit::Node(scene, "TutorialPanel4", menu, {{0.5f, 0}, {0.5f, 0}, {0, 1000}, {900, 230}});
+        ui_kit::Node(scene, "TutorialPanel4", page, {{0.5f, 0}, {0.5f, 0}, {0, 1000}, {900, 230}});
     ui_kit::AddImage(card, ui_kit::Art("panel"));
     ui_kit::Label(scene, "TutorialPanel4Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {860, 90}},
                   "YOU ARE READY!", {64, kGold});
@@ -101,15 +96,12 @@ GameObject& BuildReadyCard(Scene& scene, GameObject& menu) {
 
 }  // namespace
 
-void BuildTutorial(Scene& scene, const GameManagers& managers) {
-    GameObject* menu = managers.screens.menuPanel.get();
-    if (!menu) {
-        Log::Error("The GAME scene has no menu to show the tutorial on");
-        return;
-    }
+void BuildTutorial(Scene& scene) {
+    GameObject* page = FindNamed(scene, "BattlePageArea");
+    if (!page) return;
     auto& tutorial = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
-    tutorial.tutorialPanel1 = BuildLessonCard(scene, *menu, kLessons[0], 1, tutorial);
-    tutorial.tutorialPanel2 = BuildLessonCard(scene, *menu, kLessons[1], 2, tutorial);
-    tutorial.tutorialPanel3 = BuildLessonCard(scene, *menu, kLessons[2], 3, tutorial);
-    tutorial.tutorialPanel4 = BuildReadyCard(scene, *menu);
+    tutorial.tutorialPanel1 = BuildLessonCard(scene, *page, kLessons[0], 1, tutorial);
+    tutorial.tutorialPanel2 = BuildLessonCard(scene, *page, kLessons[1], 2, tutorial);
+    tutorial.tutorialPanel3 = BuildLessonCard(scene, *page, kLessons[2], 3, tutorial);
+    tutorial.tutorialPanel4 = BuildReadyCard(scene, *page);
 }

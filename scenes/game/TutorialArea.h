@@ -1,11 +1,11 @@
 #pragma once
 
-struct GameManagers;
 namespace engine {
 class Scene;
 }
 
 // TutorialArea.cpp, built after the menu: the first run's tutorial, four cards over the lane on
-// the menu, above PLAY and clear of it. Three explain the hook, the tokens and how a battle is
-// won, each with a NEXT button; the last, which takes no pointer, sends the player to PLAY.
-void BuildTutorial(engine::Scene& scene, const GameManagers& managers);
+// the menu's battle page, above PLAY and clear of it. Three explain the hook, the tokens and how a
+// battle is won, each with a NEXT button; the last, which takes no pointer, sends the player to
+// PLAY.
+void BuildTutorial(engine::Scene& scene);
