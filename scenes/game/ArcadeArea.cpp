@@ -55,8 +55,9 @@ GameObject& BuildCard(Scene& scene, GameObject& arcadePanel, int number, OldMenu
     const Card& card = kCards[static_cast<std::size_t>(number - 1)];
     const std::string stem = "MenuTutorialPanel" + std::to_string(number);
     const bool last = number == static_cast<int>(kCards.size());
-    GameObject& panel = ui_kit::Node(scene, stem, arcadePanel,
-                                     {{0.5f, 1}, {0.5f, 1}, {0, -190}, {1000, last ? 220 : 330}});
+    GameObject& panel =
+        ui_kit::Node(scene, stem, arcadePanel,
+                     {{0.5f, 1}, {0.5f, 1}, {0, -190}, {1000, last ? 220.0f : 330.0f}});
     // The last card takes no pointer: the games below stay a tap away.
     ui_kit::AddImage(panel, ui_kit::Art("panel"), Color::White(), !last);
     ui_kit::Label(scene, stem + "Title", panel, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {940, 80}},
