@@ -40,14 +40,11 @@ constexpr std::array<Operation, 4> kCardButtons{
     &OldMenuManager::TutorialPanel1Off, &OldMenuManager::TutorialPanel2Off,
     &OldMenuManager::TutorialPanel3Off, &OldMenuManager::TutorialPanel4Off};
 
-Button& CallButton(Scene& scene, const std::string& name, GameObject& parent,
-                   const ui_kit::Place& place, const std::string& caption, float fontSize,
-                   OldMenuManager& arcade, std::function<void(OldMenuManager&)> call) {
-    Button& button = CaptionButton(scene, name, parent, place, caption, fontSize);
+// Presses of `button` call `call` on the arcade while it exists.
+void Listen(Button& button, OldMenuManager& arcade, std::function<void(OldMenuManager&)> call) {
     button.AddListener([ref = Ref<OldMenuManager>(arcade), call = std::move(call)] {
         if (ref) call(*ref);
     });
-    return button;
 }
 
 // Card `number` (1 to 5) of the walk, over the top of the arcade; inactive until its turn.
@@ -65,9 +62,9 @@ GameObject& BuildCard(Scene& scene, GameObject& arcadePanel, int number, OldMenu
     ui_kit::Label(scene, stem + "Text", panel, {{0, 1}, {0, 1}, {40, -110}, {640, 110}}, card.text,
                   {34, kLabel, Alignment::UpperLeft, false});
     if (!last)
-        CallButton(scene, "TutorialPanel" + std::to_string(number) + "OffButton", panel,
-                   {{1, 0}, {1, 0}, {-30, 30}, {260, 110}}, "NEXT", 52, arcade,
-                   std::mem_fn(kCardButtons[static_cast<std::size_t>(number - 1)]));
+        Listen(CaptionButton(scene, "TutorialPanel" + std::to_string(number) + "OffButton", panel,
+                             {{1, 0}, {1, 0}, {-30, 30}, {260, 110}}, "NEXT", 52),
+               arcade, std::mem_fn(kCardButtons[static_cast<std::size_t>(number - 1)]));
     panel.SetActive(false);
     return panel;
 }
@@ -76,8 +73,9 @@ GameObject& BuildCard(Scene& scene, GameObject& arcadePanel, int number, OldMenu
 void BuildGameButton(Scene& scene, GameObject& card, const std::string& name, float x,
                      const std::string& picture, const std::string& caption, OldMenuManager& arcade,
                      Operation start) {
-    Button& button = CallButton(scene, name, card, {{0.5f, 0}, {0.5f, 0}, {x, 60}, {420, 420}}, "",
-                                0, arcade, std::mem_fn(start));
+    Button& button = ui_kit::AddButton(
+        scene, name, card, {{0.5f, 0}, {0.5f, 0}, {x, 60}, {420, 420}}, ui_kit::Art("button"));
+    Listen(button, arcade, std::mem_fn(start));
     GameObject& image = ui_kit::Node(scene, name + "Picture", button.gameObject(),
                                      {{0.5f, 1}, {0.5f, 1}, {0, -30}, {260, 260}});
     ui_kit::AddImage(image, ui_kit::Art(picture));
@@ -116,11 +114,13 @@ void BuildArcade(Scene& scene, GameObject& canvas) {
     const auto toggle = [panelRef = Ref<GameObject>(panel)](OldMenuManager& self) {
         if (panelRef) self.TogglePanel(*panelRef);
     };
-    CallButton(scene, "CloseArcadeButton", panel, {{0.5f, 0}, {0.5f, 0}, {0, 120}, {360, 130}},
-               "CLOSE", 60, arcade, toggle);
+    Listen(CaptionButton(scene, "CloseArcadeButton", panel,
+                         {{0.5f, 0}, {0.5f, 0}, {0, 120}, {360, 130}}, "CLOSE", 60),
+           arcade, toggle);
     if (GameObject* menuCard = FindNamed(scene, "MenuCard"))
-        CallButton(scene, "OpenArcadeButton", *menuCard, {{1, 0}, {1, 0}, {-24, 30}, {240, 110}},
-                   "ARCADE", 46, arcade, toggle);
+        Listen(CaptionButton(scene, "OpenArcadeButton", *menuCard,
+                             {{1, 0}, {1, 0}, {-24, 30}, {240, 110}}, "ARCADE", 46),
+               arcade, toggle);
 
     GameObject& loading = ui_kit::Fill(scene, "SceneLoadingPanel", panel);
     ui_kit::AddImage(loading, nullptr, kDeepWater, true);

@@ -1,5 +1,7 @@
 #include "Scripts/Manager/Menu/OldMenuManager.h"
 
+#include <string>
+
 #include "Scripts/Extensions/PanelToggle.h"
 #include "Scripts/Extensions/SceneLoading.h"
 #include "Scripts/Manager/Menu/MenuUIManager.h"
