@@ -78,17 +78,18 @@ GameObject& BuildLessonCard(Scene& scene, GameObject& page, const Lesson& lesson
     return card;
 }
 
-// The last card: it shows by itself for a few seconds and never stands in the way of PLAY.
+// The last card, just above the menu card: it shows by itself for a few seconds, points at PLAY
+// and never stands in its way.
 GameObject& BuildReadyCard(Scene& scene, GameObject& page) {
     GameObject& card =
-        ui_kit::Node(scene, "TutorialPanel4", page, {{0.5f, 0}, {0.5f, 0}, {0, 1000}, {900, 230}});
+        ui_kit::Node(scene, "TutorialPanel4", page, {{0.5f, 0}, {0.5f, 0}, {0, 830}, {900, 230}});
     ui_kit::AddImage(card, ui_kit::Art("panel"));
     ui_kit::Label(scene, "TutorialPanel4Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {860, 90}},
                   "YOU ARE READY!", {64, kGold});
     ui_kit::Label(scene, "TutorialPanel4Text", card, {{0.5f, 0}, {0.5f, 0}, {0, 30}, {860, 80}},
                   "Tap PLAY below for your first battle.", {40, kLabel});
     GameObject& arrow =
-        ui_kit::Node(scene, "TutorialPanel4Arrow", card, {{0.5f, 0}, {0.5f, 1}, {0, 10}, {72, 96}});
+        ui_kit::Node(scene, "TutorialPanel4Arrow", card, {{0.5f, 0}, {0.5f, 1}, {0, 10}, {54, 72}});
     ui_kit::AddImage(arrow, ui_kit::Art("tutorial_arrow"));
     card.SetActive(false);
     return card;
