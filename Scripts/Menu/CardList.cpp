@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Scripts/Extensions/PanelToggle.h"
 #include "Scripts/Extensions/TransformExtensions.h"
 #include "Scripts/Menu/MenuHeroDetails.h"
 #include "Scripts/Menu/MenuHeroListCard.h"
@@ -60,8 +61,7 @@ void CardList::CardDetailsPanel(int index) {
         return;
     }
     engine::KillTweensOf(panel);
-    panel.transform().setLocalScale({0, 0, 0});
-    engine::ScaleTo(panel.transform(), {1, 1, 1}, kPopSeconds).SetEase(engine::Ease::OutBack);
+    PanelToggle::Open(panel, kPopSeconds);
 
     const MenuHeroCardSO& hero = *heroes[static_cast<std::size_t>(index)];
     details->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType), hero.cardDescription,

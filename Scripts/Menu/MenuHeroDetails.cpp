@@ -1,6 +1,7 @@
 #include "Scripts/Menu/MenuHeroDetails.h"
 
 #include "Scripts/Extensions/NumberText.h"
+#include "Scripts/Extensions/PanelToggle.h"
 #include "Scripts/Menu/MenuHeroListCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -38,20 +39,14 @@ void MenuHeroDetails::Config(const std::string& name, const engine::SpritePtr& i
 
 void MenuHeroDetails::TogglePanel() {
     engine::GameObject& panel = gameObject();
-    engine::Transform& transform = panel.transform();
-    if (panel.activeSelf()) {
-        engine::Ref<engine::GameObject> closing(panel);
-        engine::ScaleTo(transform, {0, 0, 0}, kToggleSeconds)
-            .SetEase(engine::Ease::InBack)
-            .OnComplete([closing] {
-                if (closing) closing->SetActive(false);
-            });
-        engine::Sequence(panel).AppendInterval(kDestroyAfterClosing).AppendCallback([closing] {
-            if (closing) engine::Destroy(*closing);
-        });
+    if (!panel.activeSelf()) {
+        PanelToggle::Open(panel, kToggleSeconds);
         return;
     }
-    panel.SetActive(true);
-    transform.setLocalScale({0, 0, 0});
-    engine::ScaleTo(transform, {1, 1, 1}, kToggleSeconds).SetEase(engine::Ease::OutBack);
+    PanelToggle::Close(panel, kToggleSeconds);
+    engine::Sequence(panel)
+        .AppendInterval(kDestroyAfterClosing)
+        .AppendCallback([closing = engine::Ref<engine::GameObject>(panel)] {
+            if (closing) engine::Destroy(*closing);
+        });
 }

@@ -158,7 +158,9 @@ TEST_F(ArenaPanelTest, OnlyAnHttpsLinkIsOpened) {
         panel->chatGroupLink = c.link;
         panel->DiscordJoin();
         EXPECT_EQ(backend.openedUrls().size(), opened + (c.opens ? 1 : 0));
-        if (c.opens) EXPECT_EQ(backend.openedUrls().back(), c.link);
+        if (c.opens) {
+            EXPECT_EQ(backend.openedUrls().back(), c.link);
+        }
         EXPECT_EQ(Notice(), c.opens ? "" : "THE CHAT GROUP CANNOT BE OPENED");
         Run(3, 0.05f);  // the notice closes
     }
