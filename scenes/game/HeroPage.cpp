@@ -25,7 +25,7 @@ using ui_kit::Place;
 namespace {
 
 constexpr float kCardWidth = 246;
-constexpr float kCardHeight = 470;
+constexpr float kCardHeight = 600;
 constexpr Color kDim = Color::Hex(0x0a1a3f, 0.85f);
 
 struct Rarity {
@@ -70,12 +70,15 @@ void BuildListCard(GameObject& root) {
     card.detailsButton = button;
     card.cardTypes = Badges(scene, root, {{0.5f, 1}, {0.5f, 1}, {0, -16}, {220, 52}}, 28);
     GameObject& icon =
-        ui_kit::Node(scene, "CardIconImage", root, {{0.5f, 1}, {0.5f, 1}, {0, -80}, {220, 220}});
+        ui_kit::Node(scene, "CardIconImage", root, {{0.5f, 1}, {0.5f, 1}, {0, -100}, {236, 236}});
     card.cardIconImage = ui_kit::AddImage(icon, nullptr);
     card.cardNameText = ui_kit::Label(scene, "CardNameText", root,
-                                      {{0.5f, 0}, {0.5f, 0}, {0, 90}, {236, 60}}, "", {34, kGold});
-    ui_kit::Label(scene, "CardHintText", root, {{0.5f, 0}, {0.5f, 0}, {0, 30}, {236, 50}},
-                  "UPGRADE", {28, kLabel});
+                                      {{0.5f, 0}, {0.5f, 0}, {0, 150}, {236, 60}}, "", {34, kGold});
+    GameObject& hint =
+        ui_kit::Node(scene, "CardHint", root, {{0.5f, 0}, {0.5f, 0}, {0, 30}, {210, 90}});
+    ui_kit::AddImage(hint, ui_kit::Art("button"));
+    ui_kit::Label(scene, "CardHintText", hint, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {200, 80}},
+                  "UPGRADE", {32, kOutline});
 }
 
 // A stat of the details panel: its caption on the left, its value (called `stem` + "Text") on
@@ -158,7 +161,8 @@ void BuildHeroPage(Scene& scene, GameObject& page, const GameManagers& /*manager
                   "Tap a hero to see it and make it stronger.\nUpgrades last for every battle.",
                   {36, kLabel});
     GameObject& list =
-        ui_kit::Node(scene, "HeroTransform", page, {{0.5f, 1}, {0.5f, 1}, {0, -270}, {1030, 490}});
+        ui_kit::Node(scene, "HeroTransform", page,
+                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {1030, kCardHeight + 20}});
     auto& row = list.AddComponent<HorizontalLayoutGroup>();
     row.spacing = 14;
     row.childAlignment = Alignment::MiddleCenter;
