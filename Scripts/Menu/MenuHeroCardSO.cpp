@@ -14,7 +14,13 @@ int MenuHeroCardSO::GetCurrentHealth() const {
 }
 
 int MenuHeroCardSO::GetUpgradeCost() const {
-    return engine::SaveStore::Current().GetInt(cardName + "_UpgradeCost", baseUpgradeCost);
+    const int saved =
+        engine::SaveStore::Current().GetInt(cardName + "_UpgradeCost", baseUpgradeCost);
+    if (saved > 0) return saved;
+    // Only a damaged save holds a price below 1; it would make every upgrade free for good.
+    engine::Log::Warning("The saved " + cardName + " upgrade price " + std::to_string(saved) +
+                         " is no price; the card's first price is asked instead");
+    return baseUpgradeCost;
 }
 
 bool MenuHeroCardSO::UpgradeHero() const {

@@ -88,6 +88,12 @@ TEST_F(HeroCardTest, PricesAndStatsHoldAtTheLargestNumber) {
     EXPECT_EQ(golem->GetUpgradeCost(), INT_MAX);
     EXPECT_EQ(golem->GetCurrentDamage(), INT_MAX);
     EXPECT_EQ(wallet->gold, INT_MAX - (INT_MAX / 2 + 1));
+
+    // A damaged save's price of 0 or less would make every upgrade free: the first price stands.
+    for (int damaged : {0, -40}) {
+        store.SetInt("Ice Golem_UpgradeCost", damaged);
+        EXPECT_EQ(golem->GetUpgradeCost(), golem->baseUpgradeCost) << damaged;
+    }
 }
 
 // The hero page of the GAME scene, as the program builds it from the shipped cards.
