@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "scenes/UiKit.h"
@@ -60,8 +61,13 @@ GameObject& BuildPanel(Scene& scene, GameObject& canvas, const ResultLook& look,
     GameObject& card = ui_kit::Node(scene, "Game" + stem + "Card", panel,
                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {940, 1000}});
     ui_kit::AddImage(card, ui_kit::Art("panel"));
-    ui_kit::Label(scene, "Game" + stem + "Title", card,
-                  {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 170}}, look.title, {140, look.colour});
+    Text& title =
+        ui_kit::Label(scene, "Game" + stem + "Title", card,
+                      {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 170}}, look.title, {140, look.colour});
+    // The title beats gently for as long as the panel shows.
+    ScaleTo(title.transform(), {1.08f, 1.08f, 1}, 0.6f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
     ui_kit::Label(scene, "Game" + stem + "Line", card, {{0.5f, 1}, {0.5f, 1}, {0, -200}, {900, 70}},
                   look.line, {44, kLabel});
 
