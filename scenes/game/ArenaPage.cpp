@@ -18,13 +18,13 @@ using namespace game_look;
 
 namespace {
 
-// An arrow beside the picture that calls `page` on the panel.
+// An arrow beside the picture that turns the panel's pages.
 void Arrow(Scene& scene, GameObject& page, MenuManager& arenas, const char* name, float x,
-           const char* caption, void (MenuManager::*page_)()) {
+           const char* caption, void (*turn)(MenuManager&)) {
     Button& arrow = CaptionButton(scene, name, page, {{0.5f, 1}, {0.5f, 1}, {x, -520}, {130, 200}},
                                   caption, 90);
-    arrow.AddListener([ref = Ref<MenuManager>(arenas), page_] {
-        if (ref) (ref.get()->*page_)();
+    arrow.AddListener([ref = Ref<MenuManager>(arenas), turn] {
+        if (ref) turn(*ref);
     });
 }
 
@@ -50,8 +50,10 @@ void BuildArenaPage(Scene& scene, GameObject& page, const GameManagers& /*manage
     arenas.arenaImages = std::move(content.images);
     arenas.arenaDescriptions = std::move(content.descriptions);
     arenas.chatGroupLink = std::move(content.chatGroupLink);
-    Arrow(scene, page, arenas, "ArenaChangeLeftButton", -440, "<", &MenuManager::ArenaChangeLeft);
-    Arrow(scene, page, arenas, "ArenaChangeRightButton", 440, ">", &MenuManager::ArenaChangeRight);
+    Arrow(scene, page, arenas, "ArenaChangeLeftButton", -440, "<",
+          [](MenuManager& m) { m.ArenaChangeLeft(); });
+    Arrow(scene, page, arenas, "ArenaChangeRightButton", 440, ">",
+          [](MenuManager& m) { m.ArenaChangeRight(); });
 
     ui_kit::Label(scene, "DiscordJoinCaption", page, {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 60}},
                   "Meet other players, share tips and hear news first:", {36, kLabel});
