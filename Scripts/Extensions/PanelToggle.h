@@ -4,13 +4,13 @@ namespace engine {
 class GameObject;
 }
 
-// How the game's pop-up panels open and close.
-class PanelToggle {
-  public:
-    PanelToggle() = delete;
+// The pop-up panels' animation: a panel opens by growing from nothing with an out-back ease and
+// closes by shrinking away with an in-back ease, deactivated when the shrink completes.
+namespace panel_toggle {
 
-    // Activates `panel` and grows it from nothing to full size, with out-back easing.
-    static void Open(engine::GameObject& panel, float seconds);
-    // Shrinks `panel` to nothing, with in-back easing, and then deactivates it.
-    static void Close(engine::GameObject& panel, float seconds);
-};
+void Open(engine::GameObject& panel, float seconds);
+void Close(engine::GameObject& panel, float seconds);
+// Closes an active panel, opens an inactive one. A panel still shrinking counts as open.
+void Toggle(engine::GameObject& panel, float seconds);
+
+}  // namespace panel_toggle

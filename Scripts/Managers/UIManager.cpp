@@ -166,10 +166,7 @@ void UIManager::EndingThrow() {
 }
 
 void UIManager::TogglePanel(engine::GameObject& panel) {
-    if (panel.activeSelf())
-        PanelToggle::Close(panel, kToggleSeconds);
-    else
-        PanelToggle::Open(panel, kToggleSeconds);
+    panel_toggle::Toggle(panel, kToggleSeconds);
 }
 
 void UIManager::ShowArenaToPlay() {
@@ -197,7 +194,7 @@ void UIManager::GameWinPanel() {
     resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameWin);
     onNewArena.Raise();
-    if (gameWinPanel) PanelToggle::Open(*gameWinPanel, kPopUpSeconds);
+    if (gameWinPanel) panel_toggle::Open(*gameWinPanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
     ShowNumber(winArenaText, waveIndex);
     const int reward = ArenaWinReward(waveIndex);
@@ -212,7 +209,7 @@ void UIManager::GameLosePanel() {
     if (resultPaid_) return;
     resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameLose);
-    if (gameLosePanel) PanelToggle::Open(*gameLosePanel, kPopUpSeconds);
+    if (gameLosePanel) panel_toggle::Open(*gameLosePanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
     ShowNumber(loseArenaText, engine::SaturatingSubtract(waveIndex, 1));
     const int bonus = engine::SaturatingMultiply(kBonusPerKill, GameManager::enemyCount);

@@ -61,7 +61,7 @@ void CardList::CardDetailsPanel(int index) {
         return;
     }
     engine::KillTweensOf(panel);
-    PanelToggle::Open(panel, kPopSeconds);
+    panel_toggle::Open(panel, kPopSeconds);
 
     const MenuHeroCardSO& hero = *heroes[static_cast<std::size_t>(index)];
     details->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType), hero.cardDescription,

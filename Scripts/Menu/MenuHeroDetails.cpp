@@ -40,10 +40,10 @@ void MenuHeroDetails::Config(const std::string& name, const engine::SpritePtr& i
 void MenuHeroDetails::TogglePanel() {
     engine::GameObject& panel = gameObject();
     if (!panel.activeSelf()) {
-        PanelToggle::Open(panel, kToggleSeconds);
+        panel_toggle::Open(panel, kToggleSeconds);
         return;
     }
-    PanelToggle::Close(panel, kToggleSeconds);
+    panel_toggle::Close(panel, kToggleSeconds);
     engine::Sequence(panel)
         .AppendInterval(kDestroyAfterClosing)
         .AppendCallback([closing = engine::Ref<engine::GameObject>(panel)] {
