@@ -18,6 +18,8 @@ namespace {
 const std::string kLocked =
     "<color=red> Complete the previous arena to play in this arena. </color>";
 const std::string kCompleted = "<color=green>You have completed this arena.  </color>";
+// A locked arena's picture is shown dimmed, as if behind frosted glass.
+constexpr engine::Color kLockedTint{0.45f, 0.47f, 0.55f, 1};
 
 template <typename T>
 const T* At(const std::vector<T>& list, int index) {
@@ -52,8 +54,12 @@ void MenuManager::ArenaPanelUpdate(int index, int direction, bool instant) {
     if (arenaName) arenaName->setText(*name);
     const engine::SpritePtr* image = At(arenaImages, index);
     engine::SpritePtr picture = image ? *image : nullptr;
+    const engine::Color tint = index > completedArenaIndex ? kLockedTint : engine::Color::White();
     if (instant || !imageRect) {
-        if (arenaImage) arenaImage->sprite = picture;
+        if (arenaImage) {
+            arenaImage->sprite = picture;
+            arenaImage->color = tint;
+        }
     } else {
         engine::RectTransform& rect = *imageRect;
         const float side = kSlideWidth * static_cast<float>(direction);
@@ -62,8 +68,11 @@ void MenuManager::ArenaPanelUpdate(int index, int direction, bool instant) {
         engine::Sequence(rect.gameObject())
             .Append(engine::TweenAnchoredPosition(rect, {-side, rect.anchoredPosition.y},
                                                   kSlideSeconds))
-            .AppendCallback([shown, moved, picture, side] {
-                if (shown) shown->sprite = picture;
+            .AppendCallback([shown, moved, picture, tint, side] {
+                if (shown) {
+                    shown->sprite = picture;
+                    shown->color = tint;
+                }
                 if (moved) moved->anchoredPosition.x = side;
             })
             .Append(

@@ -13,8 +13,9 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-// The menu's arena panel: one arena at a time, its name, picture and a line that says whether
-// it is the arena to play, one already won or one still locked; the arrows page through them.
+// The menu's arena panel: one arena at a time, its name, picture (dimmed while locked) and a
+// line that says whether it is the arena to play, one already won or one still locked; the
+// arrows page through them.
 // It also carries the button that opens the players' chat group.
 class MenuManager : public engine::Component {
   public:

@@ -118,6 +118,8 @@ TEST_F(ArenaPanelTest, PagingMarksBeatenAndLockedArenasAndSlidesThePicture) {
         EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 40);
         Run(0.06f, kDt);
         EXPECT_EQ(PictureShown(), step.shown);
+        // A locked arena's picture is dimmed.
+        EXPECT_EQ(image->color == Color::White(), step.line != kLocked);
         EXPECT_GT(rect->anchoredPosition.x * (step.right ? 1 : -1), 0);
         Run(0.2f, kDt);
         EXPECT_EQ(rect->anchoredPosition, (Vec2{0, 40}));
