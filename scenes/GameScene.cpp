@@ -26,6 +26,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
     BuildStagesAndWaves(scene, canvas, managers, lane, battle);
+    BuildPowerUps(scene, canvas, lane.director);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {

@@ -26,5 +26,8 @@ void Passage::OnTriggerBegin(engine::Collider&) {
 void Passage::Boost() {
     const bool was = throwEnding;
     throwEnding = !was;
-    if (!was && apply) ApplyBoost();
+    // Granted in the next frame, after the whole delivery of the throw's end: the units resume
+    // in it, so a panel opened by the boost would otherwise stand still only the units that
+    // happen to hear the signal before this passage.
+    if (!was && apply) ScheduleCall(0, [this] { ApplyBoost(); });
 }

@@ -18,7 +18,7 @@ class Text;
 }  // namespace engine
 
 // A gate in the water. The first thing to pass through it arms it; from then on it grants its
-// boost at the end of every throw, the throw that armed it included.
+// boost at the end of every throw (in the frame after), the throw that armed it included.
 class Passage : public engine::Component {
   public:
     engine::Ref<UpgradeSelectManager> upgradeSelectManager;  // editor
@@ -36,7 +36,7 @@ class Passage : public engine::Component {
     engine::Ref<engine::Image> icon;       // editor
 
     virtual void ApplyBoost() = 0;
-    // Both throw signals: flips throwEnding and, at a throw's end, boosts an armed passage.
+    // Both throw signals: flips throwEnding and, at a throw's end, has an armed passage boost.
     void Boost();
 
     void OnTriggerBegin(engine::Collider& other) override;

@@ -252,6 +252,7 @@ struct PassageTest : PowerUpTest {
         Hook::onThrowStarting.Raise();
         if (touchDuring) Touch(*touchDuring);
         Hook::onThrowEnding.Raise();
+        runtime.Step(kDt);  // the boost comes after the signal's whole delivery
     }
 };
 
@@ -282,8 +283,11 @@ TEST_F(PassageTest, APassageMadeDuringAThrowCountsOutOfStep) {
     runtime.Step(kDt);
     Touch(passage);
     Hook::onThrowEnding.Raise();
+    runtime.Step(kDt);
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{}));
     Hook::onThrowStarting.Raise();
+    EXPECT_TRUE(heard.Take().empty());
+    runtime.Step(kDt);
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "opened"}));
 }
 

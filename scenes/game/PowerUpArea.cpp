@@ -1,0 +1,254 @@
+#include <string>
+
+#include "Scripts/Bullet/AngelBulletController.h"
+#include "Scripts/Bullet/BulletSounds.h"
+#include "Scripts/Bullet/IceGolemBulletController.h"
+#include "Scripts/Bullet/SkeletonBulletController.h"
+#include "Scripts/Data/PowerUpContent.h"
+#include "Scripts/Managers/GameManager.h"
+#include "Scripts/Particle/BulletParticleManager.h"
+#include "Scripts/Particle/DeadParticleManager.h"
+#include "Scripts/Particle/IceGolemParticle.h"
+#include "Scripts/Passage/HeroHealthPassage.h"
+#include "Scripts/Upgrade Select/UpgradeSelectButton.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FollowWorld.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "scenes/BattleLayers.h"
+#include "scenes/UiKit.h"
+#include "scenes/game/GameAreas.h"
+#include "scenes/game/GameLook.h"
+
+using namespace engine;
+using namespace game_look;
+
+namespace {
+
+// Over the units and their bars, which the lane draws at 20 and 30.
+constexpr int kShotOrder = 35;
+constexpr int kEffectOrder = 36;
+constexpr int kPowerUpCanvasOrder = 5;  // over the screens, under the notice
+constexpr Color kDim = Color::Hex(0x0a1a3f, 0.8f);
+constexpr Vec2 kCardSize{320, 480};
+constexpr float kCardPopDelay = 0.07f;  // the cards come in one after another
+// Passages have a layer of their own that touches only the hook's (the default layer), so the
+// tokens swimming through them arm nothing.
+constexpr int kPassageLayer = 12;
+
+AudioSource& Source(GameObject& object, ClipPtr clip, float volume) {
+    auto& source = object.AddComponent<AudioSource>();
+    source.clip = std::move(clip);
+    source.volume = volume;
+    return source;
+}
+
+// A projectile: its picture along its flight, a small trigger on the projectiles' layer.
+template <typename Controller>
+Template BulletTemplate(const char* name, const char* art, float radius, AudioSource& hit) {
+    const SpritePtr sprite = Sprites::Load(art, 100);
+    return [name, sprite, radius, hit = Ref<AudioSource>(hit)](GameObject& root) {
+        root.setName(name);
+        root.setLayer(kBulletLayer);
+        AddSprite(root, sprite, kShotOrder);
+        auto& collider = root.AddComponent<CircleCollider>();
+        collider.isTrigger = true;
+        collider.radius = radius;
+        root.AddComponent<Controller>().hitSound = hit;
+    };
+}
+
+// A burst that flies out and fades well before the pool takes the effect back.
+Template EffectTemplate(const char* name, const ParticleBurst& burst) {
+    return [name, burst](GameObject& root) {
+        root.setName(name);
+        auto& effect = root.AddComponent<ParticleEffect>();
+        effect.burst = burst;
+        effect.sortingOrder = kEffectOrder;
+    };
+}
+
+void BuildPools(Scene& scene) {
+    GameObject& sounds = scene.CreateObject("BulletSounds");
+    AudioSource& heroHit = Source(sounds, AudioClip::NoiseBurst(0.09f, 0.22f, "hit"), 0.8f);
+    AudioSource& enemyHit =
+        Source(sounds, AudioClip::Sweep(260, 120, 0.12f, 0.25f, Waveform::Square, "hurt"), 0.7f);
+    auto& shots = sounds.AddComponent<BulletSounds>();
+    shots.angelShot = Source(
+        sounds, AudioClip::Sweep(1400, 900, 0.08f, 0.18f, Waveform::Triangle, "arrow"), 0.6f);
+    shots.iceShot =
+        Source(sounds, AudioClip::Sweep(1800, 2600, 0.14f, 0.18f, Waveform::Sine, "frost"), 0.7f);
+    shots.enemyShot =
+        Source(sounds, AudioClip::Sweep(700, 420, 0.1f, 0.16f, Waveform::Square, "bone"), 0.5f);
+
+    GameObject& holder = scene.CreateObject("ParticleManager");
+    holder.setTag("ParticleManager");
+    auto& pools = holder.AddComponent<BulletParticleManager>();
+    pools.skeletonBulletPrefabs = BulletTemplate<SkeletonBulletController>(
+        "SkeletonBullet", "art/bullet_skeleton.png", 0.18f, enemyHit);
+    pools.angelBulletPrefabs =
+        BulletTemplate<AngelBulletController>("AngelBullet", "art/bullet_angel.png", 0.2f, heroHit);
+    pools.iceGolemBulletPrefabs = BulletTemplate<IceGolemBulletController>(
+        "IceGolemBullet", "art/bullet_ice.png", 0.22f, heroHit);
+
+    ParticleBurst blood;
+    blood.count = 18;
+    blood.lifetime = 0.55f;
+    blood.speed = 3.2f;
+    blood.color = Color::Hex(0xd9d2c2);  // bone dust
+    blood.size = 0.16f;
+    blood.gravity = {0, -7};
+    auto& deaths = scene.CreateObject("DeadParticleManager").AddComponent<DeadParticleManager>();
+    deaths.deadParticlePrefabs = EffectTemplate("DeadParticle", blood);
+
+    ParticleBurst frost;
+    frost.count = 14;
+    frost.lifetime = 0.7f;
+    frost.speed = 1.6f;
+    frost.color = Color::Hex(0x9fe8ff);
+    frost.size = 0.14f;
+    frost.gravity = {0, 1.5f};
+    auto& ice = scene.CreateObject("IceGolemParticle").AddComponent<IceGolemParticle>();
+    ice.iceParticlePrefabs = EffectTemplate("IceParticle", frost);
+}
+
+// A card: its picture takes the press; the icon, the name and what it does. Its objects are named
+// with its place in the draw (the container holds only the new cards while they are made).
+void BuildCard(GameObject& root) {
+    Scene& scene = root.scene();
+    const std::string index = std::to_string(root.transform().GetSiblingIndex());
+    root.setName("SelectButton" + index);
+    auto& rect = root.AddComponent<RectTransform>();
+    rect.sizeDelta = kCardSize;
+    auto& layout = root.AddComponent<LayoutElement>();
+    layout.preferredWidth = kCardSize.x;
+    layout.preferredHeight = kCardSize.y;
+    Image& background = ui_kit::AddImage(root, ui_kit::Art("card"), Color::White(), true);
+    auto& button = root.AddComponent<Button>();
+    auto& card = root.AddComponent<UpgradeSelectButton>();
+    card.cardBackground = background;
+    card.selectButton = button;
+
+    GameObject& glow = ui_kit::Node(scene, "CardGlow" + index, root,
+                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {300, 300}});
+    ui_kit::AddImage(glow, ui_kit::Art("glow"), Color::Hex(0x9fe8ff, 0.6f));
+    GameObject& icon = ui_kit::Node(scene, "UpgradeIconImage" + index, root,
+                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {180, 180}});
+    card.upgradeIconImage = ui_kit::AddImage(icon, nullptr);
+    card.upgradeNameText =
+        ui_kit::Label(scene, "UpgradeNameText" + index, root,
+                      {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {44, kGold});
+    card.upgradeDescText =
+        ui_kit::Label(scene, "UpgradeDescText" + index, root,
+                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {290, 110}}, "", {30, kLabel});
+
+    root.transform().setLocalScale({0, 0, 1});
+    ScaleTo(root.transform(), {1, 1, 1}, 0.28f)
+        .SetEase(Ease::OutBack)
+        .SetDelay(kCardPopDelay * static_cast<float>(root.transform().GetSiblingIndex()));
+}
+
+UpgradeSelectManager& BuildChoice(Scene& scene, const PowerUpSettings& settings) {
+    GameObject& canvasObject = scene.CreateObject("PowerUpCanvas");
+    canvasObject.AddComponent<Canvas>().sortingOrder = kPowerUpCanvasOrder;
+    // The dim covers the whole screen and takes every press, so nothing behind it can be used
+    // while a card waits to be chosen.
+    GameObject& panel = ui_kit::Fill(scene, "PowerUpPanel", canvasObject);
+    ui_kit::AddImage(panel, nullptr, kDim, true);
+    GameObject& halo = ui_kit::Node(scene, "PowerUpHalo", panel,
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1300, 1100}});
+    ui_kit::AddImage(halo, ui_kit::Art("glow"), Color::Hex(0xffd23f, 0.35f));
+    ui_kit::Label(scene, "PowerUpTitle", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 430}, {1040, 110}},
+                  "CHOOSE A POWER-UP", {80, kGold});
+    ui_kit::Label(scene, "PowerUpSubtitle", panel,
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 350}, {1000, 60}},
+                  "The battle waits for your pick", {36, kLabel});
+    GameObject& cards = ui_kit::Node(scene, "ButtonTransform", panel,
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1040, kCardSize.y}});
+    auto& row = cards.AddComponent<HorizontalLayoutGroup>();
+    row.spacing = 20;
+    row.childAlignment = Alignment::MiddleCenter;
+    panel.SetActive(false);
+
+    auto& choice = scene.CreateObject("UpgradeSelectManager").AddComponent<UpgradeSelectManager>();
+    choice.upgradeData = settings.powerUps;
+    choice.powerUpPanel = panel;
+    choice.buttonPrefabs = BuildCard;
+    choice.buttonTransform = cards.transform();
+    GameObject& sounds = scene.CreateObject("PowerUpSounds");
+    const std::vector<Voice> fanfare{
+        {Waveform::Triangle, 0.4f, {{523, 0.5f}, {659, 0.5f}, {784, 0.5f}, {1047, 1.5f}}},
+        {Waveform::Sine, 0.25f, {{262, 1}, {392, 2}}}};
+    choice.openSound = Source(sounds, AudioClip::Tune(fanfare, 480, "power-up"), 0.8f);
+    choice.pickSound =
+        Source(sounds, AudioClip::Sweep(600, 1500, 0.22f, 0.3f, Waveform::Triangle, "pick"), 0.8f);
+    return choice;
+}
+
+// A gate in the water, its name and boost over it on the canvas, following it as the camera dives.
+void BuildPassage(Scene& scene, GameObject& canvas, const PassageSettings::Placement& placement,
+                  int index, UpgradeSelectManager& choice) {
+    const std::string suffix = std::to_string(index);
+    GameObject& gate = scene.CreateObject("Passage" + suffix);
+    gate.setLayer(kPassageLayer);
+    gate.transform().setPosition({placement.position.x, placement.position.y, 0});
+    gate.transform().setLocalScale({1.1f, 1.1f, 1});
+    SpriteRenderer& picture = AddSprite(gate, Sprites::Load("art/passage.png", 100), kScenery);
+    auto& trigger = gate.AddComponent<CircleCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 1.1f;
+
+    auto& passage = gate.AddComponent<HeroHealthPassage>();
+    passage.upgradeSelectManager = choice;
+    passage.passageType = placement.passageType;
+    passage.passageName = placement.passageName;
+    passage.amount = placement.amount;
+    passage.passageRenderer = picture;
+    passage.passageColor = placement.passageColor;
+    passage.passageSprite = placement.passageSprite;
+
+    GameObject& tag =
+        ui_kit::Node(scene, "PassageTag" + suffix, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {300, 150}});
+    auto& follow = tag.AddComponent<FollowWorld>();
+    follow.target = gate.transform();
+    follow.worldOffset = {0, 2.6f};
+    passage.nameText = ui_kit::Label(scene, "NameText" + suffix, tag,
+                                     {{0.5f, 1}, {0.5f, 1}, {}, {300, 60}}, "", {42, kLabel});
+    GameObject& icon =
+        ui_kit::Node(scene, "Icon" + suffix, tag, {{0.5f, 0}, {1, 0}, {-6, 4}, {76, 76}});
+    passage.icon = ui_kit::AddImage(icon, nullptr);
+    passage.amountText =
+        ui_kit::Label(scene, "AmountText" + suffix, tag, {{0.5f, 0}, {0, 0}, {6, 4}, {140, 76}}, "",
+                      {50, placement.passageColor, Alignment::MiddleLeft});
+}
+
+}  // namespace
+
+void BuildPowerUps(Scene& scene, GameObject& canvas, GameManager& director) {
+    BuildPools(scene);
+    UpgradeSelectManager& choice =
+        BuildChoice(scene, PowerUpSettings::Load(Sprites::PathOf("powerups.json")));
+    director.upgradeSelectManager = choice;
+
+    auto& physics = scene.Service<PhysicsWorld>();
+    for (int other = 0; other < Layers::kCount; ++other)
+        physics.SetLayersTouch(kPassageLayer, other, other == 0);
+    const PassageSettings passages = PassageSettings::Load(Sprites::PathOf("passages.json"));
+    for (std::size_t i = 0; i < passages.passages.size(); ++i)
+        BuildPassage(scene, canvas, passages.passages[i], static_cast<int>(i), choice);
+}
