@@ -152,10 +152,10 @@ void BuildCard(GameObject& root) {
     card.upgradeIconImage = ui_kit::AddImage(icon, nullptr);
     card.upgradeNameText =
         ui_kit::Label(scene, "UpgradeNameText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {44, kGold});
+                      {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {38, kGold});
     card.upgradeDescText =
         ui_kit::Label(scene, "UpgradeDescText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {290, 110}}, "", {30, kLabel});
+                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {290, 110}}, "", {27, kLabel});
 
     root.transform().setLocalScale({0, 0, 1});
     ScaleTo(root.transform(), {1, 1, 1}, 0.28f)
