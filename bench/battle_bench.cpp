@@ -7,8 +7,12 @@
 
 #include "Scripts/Data/BattleContent.h"
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Enemy/EnemyType/RangeEnemy.h"
 #include "Scripts/Hero/Hero.h"
+#include "Scripts/Hero/HeroType/IceGolemHero.h"
+#include "Scripts/Hero/HeroType/RangeHero.h"
 #include "bench/Bench.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
@@ -94,7 +98,36 @@ struct Figures {
 // The real battle: hero and enemy components from the lane's templates, with their colliders,
 // health bars, attacks, hit feedback and deaths, and the scene's projectile and effect pools, so
 // ranged units shoot pooled projectiles and deaths show pooled effects; nothing is drawn.
+// Grows the projectile and effect pools (and the tween slots of the effects) to about the size the
+// fight reaches, as the first minutes of a long battle would, so the measured frames show what a
+// warm battle costs: every shot and effect reuses an idle object.
+void WarmPools(Runtime& runtime, const Kinds& kinds, int perSide) {
+    Scene& scene = runtime.scene();
+    GameObject& mark = scene.CreateObject("WarmTarget");
+    mark.transform().setPosition({0, 1000, 0});
+    for (int i = 0; i < perSide; ++i) {
+        const Vec2 far{0, -1000};
+        Enemy::onDead.Raise(far);
+        IceGolemHero::onIceParticle.Raise(far);
+        RangeHero::onAngelBulletInstante.Raise(far, mark, kinds.heroConfigs[1], nullptr);
+        IceGolemHero::onIceGolemBulletInstante.Raise(far, mark, kinds.heroConfigs[3], nullptr);
+        RangeEnemy::onEnemyBulletInstante.Raise(far, mark, kinds.levels[2], nullptr);
+    }
+    Destroy(mark);  // the projectiles go back with their target
+    runtime.StepFrames(static_cast<int>(3.5f / kFrame), kFrame);
+}
+
+// Shots and hits play sounds; what a sound costs is the backend's, not the battle's.
+class SilentOutput : public AudioOutput {
+  public:
+    void Play(SourceId, const ClipPtr&, bool, float) override {}
+    void Stop(SourceId) override {}
+    void SetVolume(SourceId, float) override {}
+};
+
 Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
+    SilentOutput silent;
+    Audio::SetOutput(&silent);
     Runtime runtime;
     Scene& scene = runtime.scene();
     DefineBattleLayers(scene);
@@ -102,6 +135,10 @@ Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
     {
         Scene::Batch batch(scene);
         BuildBattleEffects(scene);
+    }
+    WarmPools(runtime, kinds, perSide);
+    {
+        Scene::Batch batch(scene);
         for (const Start& s : Starts(perSide, -1, random))
             scene.Spawn(kinds.heroes[static_cast<std::size_t>(HeroKind(s.kind))],
                         {s.position.x, s.position.y, 0}, Quat::Identity());
@@ -117,6 +154,7 @@ Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
     const auto start = std::chrono::steady_clock::now();
     runtime.StepFrames(kMeasuredFrames, kFrame);
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    Audio::SetOutput(nullptr);
     return {std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames,
             static_cast<double>(bench::Allocations() - allocations) / kMeasuredFrames};
 }
