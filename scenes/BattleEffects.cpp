@@ -27,13 +27,6 @@ namespace {
 constexpr int kShotOrder = 35;
 constexpr int kEffectOrder = 36;
 
-AudioSource& Source(GameObject& object, ClipPtr clip, float volume) {
-    auto& source = object.AddComponent<AudioSource>();
-    source.clip = std::move(clip);
-    source.volume = volume;
-    return source;
-}
-
 // A projectile: its picture along its flight, a small trigger on the projectiles' layer.
 template <typename Controller>
 Template BulletTemplate(const char* name, const char* art, float radius, AudioSource& hit) {
@@ -63,18 +56,25 @@ Template EffectTemplate(const char* name, const ParticleBurst& burst) {
 
 }  // namespace
 
+AudioSource& AddSound(GameObject& object, ClipPtr clip, float volume) {
+    auto& source = object.AddComponent<AudioSource>();
+    source.clip = std::move(clip);
+    source.volume = volume;
+    return source;
+}
+
 void BuildBattleEffects(Scene& scene) {
     GameObject& sounds = scene.CreateObject("BulletSounds");
-    AudioSource& heroHit = Source(sounds, AudioClip::NoiseBurst(0.09f, 0.22f, "hit"), 0.8f);
+    AudioSource& heroHit = AddSound(sounds, AudioClip::NoiseBurst(0.09f, 0.22f, "hit"), 0.8f);
     AudioSource& enemyHit =
-        Source(sounds, AudioClip::Sweep(260, 120, 0.12f, 0.25f, Waveform::Square, "hurt"), 0.7f);
+        AddSound(sounds, AudioClip::Sweep(260, 120, 0.12f, 0.25f, Waveform::Square, "hurt"), 0.7f);
     auto& shots = sounds.AddComponent<BulletSounds>();
-    shots.angelShot = Source(
+    shots.angelShot = AddSound(
         sounds, AudioClip::Sweep(1400, 900, 0.08f, 0.18f, Waveform::Triangle, "arrow"), 0.6f);
     shots.iceShot =
-        Source(sounds, AudioClip::Sweep(1800, 2600, 0.14f, 0.18f, Waveform::Sine, "frost"), 0.7f);
+        AddSound(sounds, AudioClip::Sweep(1800, 2600, 0.14f, 0.18f, Waveform::Sine, "frost"), 0.7f);
     shots.enemyShot =
-        Source(sounds, AudioClip::Sweep(700, 420, 0.1f, 0.16f, Waveform::Square, "bone"), 0.5f);
+        AddSound(sounds, AudioClip::Sweep(700, 420, 0.1f, 0.16f, Waveform::Square, "bone"), 0.5f);
 
     GameObject& holder = scene.CreateObject("ParticleManager");
     holder.setTag("ParticleManager");

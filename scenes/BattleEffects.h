@@ -1,8 +1,15 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
+
 namespace engine {
+class AudioSource;
+class GameObject;
 class Scene;
-}
+}  // namespace engine
+
+// A sound effect source on `object`, playing `clip` at `volume`.
+engine::AudioSource& AddSound(engine::GameObject& object, engine::ClipPtr clip, float volume);
 
 // The battle's projectile and effect pools, each component once in `scene`: the projectile pools
 // on the object tagged "ParticleManager" with the three projectile templates (their pictures along

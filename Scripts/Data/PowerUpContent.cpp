@@ -44,15 +44,9 @@ const json* ReadList(const Reader& reader, const json& root, const char* key) {
     return nullptr;
 }
 
-bool IsObject(const Reader& reader, const json& entry, const std::string& path, const char* drop) {
-    if (entry.is_object()) return true;
-    reader.Report(path, "expected an object, got " + Reader::Describe(entry) + "; " + drop);
-    return false;
-}
-
 UpgradeConfig ReadPowerUp(const Reader& reader, const json& entry, const std::string& path) {
     static constexpr const char* kDrop = "this power-up is left out";
-    if (!IsObject(reader, entry, path, kDrop)) return nullptr;
+    if (!reader.IsObject(entry, path, kDrop)) return nullptr;
     reader.WarnUnknown(
         entry, path,
         {"upgradeType", "upgradeIcon", "upgradeBg", "upgradeName", "upgradeDescription", "amount"});
@@ -91,7 +85,7 @@ std::optional<engine::Color> ParseColour(std::string_view text) {
 std::optional<PassageSettings::Placement> ReadPassage(const Reader& reader, const json& entry,
                                                       const std::string& path) {
     static constexpr const char* kDrop = "this passage is left out";
-    if (!IsObject(reader, entry, path, kDrop)) return std::nullopt;
+    if (!reader.IsObject(entry, path, kDrop)) return std::nullopt;
     reader.WarnUnknown(
         entry, path,
         {"passageName", "passageType", "amount", "passageColor", "passageSprite", "x", "y"});

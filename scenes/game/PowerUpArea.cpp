@@ -40,13 +40,6 @@ constexpr float kCardPopDelay = 0.07f;  // the cards come in one after another
 // tokens swimming through them arm nothing.
 constexpr int kPassageLayer = 12;
 
-AudioSource& Source(GameObject& object, ClipPtr clip, float volume) {
-    auto& source = object.AddComponent<AudioSource>();
-    source.clip = std::move(clip);
-    source.volume = volume;
-    return source;
-}
-
 // A card: its picture takes the press; the icon, the name and what it does. Its objects are named
 // with its place in the draw (the container holds only the new cards while they are made).
 void BuildCard(GameObject& root) {
@@ -114,9 +107,9 @@ UpgradeSelectManager& BuildChoice(Scene& scene, const PowerUpSettings& settings)
     const std::vector<Voice> fanfare{
         {Waveform::Triangle, 0.4f, {{523, 0.5f}, {659, 0.5f}, {784, 0.5f}, {1047, 1.5f}}},
         {Waveform::Sine, 0.25f, {{262, 1}, {392, 2}}}};
-    choice.openSound = Source(sounds, AudioClip::Tune(fanfare, 480, "power-up"), 0.8f);
-    choice.pickSound =
-        Source(sounds, AudioClip::Sweep(600, 1500, 0.22f, 0.3f, Waveform::Triangle, "pick"), 0.8f);
+    choice.openSound = AddSound(sounds, AudioClip::Tune(fanfare, 480, "power-up"), 0.8f);
+    choice.pickSound = AddSound(
+        sounds, AudioClip::Sweep(600, 1500, 0.22f, 0.3f, Waveform::Triangle, "pick"), 0.8f);
     return choice;
 }
 
