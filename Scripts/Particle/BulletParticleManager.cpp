@@ -29,17 +29,19 @@ int ShooterDamage(const Ref<Transform>& muzzle, Configured configured) {
 }
 
 template <typename Controller, typename Config>
-void Launch(BulletParticleManager::Pool& pool, engine::Vec2 start, const Ref<GameObject>& target,
-            Config config, const Ref<Transform>& muzzle, int damage, const char* missing) {
-    Ref<GameObject> bullet = pool.Get();
+void Launch(std::optional<BulletParticleManager::Pool>& pool, engine::Vec2 start,
+            const Ref<GameObject>& target, Config config, const Ref<Transform>& muzzle, int damage,
+            const char* missing) {
+    if (!pool) return;  // the scene is going away
+    Ref<GameObject> bullet = pool->Get();
     if (!bullet) {
         engine::Log::Error("Bullet instance is null.");
         return;
     }
     if (bullet->activeInHierarchy()) {
         engine::Log::Warning("Bullet already active! Releasing and re-getting...");
-        pool.Release(bullet);
-        bullet = pool.Get();
+        pool->Release(bullet);
+        bullet = pool->Get();
     }
     if (muzzle) bullet->transform().SetParent(muzzle.get(), true);
     bullet->transform().setPosition({start.x, start.y, 0});
@@ -113,7 +115,7 @@ void BulletParticleManager::EnemyBulletParticleCallBack(engine::Vec2 start, Ref<
     const int damage =
         ShooterDamage<Enemy>(muzzle, [&] { return config ? config->GetEnemyDamage() : 0; });
     Launch<SkeletonBulletController>(
-        *skeletonBulletPool, start, target, std::move(config), muzzle, damage,
+        skeletonBulletPool, start, target, std::move(config), muzzle, damage,
         "SkeletonBulletController bulunamadı! Prefab'de eksik olabilir.");
 }
 
@@ -121,8 +123,7 @@ void BulletParticleManager::AngelBulletParticleCallBack(engine::Vec2 start, Ref<
                                                         HeroConfig config, Ref<Transform> muzzle) {
     const int damage =
         ShooterDamage<Hero>(muzzle, [&] { return config ? config->GetCurrentDamage() : 0; });
-    Launch<AngelBulletController>(*angelBulletPool, start, target, std::move(config), muzzle,
-                                  damage,
+    Launch<AngelBulletController>(angelBulletPool, start, target, std::move(config), muzzle, damage,
                                   "AngelBulletController bulunamadı! Prefab'de eksik olabilir.");
 }
 
@@ -133,6 +134,6 @@ void BulletParticleManager::IceGolemBulletParticleCallBack(engine::Vec2 start,
     const int damage =
         ShooterDamage<Hero>(muzzle, [&] { return config ? config->GetCurrentDamage() : 0; });
     Launch<IceGolemBulletController>(
-        *iceGolemBulletPool, start, target, std::move(config), muzzle, damage,
+        iceGolemBulletPool, start, target, std::move(config), muzzle, damage,
         "IceGolemBulletController bulunamadı! Prefab'de eksik olabilir.");
 }

@@ -120,11 +120,11 @@ void BuildPassage(Scene& scene, GameObject& canvas, const PassageSettings::Place
     GameObject& gate = scene.CreateObject("Passage" + suffix);
     gate.setLayer(kPassageLayer);
     gate.transform().setPosition({placement.position.x, placement.position.y, 0});
-    gate.transform().setLocalScale({1.1f, 1.1f, 1});
+    gate.transform().setLocalScale({1.4f, 1.4f, 1});
     SpriteRenderer& picture = AddSprite(gate, Sprites::Load("art/passage.png", 100), kScenery);
     auto& trigger = gate.AddComponent<CircleCollider>();
     trigger.isTrigger = true;
-    trigger.radius = 1.1f;
+    trigger.radius = 1.0f;  // the ring, scaled with the gate
 
     auto& passage = gate.AddComponent<HeroHealthPassage>();
     passage.upgradeSelectManager = choice;
@@ -139,7 +139,7 @@ void BuildPassage(Scene& scene, GameObject& canvas, const PassageSettings::Place
         ui_kit::Node(scene, "PassageTag" + suffix, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {300, 150}});
     auto& follow = tag.AddComponent<FollowWorld>();
     follow.target = gate.transform();
-    follow.worldOffset = {0, 2.6f};
+    follow.worldOffset = {0, 3.2f};
     passage.nameText = ui_kit::Label(scene, "NameText" + suffix, tag,
                                      {{0.5f, 1}, {0.5f, 1}, {}, {300, 60}}, "", {42, kLabel});
     GameObject& icon =
