@@ -7,6 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hero/HeroType/MeleeHero.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Passage/HeroHealthPassage.h"
@@ -209,8 +210,13 @@ TEST_F(PowerUpTest, TogglesDuringTheClosingTweenCloseAgainAndALateTweenNeverShut
 TEST_F(PowerUpTest, AFullBarOpensThePanelAndTheBattleStandsStillUntilACardIsPressed) {
     choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
     GameManager* director;
+    MeleeHero* hero;
     {
         Scene::Batch batch(scene);
+        hero = &scene.CreateObject("hero").AddComponent<MeleeHero>();
+        auto so = std::make_shared<HeroSO>();
+        so->maxHealth = 100;
+        hero->heroSO = so;
         director = &scene.CreateObject("GameManager").AddComponent<GameManager>();
         director->powerUpLevel = {2, 3};
         director->upgradeSelectManager = *choice;
@@ -223,8 +229,10 @@ TEST_F(PowerUpTest, AFullBarOpensThePanelAndTheBattleStandsStillUntilACardIsPres
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(heard.Take(), std::vector<std::string>{"opened"});
     EXPECT_EQ(director->powerUpSlider->maxValue, 3);
+    EXPECT_TRUE(hero->onThrow);  // the battle stands still
     Press(0);
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{"tokens 5", "closed"}));
+    EXPECT_FALSE(hero->onThrow);
 }
 
 // A passage with a trigger the hook's collider can pass through.
