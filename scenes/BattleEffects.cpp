@@ -30,7 +30,8 @@ constexpr int kEffectOrder = 36;
 // A projectile: its picture along its flight, a small trigger on the projectiles' layer.
 template <typename Controller>
 Template BulletTemplate(const char* name, const char* art, float radius, AudioSource& hit) {
-    const SpritePtr sprite = Sprites::Load(art, 100);
+    // About 1.4 m long, most of a unit's height, so a shot is easy to follow across the lane.
+    const SpritePtr sprite = Sprites::Load(art, 68);
     return [name, sprite, radius, hit = Ref<AudioSource>(hit)](GameObject& root) {
         root.setName(name);
         root.setLayer(kBulletLayer);
