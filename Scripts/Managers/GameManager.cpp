@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
@@ -55,9 +56,41 @@ void GameManager::CreatHeroes() {
         }
         const auto& point = creatHeroPosition[static_cast<std::size_t>(
             engine::Random::Range(0, static_cast<int>(creatHeroPosition.size())))];
-        const engine::Vec3 at = point ? point->position() : engine::Vec3{};
-        scene().Spawn(allHeroes[kind], at, engine::Quat::Identity(), heroParent.get());
+        SpawnHero(kind, point ? point->position() : engine::Vec3{});
     }
+}
+
+void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
+    static_assert(std::tuple_size_v<decltype(heroPools_)> == kCatchNames.size());
+    std::optional<HeroPool>& pool = heroPools_[kind];
+    if (!pool)
+        pool.emplace(HeroPool::Actions{
+            .create =
+                [this, kind] {
+                    return engine::Ref<engine::GameObject>(scene().Spawn(
+                        allHeroes[kind], spawnAt_, engine::Quat::Identity(), heroParent.get()));
+                },
+            .onRelease = [](engine::Ref<engine::GameObject>& unit) { unit->SetActive(false); }});
+    spawnAt_ = at;
+    engine::GameObject& unit = *pool->Get();
+    Hero* hero = unit.GetComponent<Hero>();
+    if (!unit.activeSelf()) {  // a dead unit, spawned again
+        unit.transform().setPosition(at);
+        unit.transform().setRotation(engine::Quat::Identity());
+        unit.SetActive(true);
+        if (hero) hero->Respawn();
+    }
+    if (hero) {
+        hero->spawnedBy = *this;
+        hero->spawnedKind = kind;
+    }
+}
+
+void GameManager::ReleaseHero(Hero& hero) {
+    if (hero.spawnedKind < heroPools_.size() && heroPools_[hero.spawnedKind])
+        heroPools_[hero.spawnedKind]->Release(hero.gameObject());
+    else
+        engine::Destroy(hero.gameObject());
 }
 
 void GameManager::GameSpeedController() {
