@@ -19,6 +19,8 @@ class Text;
 class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
+    // Raised by every win, before the saved arena index grows.
+    static inline engine::Signal<> onNewArena;
 
     engine::Ref<GameManager> gameManager;
     engine::Ref<engine::GameObject> menuPanel;

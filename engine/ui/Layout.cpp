@@ -78,8 +78,41 @@ void HorizontalLayoutGroup::Arrange() {
     }
 }
 
+void VerticalLayoutGroup::Arrange() {
+    Rect own = UiRectOf(gameObject());
+    static std::vector<LayoutChild> children;
+    children.clear();
+    for (Transform* child : transform().children()) {
+        GameObject& object = child->gameObject();
+        auto* rect = object.GetComponent<RectTransform>();
+        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, own));
+    }
+    if (children.empty()) return;
+
+    float innerWidth = own.width - padding.left - padding.right;
+    float innerHeight = own.height - padding.top - padding.bottom;
+    float content = spacing * static_cast<float>(children.size() - 1);
+    for (const LayoutChild& child : children) content += child.size.y;
+    float alignX = HorizontalFraction(childAlignment), alignTop = FractionFromTop(childAlignment);
+    float top = padding.top + (innerHeight - content) * alignTop;  // down from the group's top
+
+    for (const LayoutChild& child : children) {
+        float width = childForceExpandWidth ? innerWidth : child.size.x;
+        float height = child.size.y;
+        float left = padding.left + (innerWidth - width) * alignX;
+        RectTransform& rect = *child.rect;
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.sizeDelta = {width, height};
+        rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+        top += height + spacing;
+    }
+}
+
 void ArrangeGroupsOf(GameObject& object) {
     object.ForEachComponent<HorizontalLayoutGroup>([](HorizontalLayoutGroup& group) {
+        if (group.enabled()) group.Arrange();
+    });
+    object.ForEachComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& group) {
         if (group.enabled()) group.Arrange();
     });
 }

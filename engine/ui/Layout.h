@@ -41,6 +41,21 @@ class HorizontalLayoutGroup : public Component {
     void Arrange();
 };
 
+// Stacks the active children that have a RectTransform top to bottom, in sibling order, inside
+// its rect less the padding, `spacing` apart. Each child keeps its preferred height (measured as
+// for HorizontalLayoutGroup) and its preferred width, or the inner width with
+// childForceExpandWidth; childAlignment places the stack vertically and each child horizontally.
+class VerticalLayoutGroup : public Component {
+  public:
+    float spacing = 0;
+    Padding padding;
+    Alignment childAlignment = Alignment::UpperLeft;
+    bool childForceExpandWidth = false;
+
+    // Lays out the direct children now.
+    void Arrange();
+};
+
 // Applies the enabled layout groups of `object` (Arrange).
 void ArrangeGroupsOf(GameObject& object);
 
