@@ -19,8 +19,7 @@ using namespace game_look;
 namespace {
 
 constexpr float kRowWidth = 1000;
-constexpr float kRowHeight = 230;
-constexpr Color kBarBack = Color::Hex(0x1b1f2e, 0.85f);
+constexpr float kRowHeight = 250;
 
 // One quest row: the title and the reward along the top, the bar with its percentage or the
 // claim button along the bottom.
@@ -39,7 +38,7 @@ void QuestRow(GameObject& row) {
 
     GameObject& bar =
         ui_kit::Node(scene, "ProgressBar", row, {{0, 0}, {0, 0}, {30, 28}, {680, 70}});
-    ui_kit::AddImage(bar, ui_kit::Art("bar"), kBarBack);
+    ui_kit::AddImage(bar, ui_kit::Art("panel"));
     GameObject& fill = ui_kit::Fill(scene, "ProgressFill", bar);
     ui_kit::AddImage(fill, ui_kit::Art("bar"), kXp);
     auto& slider = bar.AddComponent<Slider>();
@@ -51,7 +50,7 @@ void QuestRow(GameObject& row) {
                       "", {44, Color::White()});
 
     Button& claim = ui_kit::AddButton(
-        scene, "ClaimButton", row, {{1, 0}, {1, 0}, {-24, 20}, {300, 130}}, ui_kit::Art("button"));
+        scene, "ClaimButton", row, {{1, 0}, {1, 0}, {-24, 18}, {300, 120}}, ui_kit::Art("button"));
     ui_kit::Label(scene, "ClaimCaption", claim.gameObject(),
                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {280, 110}}, "CLAIM", {60, kOutline});
     claim.AddListener([ref = Ref<QuestContainer>(container)] {
@@ -68,9 +67,9 @@ void QuestRow(GameObject& row) {
 void BuildQuestPage(Scene& scene, GameObject& page, const GameManagers& /*managers*/) {
     PageTitle(scene, page, "QuestPageTitle", "QUESTS");
     GameObject& list = ui_kit::Node(scene, "QuestContainerParent", page,
-                                    {{0.5f, 1}, {0.5f, 1}, {0, -160}, {kRowWidth, 1300}});
+                                    {{0.5f, 1}, {0.5f, 1}, {0, -160}, {kRowWidth, 1380}});
     auto& column = list.AddComponent<VerticalLayoutGroup>();
-    column.spacing = 26;
+    column.spacing = 18;
     column.childAlignment = Alignment::UpperCenter;
 
     // Beside the page, not on it: the tracker counts the battle's events while the menu is away.

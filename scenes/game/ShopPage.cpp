@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "Scripts/ChestSystem/ChestManager.h"
 #include "Scripts/Data/ChestContent.h"
@@ -30,21 +31,27 @@ constexpr Color kLegendary = Color::Hex(0xc49cff);
 constexpr int kRewardSortingOrder = 5;
 // How long the chest shakes before the reward shows.
 constexpr float kSuspenseSeconds = 0.7f;
+constexpr std::string_view kCardParent = "RewardContainersParent";
 
 // One reward card: the icon (first child), the amount, and a chest over them that shakes for a
-// moment, then bursts away as the reward pops in.
+// moment, then bursts away as the reward pops in. Its objects take the suffix of the card parent
+// they are spawned under, so a script tells the two pop-ups' cards apart.
 void RewardCard(GameObject& card) {
     Scene& scene = card.scene();
+    const Transform* parent = card.transform().parent();
+    const std::string_view where = parent ? std::string_view(parent->gameObject().name()) : "";
+    const std::string suffix(where.starts_with(kCardParent) ? where.substr(kCardParent.size())
+                                                            : "");
     auto& rect = card.AddComponent<RectTransform>();
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
-    GameObject& icon =
-        ui_kit::Node(scene, "RewardIcon", card, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {240, 240}});
+    GameObject& icon = ui_kit::Node(scene, "RewardIcon" + suffix, card,
+                                    {{0.5f, 1}, {0.5f, 1}, {0, -10}, {240, 240}});
     ui_kit::AddImage(icon, nullptr);
-    Text& amount = ui_kit::Label(scene, "RewardAmountText", card,
+    Text& amount = ui_kit::Label(scene, "RewardAmountText" + suffix, card,
                                  {{0.5f, 0}, {0.5f, 0}, {0, 10}, {400, 110}}, "", {100, kLabel});
-    GameObject& chest =
-        ui_kit::Node(scene, "RewardChest", card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {320, 320}});
+    GameObject& chest = ui_kit::Node(scene, "RewardChest" + suffix, card,
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {320, 320}});
     ui_kit::AddImage(chest, ui_kit::Art("chest_gold"));
 
     for (Transform* reward : {&icon.transform(), &amount.transform()}) {
@@ -73,7 +80,7 @@ RewardPopUp BuildRewardPopUp(Scene& scene, GameObject& canvas, const std::string
     ui_kit::AddImage(panel, ui_kit::Art("panel"));
     ui_kit::Label(scene, stem + "Title", panel, {{0.5f, 1}, {0.5f, 1}, {0, -40}, {840, 120}}, title,
                   {84, titleColour});
-    GameObject& cards = ui_kit::Node(scene, "RewardContainersParent" + suffix, panel,
+    GameObject& cards = ui_kit::Node(scene, std::string(kCardParent) + suffix, panel,
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {500, 440}});
     Button& close =
         ui_kit::AddButton(scene, "Close" + stem + "Button", panel,
@@ -129,7 +136,7 @@ GameObject& BuildChestCard(Scene& scene, GameObject& page, const ChestKind& kind
     ui_kit::AddImage(art, ui_kit::Art(kind.art));
     ui_kit::Label(scene, std::string(kind.stem) + "Name", card,
                   {{1, 1}, {1, 1}, {-30, -30}, {610, 80}}, kind.name,
-                  {58, kind.colour, Alignment::MiddleLeft});
+                  {52, kind.colour, Alignment::MiddleLeft});
     ui_kit::Label(scene, std::string(kind.stem) + "Line", card,
                   {{1, 1}, {1, 1}, {-30, -110}, {610, 100}}, kind.line,
                   {34, kLabel, Alignment::UpperLeft, false});
