@@ -225,8 +225,9 @@ TEST_F(QuestTest, EachSignalStepsTheOpenQuestsOfItsTypeByOneOverTheTarget) {
             auto found = expected.find(key);
             const float want = found == expected.end() ? before[key] : found->second;
             EXPECT_FLOAT_EQ(quest.progress, want) << "quest " << key;
-            if (found != expected.end())
+            if (found != expected.end()) {
                 EXPECT_FLOAT_EQ(store.GetFloat("QuestProgress" + std::to_string(key)), want);
+            }
         }
     }
     EXPECT_FALSE(store.HasKey("QuestProgress5")) << "the sixth quest is not open yet";
@@ -253,7 +254,6 @@ TEST_F(QuestTest, KillQuestsMeasureTheSavedKillTotalAgainstTheirTargets) {
     store.SetInt("totalKill", 15);
     QuestScene quests =
         Make({Q(QuestType::Kill, 20), Q(QuestType::Kill, 10), Q(QuestType::ArenaLevel, 1)});
-    quests.manager->quests[0].progress = 0;
     auto* tracker = quests.manager->gameObject().GetComponent<QuestTracker>();
     tracker->EnemyDiedCallback();
     EXPECT_FLOAT_EQ(quests.manager->GetCurrentQuest().at(0).progress, 0.75f);
@@ -264,7 +264,7 @@ TEST_F(QuestTest, KillQuestsMeasureTheSavedKillTotalAgainstTheirTargets) {
 }
 
 TEST_F(QuestTest, ASignalWithNoOpenQuestOfItsTypeSavesAndLogsNothing) {
-    QuestScene quests = Make({Q(QuestType::Kill, 20)});
+    Make({Q(QuestType::Kill, 20)});
     const auto saved = store.Entries();
     LogCapture log;
     TowerController::onTowerUpgrade.Raise();
