@@ -98,7 +98,7 @@ RewardPopUp BuildRewardPopUp(Scene& scene, GameObject& canvas, const std::string
 // chest was opened, which shows once the button has served.
 void BuildChestButton(Scene& scene, GameObject& card, const std::string& operation,
                       const Place& place, int price, ChestManager& chests,
-                      void (ChestManager::*open)()) {
+                      void (*open)(ChestManager&)) {
     ui_kit::Label(scene, operation + "OpenedText", card, place, "OPENED", {44, kLabel});
     Button& button =
         ui_kit::AddButton(scene, operation + "Button", card, place, ui_kit::Art("button"));
@@ -115,7 +115,7 @@ void BuildChestButton(Scene& scene, GameObject& card, const std::string& operati
                       std::to_string(price), {64, kOutline, Alignment::MiddleRight});
     }
     button.AddListener([chests = Ref<ChestManager>(chests), open] {
-        if (chests) (chests.get()->*open)();
+        if (chests) open(*chests);
     });
 }
 
@@ -181,19 +181,21 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
         {"Cardboard", "chest_cardboard", "CARDBOARD CHEST", "A little gold or energy.", kLabel},
         -160);
     BuildChestButton(scene, cardboard, "CardboardBox", freeButton, 0, chests,
-                     &ChestManager::CardboardBox);
+                     [](ChestManager& c) { c.CardboardBox(); });
     BuildChestButton(scene, cardboard, "CardboardBoxBuy", buyButton,
-                     ChestManager::kCardboardBoxPrice, chests, &ChestManager::CardboardBoxBuy);
+                     ChestManager::kCardboardBoxPrice, chests,
+                     [](ChestManager& c) { c.CardboardBoxBuy(); });
     GameObject& gold = BuildChestCard(
         scene, page,
         {"GoldBox", "chest_gold", "GOLD CHEST", "A good handful of gold or energy.", kGold}, -590);
-    BuildChestButton(scene, gold, "GoldBox", freeButton, 0, chests, &ChestManager::GoldBox);
+    BuildChestButton(scene, gold, "GoldBox", freeButton, 0, chests,
+                     [](ChestManager& c) { c.GoldBox(); });
     BuildChestButton(scene, gold, "GoldBoxBuy", buyButton, ChestManager::kGoldBoxPrice, chests,
-                     &ChestManager::GoldBoxBuy);
+                     [](ChestManager& c) { c.GoldBoxBuy(); });
     GameObject& legendary = BuildChestCard(scene, page,
                                            {"Legendary", "chest_legendary", "LEGENDARY CHEST",
                                             "A hoard of gold or energy, free.", kLegendary},
                                            -1020);
     BuildChestButton(scene, legendary, "LegendaryBox", buyButton, 0, chests,
-                     &ChestManager::LegendaryBox);
+                     [](ChestManager& c) { c.LegendaryBox(); });
 }

@@ -137,23 +137,23 @@ TEST_F(ChestTest, EveryChestUsesItsOwnListsPopUpAndCardParent) {
     chests->legendaryBoxEnergyPossibilities = {3};
     struct Case {
         const char* name;
-        void (ChestManager::*open)();
+        void (*open)(ChestManager&);
         int price;
         std::vector<std::string> amounts;  // gold, energy
         bool shop;
     };
     const Case cases[] = {
-        {"CardboardBox", &ChestManager::CardboardBox, 0, {"11", "1"}, false},
-        {"CardboardBoxBuy", &ChestManager::CardboardBoxBuy, 100, {"11", "1"}, false},
-        {"GoldBox", &ChestManager::GoldBox, 0, {"22", "2"}, false},
-        {"GoldBoxBuy", &ChestManager::GoldBoxBuy, 250, {"22", "2"}, false},
-        {"LegendaryBox", &ChestManager::LegendaryBox, 0, {"33", "3"}, true}};
+        {"CardboardBox", [](ChestManager& c) { c.CardboardBox(); }, 0, {"11", "1"}, false},
+        {"CardboardBoxBuy", [](ChestManager& c) { c.CardboardBoxBuy(); }, 100, {"11", "1"}, false},
+        {"GoldBox", [](ChestManager& c) { c.GoldBox(); }, 0, {"22", "2"}, false},
+        {"GoldBoxBuy", [](ChestManager& c) { c.GoldBoxBuy(); }, 250, {"22", "2"}, false},
+        {"LegendaryBox", [](ChestManager& c) { c.LegendaryBox(); }, 0, {"33", "3"}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         popUp->SetActive(false);
         shopPopUp->SetActive(false);
         const int goldBefore = wallet->gold, energyBefore = wallet->energy;
-        (chests->*c.open)();
+        c.open(*chests);
         GameObject& parent = c.shop ? *shopCards : *cards;
         EXPECT_TRUE((c.shop ? shopPopUp : popUp)->activeSelf());
         EXPECT_FALSE((c.shop ? popUp : shopPopUp)->activeSelf());
