@@ -39,18 +39,25 @@ LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
     return measured;
 }
 
+// The active children of a group that have a RectTransform, measured, in sibling order. The
+// list is reused by every group (arranging runs no game code, so never inside another
+// arrangement).
+const std::vector<LayoutChild>& MeasureChildren(Transform& group, Rect groupRect) {
+    static std::vector<LayoutChild> children;
+    children.clear();
+    for (Transform* child : group.children()) {
+        GameObject& object = child->gameObject();
+        auto* rect = object.GetComponent<RectTransform>();
+        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, groupRect));
+    }
+    return children;
+}
+
 }  // namespace
 
 void HorizontalLayoutGroup::Arrange() {
     Rect own = UiRectOf(gameObject());
-    // Reused by every group (arranging runs no game code, so never inside another arrangement).
-    static std::vector<LayoutChild> children;
-    children.clear();
-    for (Transform* child : transform().children()) {
-        GameObject& object = child->gameObject();
-        auto* rect = object.GetComponent<RectTransform>();
-        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, own));
-    }
+    const std::vector<LayoutChild>& children = MeasureChildren(transform(), own);
     if (children.empty()) return;
 
     float innerWidth = own.width - padding.left - padding.right;
@@ -80,13 +87,7 @@ void HorizontalLayoutGroup::Arrange() {
 
 void VerticalLayoutGroup::Arrange() {
     Rect own = UiRectOf(gameObject());
-    static std::vector<LayoutChild> children;
-    children.clear();
-    for (Transform* child : transform().children()) {
-        GameObject& object = child->gameObject();
-        auto* rect = object.GetComponent<RectTransform>();
-        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, own));
-    }
+    const std::vector<LayoutChild>& children = MeasureChildren(transform(), own);
     if (children.empty()) return;
 
     float innerWidth = own.width - padding.left - padding.right;
