@@ -53,6 +53,14 @@ const std::vector<LayoutChild>& MeasureChildren(Transform& group, Rect groupRect
     return children;
 }
 
+// Gives a child its size and puts its top-left corner `left` across and `top` down from the
+// group's top-left corner.
+void PlaceChild(RectTransform& rect, float left, float top, float width, float height) {
+    rect.anchorMin = rect.anchorMax = {0, 1};
+    rect.sizeDelta = {width, height};
+    rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+}
+
 }  // namespace
 
 void HorizontalLayoutGroup::Arrange() {
@@ -77,10 +85,7 @@ void HorizontalLayoutGroup::Arrange() {
         float height = childForceExpandHeight ? innerHeight : child.size.y;
         float left = slotX + (slot - width) * alignX;
         float top = padding.top + (innerHeight - height) * alignTop;  // down from the group's top
-        RectTransform& rect = *child.rect;
-        rect.anchorMin = rect.anchorMax = {0, 1};
-        rect.sizeDelta = {width, height};
-        rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+        PlaceChild(*child.rect, left, top, width, height);
         slotX += slot + spacing;
     }
 }
@@ -101,10 +106,7 @@ void VerticalLayoutGroup::Arrange() {
         float width = childForceExpandWidth ? innerWidth : child.size.x;
         float height = child.size.y;
         float left = padding.left + (innerWidth - width) * alignX;
-        RectTransform& rect = *child.rect;
-        rect.anchorMin = rect.anchorMax = {0, 1};
-        rect.sizeDelta = {width, height};
-        rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+        PlaceChild(*child.rect, left, top, width, height);
         top += height + spacing;
     }
 }
