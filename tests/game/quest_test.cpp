@@ -168,6 +168,12 @@ TEST_F(QuestTest, AClaimPaysOnceMarksTheQuestAndRefillsTheList) {
     EXPECT_EQ(quests.wallet->gold, 300);
     EXPECT_FALSE(store.HasKey("Quest0"));
     EXPECT_EQ(log.Count("Quest 0 cannot be claimed: it is not a fulfilled, unclaimed quest"), 1);
+
+    // Progress for a quest outside the table changes nothing.
+    const auto saved = store.Entries();
+    quests.manager->UpdateQuestProgress(7, 1);
+    EXPECT_EQ(store.Entries(), saved);
+    EXPECT_EQ(quests.manager->GetCurrentQuest().count(7), 0u);
 }
 
 TEST_F(QuestTest, ATableWhollyClaimedShowsAnEmptyList) {
