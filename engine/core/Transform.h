@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,6 +35,9 @@ class Transform {
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
+        // Writing the position it already has (the UI writes every node's, every frame) keeps
+        // the world poses derived from it: they would come out the same.
+        if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
         localPosition_ = p;
         MarkWorldStale();
     }

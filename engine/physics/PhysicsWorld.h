@@ -77,8 +77,9 @@ class Physics {
     // to `centre` (the first in that order on a tie), or null. It answers from a grid per layer
     // over the positions the world last took from the transforms (at the physics step, or at an
     // overlap query since), so a move made after that is not seen yet, nor a change of layer
-    // before the next frame; colliders added or removed since are. It visits only the grid cells
-    // near the answer, not every collider in the circle.
+    // before the next frame; colliders added or removed since are. On a large layer it visits
+    // only the grid cells near the answer; a small one is scanned in one packed pass over its
+    // positions, and only the nearest few are compared in full.
     static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
                                      std::uint32_t layerMask = LayerMask::kEverything);
 

@@ -434,7 +434,9 @@ TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
     int compared = 0, found = 0;
     for (int sceneIndex = 0; sceneIndex < 60; ++sceneIndex) {
         Scene s;
-        const int count = 1 + pick(sceneIndex < 30 ? 40 : 400);
+        // Small layers are searched as one packed cell, larger ones by their grid cells: the
+        // last scenes put several hundred colliders on each layer.
+        const int count = 1 + pick(sceneIndex < 30 ? 40 : sceneIndex < 50 ? 400 : 2400);
         // Half the scenes sit on a coarse lattice, so equal distances (ties) are common.
         const bool lattice = sceneIndex % 2 == 0;
         const float spread = sceneIndex % 3 == 0 ? 3 : 40;
