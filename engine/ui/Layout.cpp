@@ -112,10 +112,7 @@ void VerticalLayoutGroup::Arrange() {
 }
 
 void ArrangeGroupsOf(GameObject& object) {
-    object.ForEachComponent<HorizontalLayoutGroup>([](HorizontalLayoutGroup& group) {
-        if (group.enabled()) group.Arrange();
-    });
-    object.ForEachComponent<VerticalLayoutGroup>([](VerticalLayoutGroup& group) {
+    object.ForEachComponent<LayoutGroup>([](LayoutGroup& group) {
         if (group.enabled()) group.Arrange();
     });
 }
