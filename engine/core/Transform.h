@@ -27,6 +27,9 @@ class Transform {
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
+    // Room for `count` children, so attaching that many later allocates nothing (a muzzle that
+    // holds its unit's shots in flight, say).
+    void ReserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count)); }
     bool IsChildOf(const Transform& ancestor) const;
 
     // Re-parents under `newParent` (null: the scene root). With keepWorldPose the world position,

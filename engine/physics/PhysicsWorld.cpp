@@ -424,6 +424,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
     std::array<std::uint32_t, Layers::kCount> touches;
+    // Bit a: colliders on layer a are kept static (SetLayerPassive).
+    std::uint32_t passive = 0;
 
     Impl() {
         touches.fill(LayerMask::kEverything);
@@ -464,14 +466,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // filters again the contacts of those whose object changed layer. A body whose layer touches
     // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it,
     // and Box2D is told of its moves only when its tree is queried (`forQuery`) or the layer may
-    // touch again, so a crowd on such layers costs the broad phase nothing.
+    // touch again, so a crowd on such layers costs the broad phase nothing. A passive layer's
+    // bodies are static too: they are only met by the dynamic bodies of other layers.
     void Sync(bool forQuery) {
         for (const auto& body : bodies) {
             b2Fixture& fixture = *body->body->GetFixtureList();
             const int layer = body->collider->gameObject().layer();
             if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
             const bool touchesNothing = touches[static_cast<std::size_t>(layer)] == 0;
-            const b2BodyType type = touchesNothing ? b2_staticBody : b2_dynamicBody;
+            const b2BodyType type = touchesNothing || LayerMask::Contains(passive, layer)
+                                        ? b2_staticBody
+                                        : b2_dynamicBody;
             if (body->body->GetType() != type) body->body->SetType(type);
             // Units never turn: the angle is taken again only after a rotation.
             const Transform& transform = body->collider->transform();
@@ -616,6 +621,18 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         b2Fixture& fixture = *body->body->GetFixtureList();
         Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
     }
+}
+
+void PhysicsWorld::SetLayerPassive(int layer, bool passive) {
+    if (layer < 0 || layer >= Layers::kCount) {
+        Log::Error("Layer " + std::to_string(layer) +
+                   " cannot be made passive: layers are 0 to 31");
+        return;
+    }
+    if (passive)
+        impl_->passive |= LayerMask::Of(layer);
+    else
+        impl_->passive &= ~LayerMask::Of(layer);
 }
 
 bool PhysicsWorld::LayersTouch(int a, int b) const {

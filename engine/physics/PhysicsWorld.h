@@ -39,6 +39,11 @@ class PhysicsWorld : public SceneService {
     // the next step.
     void SetLayersTouch(int a, int b, bool touch);
     bool LayersTouch(int a, int b) const;
+    // Colliders on a passive layer make contacts only with colliders on layers that are not
+    // passive, which carry the cost of finding them: a crowd on a passive layer, touched by a few
+    // movers, costs the step little. Takes effect at the next step; pairs overlapping then begin
+    // their contacts again.
+    void SetLayerPassive(int layer, bool passive);
 
     // See Physics::OverlapCircleAll.
     std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,
