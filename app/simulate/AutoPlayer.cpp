@@ -1,0 +1,264 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "Scripts/Hook/HookedHero.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+
+namespace autoplay {
+
+std::optional<std::size_t> ChooseToken(std::span<const Token> tokens, Vec2 hook, float topBand) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.position.y < hook.y || token.position.y > topBand) continue;
+        if (!best) {
+            best = i;
+            continue;
+        }
+        const Token& chosen = tokens[*best];
+        if (token.price > chosen.price ||
+            (token.price == chosen.price && token.position.y < chosen.position.y))
+            best = i;
+    }
+    return best;
+}
+
+BattleMove ChooseBattleMove(const BattleView& view) {
+    const int afterThrow = view.tokens - view.throwPrice;
+    if (afterThrow >= view.capacityPrice) return BattleMove::BuyCapacity;
+    if (view.deeperTokens && afterThrow >= view.lengthPrice) return BattleMove::BuyLength;
+    if (view.tokens >= view.throwPrice && view.heroes < view.enemies + kHeroLead)
+        return BattleMove::Throw;
+    return BattleMove::Wait;
+}
+
+std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        if (offers[i].price <= gold && (!best || offers[i].price < offers[*best].price)) best = i;
+    return best;
+}
+
+}  // namespace autoplay
+
+namespace {
+
+// The hook rises until the camera passes this height; a token above it is out of reach.
+constexpr float kTopBand = -25;
+// Where the finger goes down to steer: the middle of the screen, clear of every control.
+constexpr Vec2 kSteerPoint{540, 960};
+
+GameObject* Named(Scene& scene, std::string_view name) {
+    for (const auto& object : scene.objects())
+        if (object->name() == name) return object.get();
+    return nullptr;
+}
+
+bool Shown(Scene& scene, std::string_view name) {
+    GameObject* object = Named(scene, name);
+    return object && object->activeInHierarchy();
+}
+
+// The first whole number a label shows ("30m +10 m" reads 30); -1 when it shows none.
+int LabelNumber(Scene& scene, std::string_view name) {
+    GameObject* object = Named(scene, name);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    if (!label) return -1;
+    const std::string& text = label->text();
+    const auto digit =
+        std::find_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digit == text.end()) return -1;
+    int value = 0;
+    const char* begin = text.data() + (digit - text.begin());
+    const bool negative = digit != text.begin() && *(digit - 1) == '-';
+    std::from_chars(begin, text.data() + text.size(), value);
+    return negative ? -value : value;
+}
+
+bool TakesPresses(GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    for (const engine::Graphic* graphic : object.GetComponents<engine::Graphic>())
+        if (graphic->raycastTarget && graphic->enabled()) return true;
+    for (engine::Transform* child : object.transform().children())
+        if (TakesPresses(child->gameObject())) return true;
+    return false;
+}
+
+// The swimming tokens, where the player sees them.
+std::vector<autoplay::Token> SwimmingTokens(Scene& scene) {
+    std::vector<autoplay::Token> tokens;
+    for (const auto& object : scene.objects()) {
+        if (!object->CompareTag("HookedHero") || !object->activeInHierarchy()) continue;
+        const HookedHero* token = object->GetComponent<HookedHero>();
+        if (!token || !token->coll || !token->coll->enabled()) continue;  // on the hook
+        const engine::Vec3 position = object->transform().position();
+        tokens.push_back({{position.x, position.y}, token->Type().price});
+    }
+    return tokens;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint64_t seed) : random_(seed) {}
+
+std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) {
+    GameObject* object = Named(scene, name);
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    auto* button = object->GetComponent<engine::Button>();
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!button || !rect || !button->isActiveAndEnabled() || !button->interactable() ||
+        !TakesPresses(*object))
+        return std::nullopt;
+    engine::UiSystem& ui = scene.Service<engine::UiSystem>();
+    ui.Refresh();
+    const Vec2 centre = rect->ScreenRect().Center();
+    // Covered by a panel or a notice, it cannot be pressed.
+    if (ui.ControlAt(centre) != button) return std::nullopt;
+    return centre;
+}
+
+void AutoPlayer::Act(Scene& scene) {
+    if (releaseNext_) {
+        releaseNext_ = false;
+        Press(false, pointer_);
+        return;
+    }
+    if (Steer(scene)) return;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    if (Shown(scene, "MenuPanel")) {
+        ActInMenu(scene);
+    } else if (Shown(scene, "GamePanel")) {
+        refused_.clear();
+        ActInBattle(scene);
+    }
+}
+
+void AutoPlayer::ActInMenu(Scene& scene) {
+    const int gold = LabelNumber(scene, "GoldText0");
+    if (!lastOffer_.empty() && gold == goldBeforeOffer_) refused_.push_back(lastOffer_);
+    lastOffer_.clear();
+
+    std::vector<autoplay::Offer> offers;
+    const int towerPrice = LabelNumber(scene, "UpgradePriceText");
+    if (towerPrice >= 0 &&
+        std::find(refused_.begin(), refused_.end(), "TowerMenuUpgradeButton") == refused_.end())
+        offers.push_back({"TowerMenuUpgradeButton", towerPrice});
+    if (const auto offer = autoplay::ChooseOffer(gold, offers)) {
+        if (Tap(scene, offers[*offer].button)) {
+            lastOffer_ = offers[*offer].button;
+            goldBeforeOffer_ = gold;
+            return;
+        }
+    }
+    Tap(scene, "PlayButton");
+}
+
+void AutoPlayer::ActInBattle(Scene& scene) {
+    if (!Shown(scene, "StartThrowButton")) return;
+    autoplay::BattleView view;
+    view.tokens = LabelNumber(scene, "TokenText");
+    view.throwPrice = LabelNumber(scene, "ThrowPriceText");
+    view.capacityPrice = LabelNumber(scene, "StrengthCostText");
+    view.lengthPrice = LabelNumber(scene, "LengthCostText");
+    const int length = LabelNumber(scene, "LengthValueText");
+    const float reach = -static_cast<float>(length + 20);
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (object->CompareTag("Hero")) ++view.heroes;
+        if (object->CompareTag("Enemy")) ++view.enemies;
+    }
+    for (const autoplay::Token& token : SwimmingTokens(scene))
+        view.deeperTokens = view.deeperTokens || token.position.y < reach;
+    // A button it cannot see (the hook panel hidden) is no offer.
+    if (!TapPoint(scene, "BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
+    if (!TapPoint(scene, "BuyLengthButton")) view.lengthPrice = view.tokens + 1;
+
+    switch (autoplay::ChooseBattleMove(view)) {
+        case autoplay::BattleMove::BuyCapacity:
+            Tap(scene, "BuyStrengthButton");
+            break;
+        case autoplay::BattleMove::BuyLength:
+            Tap(scene, "BuyLengthButton");
+            break;
+        case autoplay::BattleMove::Throw:
+            Tap(scene, "StartThrowButton");
+            break;
+        case autoplay::BattleMove::Wait:
+            break;
+    }
+}
+
+bool AutoPlayer::Steer(Scene& scene) {
+    engine::Camera* camera = engine::Camera::Main(scene);
+    if (!camera) return false;
+    const float cameraY = camera->gameObject().transform().position().y;
+    const bool rising = cameraY > lastCameraY_ && cameraY < -1;
+    lastCameraY_ = cameraY;
+    if (!rising) {
+        if (steering_) {
+            steering_ = false;
+            Press(false, pointer_);
+            Pause();
+            return true;
+        }
+        return cameraY < -1;  // the dive: nothing to press until the hook rises
+    }
+    GameObject* hook = Named(scene, "Hook");
+    if (!hook) return false;
+    const engine::Vec3 at = hook->transform().position();
+    const std::vector<autoplay::Token> tokens = SwimmingTokens(scene);
+    Vec2 target = steering_ ? pointer_ : kSteerPoint;
+    if (const auto chosen = autoplay::ChooseToken(tokens, {at.x, at.y}, kTopBand)) {
+        const engine::Vec3 screen =
+            camera->WorldToScreenPoint({tokens[*chosen].position.x, tokens[*chosen].position.y, 0});
+        target.x =
+            std::clamp(engine::Canvas::ScreenToReference({screen.x, screen.y}).x, 0.0f, 1080.0f);
+    }
+    if (!steering_) {
+        steering_ = true;
+        Press(true, kSteerPoint);  // the finger goes down where nothing can be pressed
+        return true;
+    }
+    Press(true, target);
+    return true;
+}
+
+bool AutoPlayer::Tap(Scene& scene, const std::string& name) {
+    const std::optional<Vec2> point = TapPoint(scene, name);
+    if (!point) return false;
+    Press(true, *point);
+    releaseNext_ = true;
+    Pause();
+    return true;
+}
+
+void AutoPlayer::Press(bool held, Vec2 reference) {
+    pointer_ = reference;
+    engine::Pointer::Set(held, engine::Canvas::ReferenceToScreen(reference));
+}
+
+void AutoPlayer::Pause() {
+    // A quick player: a fifth to a half of a second between one decision and the next.
+    std::uniform_int_distribution<int> frames(12, 30);
+    waitFrames_ = frames(random_);
+}

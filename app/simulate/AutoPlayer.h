@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+// The autoplay bot's rules, apart from the scene so each can be checked on a fixed situation.
+namespace autoplay {
+
+// A hero token as the player sees it swim: where it is and what its kind is worth.
+struct Token {
+    engine::Vec2 position;
+    int price = 0;
+};
+
+// The token a rising hook steers to: the richest one still ahead of it (above the hook and below
+// `topBand`, where the rise ends), the nearest in height among equals, so it is reached first.
+// Null when none is ahead.
+std::optional<std::size_t> ChooseToken(std::span<const Token> tokens, engine::Vec2 hook,
+                                       float topBand);
+
+// The battle's numbers as the hook panel and the throw button show them.
+struct BattleView {
+    int tokens = 0;
+    int throwPrice = 0;
+    int capacityPrice = 0;
+    int lengthPrice = 0;
+    bool deeperTokens = false;  // some token swims below what the hook reaches
+    int heroes = 0;             // on the lane
+    int enemies = 0;
+};
+// A throw pauses the battle, so the bot throws only while its side needs heroes: fewer on the
+// lane than the enemies there and this many more.
+inline constexpr int kHeroLead = 5;
+enum class BattleMove { Wait, BuyCapacity, BuyLength, Throw };
+// Upgrades come out of the surplus: +1 capacity when the tokens pay it and still the next throw;
+// then +10 m, the same way, while tokens swim deeper than the hook reaches; else a throw whenever
+// the tokens pay it and the lane wants heroes.
+BattleMove ChooseBattleMove(const BattleView& view);
+
+// A lasting upgrade the menu offers: the button that buys it and its price in gold.
+struct Offer {
+    std::string button;
+    int price = 0;
+};
+// Between battles the gold goes to the cheapest offer it pays, one at a time; null: go and play.
+std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers);
+
+}  // namespace autoplay
+
+// Plays the GAME scene as a player does, only through the primary pointer: it taps the controls
+// it can see at their place on screen and drags the hook. Each Act looks at the scene and sets the
+// pointer for the frame about to run; a tap takes two frames (press, release), and every decision
+// waits a short reaction time drawn from the bot's own seeded generator, so a seed replays exactly.
+class AutoPlayer {
+  public:
+    explicit AutoPlayer(std::uint64_t seed);
+
+    void Act(engine::Scene& scene);
+
+    // The reference point of the button `name` when a tap would press it now.
+    static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const std::string& name);
+
+  private:
+    void ActInMenu(engine::Scene& scene);
+    void ActInBattle(engine::Scene& scene);
+    // Steers a rising hook; true while a throw is under way.
+    bool Steer(engine::Scene& scene);
+    // Presses `name` now and lets go on the next Act. False when it cannot be tapped.
+    bool Tap(engine::Scene& scene, const std::string& name);
+    void Press(bool held, engine::Vec2 reference);
+    // Waits a reaction time before the next decision.
+    void Pause();
+
+    std::mt19937_64 random_;
+    int waitFrames_ = 0;
+    bool releaseNext_ = false;
+    engine::Vec2 pointer_{540, 960};
+    bool steering_ = false;
+    float lastCameraY_ = 0;
+    // A menu offer tapped without a change of gold is refused (the hook is at its limit, say):
+    // it is left alone until the menu is shown again.
+    std::vector<std::string> refused_;
+    std::string lastOffer_;
+    int goldBeforeOffer_ = -1;
+};

@@ -1,0 +1,188 @@
+#include "Career.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "AutoPlayer.h"
+#include "Scripts/Data/DataManager.h"
+#include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Wave/WaveManager.h"
+#include "engine/backend/Loop.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/input/Pointer.h"
+#include "engine/scene/Runtime.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/ui/Text.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+// A player who sees a result panel with no way on closes the game and starts it again.
+constexpr double kRestartAfterSeconds = 3;
+
+bool Shown(engine::Scene& scene, std::string_view name) {
+    for (const auto& object : scene.objects())
+        if (object->name() == name) return object->activeInHierarchy();
+    return false;
+}
+
+int LabelNumber(engine::Scene& scene, std::string_view name) {
+    for (const auto& object : scene.objects()) {
+        if (object->name() != name) continue;
+        const engine::Text* label = object->GetComponent<engine::Text>();
+        int value = -1;
+        if (label)
+            std::from_chars(label->text().data(), label->text().data() + label->text().size(),
+                            value);
+        return value;
+    }
+    return -1;
+}
+
+Hook* FindHook(engine::Scene& scene) {
+    for (const auto& object : scene.objects())
+        if (Hook* hook = object->GetComponent<Hook>()) return hook;
+    return nullptr;
+}
+
+// Watches the game the bot plays and writes down its battles.
+class Recorder {
+  public:
+    Recorder(engine::Runtime& runtime, CareerRecord& career) : runtime_(runtime), career_(career) {
+        kills_ = Enemy::onDead.Subscribe([this](engine::Vec2) { ++battle_.kills; });
+        catches_ = Hook::onThrowEnding.Subscribe([this] {
+            if (Hook* hook = FindHook(runtime_.scene()))
+                battle_.heroes += static_cast<int>(hook->hookedHero.size());
+        });
+    }
+
+    // Looks at the frame that has just run, `frameTime` long.
+    void AfterFrame(double frameTime) {
+        career_.playTime += frameTime;
+        engine::Scene& scene = runtime_.scene();
+        if (WaveManager* waves = WaveManager::instance.get())
+            career_.arenas = static_cast<int>(waves->waves.size());
+
+        const bool ended = Shown(scene, "GameWinPanel") || Shown(scene, "GameLosePanel");
+        if (!inBattle_ && Shown(scene, "GamePanel") && !ended) Begin();
+        if (inBattle_) {
+            battle_.seconds += frameTime;
+            if (ended) End(Shown(scene, "GameWinPanel"));
+        }
+        WatchGold();
+        if (ended) {
+            onResult_ += frameTime;
+            if (onResult_ >= kRestartAfterSeconds) {
+                onResult_ = 0;
+                engine::Pointer::Set(false, {});
+                runtime_.OpenScene("GAME");
+            }
+        } else {
+            onResult_ = 0;
+        }
+    }
+
+    int arenaReached() const { return engine::SaveStore::Current().GetInt("WaveIndex", 0); }
+
+  private:
+    void Begin() {
+        inBattle_ = true;
+        battle_ = {};
+        battle_.arena = arenaReached();
+        battle_.goldInvested = invested_;
+        const engine::SaveStore& store = engine::SaveStore::Current();
+        battle_.towerHealth = LabelNumber(runtime_.scene(), "TowerHealthText");
+        battle_.hookLength = store.GetInt("Length", 30);
+    }
+
+    void End(bool won) {
+        inBattle_ = false;
+        battle_.won = won;
+        battle_.playTime = career_.playTime;
+        career_.battles.push_back(battle_);
+    }
+
+    // Gold that goes out is invested in lasting upgrades; gold that comes in between a battle's
+    // end and the next Play is that battle's pay.
+    void WatchGold() {
+        DataManager* wallet = DataManager::instance.get();
+        if (!wallet) return;
+        const int gold = wallet->gold;
+        if (gold < gold_) invested_ += gold_ - gold;
+        if (gold > gold_ && !inBattle_ && !career_.battles.empty())
+            career_.battles.back().goldEarned += gold - gold_;
+        gold_ = gold;
+    }
+
+    engine::Runtime& runtime_;
+    CareerRecord& career_;
+    engine::Subscription kills_;
+    engine::Subscription catches_;
+    BattleRecord battle_;
+    bool inBattle_ = false;
+    double onResult_ = 0;
+    int gold_ = 0;
+    int invested_ = 0;
+};
+
+}  // namespace
+
+CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
+    CareerRecord career;
+    career.seed = seed;
+    engine::Random::Seed(seed);
+    engine::SaveStore store;  // in memory: the career keeps nothing after it
+    engine::SaveStore::SetCurrent(&store);
+    {
+        engine::HeadlessBackend backend(limits.frameTime);
+        engine::Runtime runtime;
+        RegisterScenes(runtime);
+        runtime.OpenScene("GAME");
+        AutoPlayer bot(seed);
+        Recorder recorder(runtime, career);
+        bool first = true;
+        while (career.playTime < limits.playSeconds) {
+            if (limits.battles >= 0 && static_cast<int>(career.battles.size()) >= limits.battles)
+                break;
+            if (!first && career.arenas > 0 && recorder.arenaReached() >= career.arenas) break;
+            first = false;
+            bot.Act(runtime.scene());
+            engine::RunFrame(backend, runtime);
+            recorder.AfterFrame(limits.frameTime);
+        }
+        engine::Pointer::Set(false, {});
+    }
+    engine::SaveStore::SetCurrent(nullptr);
+    return career;
+}
+
+std::string Serialize(const CareerRecord& career) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "career " << career.seed << ' ' << career.arenas << ' ' << career.playTime << '\n';
+    for (const BattleRecord& b : career.battles)
+        out << "battle " << b.arena << ' ' << b.won << ' ' << b.seconds << ' ' << b.heroes << ' '
+            << b.kills << ' ' << b.goldEarned << ' ' << b.playTime << ' ' << b.goldInvested << ' '
+            << b.towerHealth << ' ' << b.hookLength << '\n';
+    return out.str();
+}
+
+bool Deserialize(const std::string& text, CareerRecord& career) {
+    std::istringstream in(text);
+    std::string kind;
+    if (!(in >> kind) || kind != "career") return false;
+    if (!(in >> career.seed >> career.arenas >> career.playTime)) return false;
+    career.battles.clear();
+    while (in >> kind) {
+        if (kind != "battle") return false;
+        BattleRecord b;
+        if (!(in >> b.arena >> b.won >> b.seconds >> b.heroes >> b.kills >> b.goldEarned >>
+              b.playTime >> b.goldInvested >> b.towerHealth >> b.hookLength))
+            return false;
+        career.battles.push_back(b);
+    }
+    return true;
+}
