@@ -65,31 +65,14 @@ constexpr float kTopBand = -25;
 // Where the finger goes down to steer: the middle of the screen, clear of every control.
 constexpr Vec2 kSteerPoint{540, 960};
 
-GameObject* Named(Scene& scene, std::string_view name) {
-    for (const auto& object : scene.objects())
-        if (object->name() == name) return object.get();
-    return nullptr;
-}
-
-bool Shown(Scene& scene, std::string_view name) {
-    GameObject* object = Named(scene, name);
-    return object && object->activeInHierarchy();
-}
-
 // The first whole number a label shows ("30m +10 m" reads 30); -1 when it shows none.
-int LabelNumber(Scene& scene, std::string_view name) {
-    GameObject* object = Named(scene, name);
-    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
-    if (!label) return -1;
-    const std::string& text = label->text();
+int Number(const std::string& text) {
     const auto digit =
         std::find_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digit == text.end()) return -1;
     int value = 0;
-    const char* begin = text.data() + (digit - text.begin());
-    const bool negative = digit != text.begin() && *(digit - 1) == '-';
-    std::from_chars(begin, text.data() + text.size(), value);
-    return negative ? -value : value;
+    std::from_chars(text.data() + (digit - text.begin()), text.data() + text.size(), value);
+    return digit != text.begin() && *(digit - 1) == '-' ? -value : value;
 }
 
 bool TakesPresses(GameObject& object) {
@@ -101,33 +84,60 @@ bool TakesPresses(GameObject& object) {
     return false;
 }
 
-// The swimming tokens, where the player sees them.
-std::vector<autoplay::Token> SwimmingTokens(Scene& scene) {
-    std::vector<autoplay::Token> tokens;
+}  // namespace
+
+void Sight::Look(Scene& scene) {
+    // The scene is rebuilt after every battle: the objects seen in the last one are all gone.
+    if (scene_ == &scene && anchor_) return;
+    scene_ = &scene;
+    anchor_ = scene.objects().empty() ? nullptr : scene.objects().front().get();
+    named_.clear();
+    tokens_.clear();
     for (const auto& object : scene.objects()) {
-        if (!object->CompareTag("HookedHero") || !object->activeInHierarchy()) continue;
-        const HookedHero* token = object->GetComponent<HookedHero>();
-        if (!token || !token->coll || !token->coll->enabled()) continue;  // on the hook
-        const engine::Vec3 position = object->transform().position();
+        named_.try_emplace(object->name(), object.get());
+        if (HookedHero* token = object->GetComponent<HookedHero>()) tokens_.emplace_back(token);
+    }
+}
+
+GameObject* Sight::Named(const std::string& name) const {
+    auto found = named_.find(name);
+    return found == named_.end() ? nullptr : found->second.get();
+}
+
+bool Sight::Shown(const std::string& name) const {
+    GameObject* object = Named(name);
+    return object && object->activeInHierarchy();
+}
+
+int Sight::Label(const std::string& name) const {
+    GameObject* object = Named(name);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    return label ? Number(label->text()) : -1;
+}
+
+std::vector<autoplay::Token> Sight::SwimmingTokens() const {
+    std::vector<autoplay::Token> tokens;
+    for (const engine::Ref<HookedHero>& token : tokens_) {
+        if (!token || !token->gameObject().activeInHierarchy()) continue;
+        if (!token->coll || !token->coll->enabled()) continue;  // on the hook
+        const engine::Vec3 position = token->gameObject().transform().position();
         tokens.push_back({{position.x, position.y}, token->Type().price});
     }
     return tokens;
 }
 
-}  // namespace
-
 AutoPlayer::AutoPlayer(std::uint64_t seed) : random_(seed) {}
 
-std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) {
-    GameObject* object = Named(scene, name);
+std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) const {
+    GameObject* object = sight_.Named(name);
     if (!object || !object->activeInHierarchy()) return std::nullopt;
     auto* button = object->GetComponent<engine::Button>();
     auto* rect = object->GetComponent<engine::RectTransform>();
     if (!button || !rect || !button->isActiveAndEnabled() || !button->interactable() ||
         !TakesPresses(*object))
         return std::nullopt;
-    engine::UiSystem& ui = scene.Service<engine::UiSystem>();
-    ui.Refresh();
+    // Aimed where the last frame showed it, as a player aims.
+    const engine::UiSystem& ui = scene.Service<engine::UiSystem>();
     const Vec2 centre = rect->ScreenRect().Center();
     // Covered by a panel or a notice, it cannot be pressed.
     if (ui.ControlAt(centre) != button) return std::nullopt;
@@ -135,6 +145,7 @@ std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) 
 }
 
 void AutoPlayer::Act(Scene& scene) {
+    sight_.Look(scene);
     if (releaseNext_) {
         releaseNext_ = false;
         Press(false, pointer_);
@@ -145,21 +156,21 @@ void AutoPlayer::Act(Scene& scene) {
         --waitFrames_;
         return;
     }
-    if (Shown(scene, "MenuPanel")) {
+    if (sight_.Shown("MenuPanel")) {
         ActInMenu(scene);
-    } else if (Shown(scene, "GamePanel")) {
+    } else if (sight_.Shown("GamePanel")) {
         refused_.clear();
         ActInBattle(scene);
     }
 }
 
 void AutoPlayer::ActInMenu(Scene& scene) {
-    const int gold = LabelNumber(scene, "GoldText0");
+    const int gold = sight_.Label("GoldText0");
     if (!lastOffer_.empty() && gold == goldBeforeOffer_) refused_.push_back(lastOffer_);
     lastOffer_.clear();
 
     std::vector<autoplay::Offer> offers;
-    const int towerPrice = LabelNumber(scene, "UpgradePriceText");
+    const int towerPrice = sight_.Label("UpgradePriceText");
     if (towerPrice >= 0 &&
         std::find(refused_.begin(), refused_.end(), "TowerMenuUpgradeButton") == refused_.end())
         offers.push_back({"TowerMenuUpgradeButton", towerPrice});
@@ -174,24 +185,24 @@ void AutoPlayer::ActInMenu(Scene& scene) {
 }
 
 void AutoPlayer::ActInBattle(Scene& scene) {
-    if (!Shown(scene, "StartThrowButton")) return;
+    if (!sight_.Shown("StartThrowButton")) return;
     autoplay::BattleView view;
-    view.tokens = LabelNumber(scene, "TokenText");
-    view.throwPrice = LabelNumber(scene, "ThrowPriceText");
-    view.capacityPrice = LabelNumber(scene, "StrengthCostText");
-    view.lengthPrice = LabelNumber(scene, "LengthCostText");
-    const int length = LabelNumber(scene, "LengthValueText");
+    view.tokens = sight_.Label("TokenText");
+    view.throwPrice = sight_.Label("ThrowPriceText");
+    view.capacityPrice = sight_.Label("StrengthCostText");
+    view.lengthPrice = sight_.Label("LengthCostText");
+    const int length = sight_.Label("LengthValueText");
     const float reach = -static_cast<float>(length + 20);
     for (const auto& object : scene.objects()) {
         if (!object->activeInHierarchy()) continue;
         if (object->CompareTag("Hero")) ++view.heroes;
         if (object->CompareTag("Enemy")) ++view.enemies;
     }
-    for (const autoplay::Token& token : SwimmingTokens(scene))
+    for (const autoplay::Token& token : sight_.SwimmingTokens())
         view.deeperTokens = view.deeperTokens || token.position.y < reach;
     // A button it cannot see (the hook panel hidden) is no offer.
-    if (!TapPoint(scene, "BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
-    if (!TapPoint(scene, "BuyLengthButton")) view.lengthPrice = view.tokens + 1;
+    if (!sight_.Shown("BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
+    if (!sight_.Shown("BuyLengthButton")) view.lengthPrice = view.tokens + 1;
 
     switch (autoplay::ChooseBattleMove(view)) {
         case autoplay::BattleMove::BuyCapacity:
@@ -223,10 +234,10 @@ bool AutoPlayer::Steer(Scene& scene) {
         }
         return cameraY < -1;  // the dive: nothing to press until the hook rises
     }
-    GameObject* hook = Named(scene, "Hook");
+    GameObject* hook = sight_.Named("Hook");
     if (!hook) return false;
     const engine::Vec3 at = hook->transform().position();
-    const std::vector<autoplay::Token> tokens = SwimmingTokens(scene);
+    const std::vector<autoplay::Token> tokens = sight_.SwimmingTokens();
     Vec2 target = steering_ ? pointer_ : kSteerPoint;
     if (const auto chosen = autoplay::ChooseToken(tokens, {at.x, at.y}, kTopBand)) {
         const engine::Vec3 screen =

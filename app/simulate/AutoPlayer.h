@@ -5,9 +5,13 @@
 #include <random>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class HookedHero;
 
 namespace engine {
 class GameObject;
@@ -58,6 +62,24 @@ std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers);
 
 }  // namespace autoplay
 
+// What the bot sees of a scene: its objects by name, its labels, the tokens in the water.
+class Sight {
+  public:
+    // Takes in the scene about to be played; a new scene is looked over once.
+    void Look(engine::Scene& scene);
+    engine::GameObject* Named(const std::string& name) const;
+    bool Shown(const std::string& name) const;  // active in the hierarchy
+    // The first whole number the label `name` shows, -1 when none.
+    int Label(const std::string& name) const;
+    std::vector<autoplay::Token> SwimmingTokens() const;
+
+  private:
+    engine::Scene* scene_ = nullptr;
+    engine::Ref<engine::GameObject> anchor_;  // expires with the scene it was taken from
+    std::unordered_map<std::string, engine::Ref<engine::GameObject>> named_;
+    std::vector<engine::Ref<HookedHero>> tokens_;
+};
+
 // Plays the GAME scene as a player does, only through the primary pointer: it taps the controls
 // it can see at their place on screen and drags the hook. Each Act looks at the scene and sets the
 // pointer for the frame about to run; a tap takes two frames (press, release), and every decision
@@ -69,7 +91,7 @@ class AutoPlayer {
     void Act(engine::Scene& scene);
 
     // The reference point of the button `name` when a tap would press it now.
-    static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const std::string& name);
+    std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const std::string& name) const;
 
   private:
     void ActInMenu(engine::Scene& scene);
@@ -82,6 +104,7 @@ class AutoPlayer {
     // Waits a reaction time before the next decision.
     void Pause();
 
+    Sight sight_;
     std::mt19937_64 random_;
     int waitFrames_ = 0;
     bool releaseNext_ = false;
