@@ -1,5 +1,6 @@
 #include "Scripts/Managers/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
@@ -12,6 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -19,10 +22,38 @@
 namespace {
 
 constexpr float kToggleSeconds = 0.2f;
+constexpr float kPopUpSeconds = 0.5f;
+constexpr float kCountUpSeconds = 1;
+constexpr float kCountUpStagger = 0.5f;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
+
+// Counts `label` up from 0 to `end` after `delay` seconds, the label empty until then.
+void CountUp(const engine::Ref<engine::Text>& label, const std::string& prefix, int end,
+             float delay, float duration) {
+    if (!label) return;
+    label->setText("");
+    engine::Text* text = label.get();
+    engine::TweenValue<int>(
+        text->gameObject(), [] { return 0; },
+        [text, prefix](int value) { text->setText(prefix + std::to_string(value)); }, end, duration)
+        .SetDelay(delay);
+}
+
+void ShowNumber(const engine::Ref<engine::Text>& label, int value) {
+    if (label) label->setText(std::to_string(value));
+}
+
+void PayGold(int amount) {
+    if (DataManager* wallet = DataManager::instance.get())
+        wallet->AddGold(amount);
+    else
+        engine::Log::Error("There is no wallet to pay " + std::to_string(amount) + " gold into");
+}
+
+const std::string kKillsPrefix = "Number of enemies killed: ";
 
 }  // namespace
 
@@ -160,4 +191,61 @@ void UIManager::ShowArenaToPlay() {
         menuArenaText->setText("ARENA " + std::to_string(arena + 1) + " / " +
                                std::to_string(spawner->waves.size()) + "  " + wave.waveName);
     if (menuHintText) menuHintText->setText(everyArenaWon ? everyArenaWonHint : playHint);
+}
+
+int UIManager::ArenaWinReward(int waveIndex) const {
+    if (!gameManager || gameManager->arenaWinReward.empty()) return 0;
+    const auto& rewards = gameManager->arenaWinReward;
+    return rewards[static_cast<std::size_t>(
+        std::clamp(waveIndex, 0, static_cast<int>(rewards.size()) - 1))];
+}
+
+void UIManager::PopUp(engine::GameObject& panel) {
+    panel.transform().setLocalScale({0, 0, 0});
+    engine::ScaleTo(panel.transform(), {1, 1, 1}, kPopUpSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void UIManager::GameWinPanel() {
+    if (resultPaid_) return;
+    resultPaid_ = true;
+    GameUIStageChanged(UIGameStage::GameWin);
+    onNewArena.Raise();
+    if (gameWinPanel) PopUp(*gameWinPanel);
+    const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
+    ShowNumber(winArenaText, waveIndex);
+    const int reward = ArenaWinReward(waveIndex);
+    const int bonus = engine::SaturatingMultiply(kBonusPerKill, GameManager::enemyCount);
+    CountUp(winEnemyCountText, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
+    CountUp(winBonusGoldText, "", bonus, kCountUpStagger, kCountUpSeconds);
+    CountUp(winGoldText, "", reward, 2 * kCountUpStagger, kCountUpSeconds);
+    PayGold(engine::SaturatingAdd(reward, bonus));
+}
+
+void UIManager::GameLosePanel() {
+    if (resultPaid_) return;
+    resultPaid_ = true;
+    GameUIStageChanged(UIGameStage::GameLose);
+    if (gameLosePanel) PopUp(*gameLosePanel);
+    const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
+    ShowNumber(loseArenaText, engine::SaturatingSubtract(waveIndex, 1));
+    const int bonus = engine::SaturatingMultiply(kBonusPerKill, GameManager::enemyCount);
+    CountUp(loseEnemyCountText, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
+    CountUp(loseBonusGoldText, "", bonus, kCountUpStagger, kCountUpSeconds);
+    CountUp(loseGoldText, "", 0, 2 * kCountUpStagger, kCountUpStagger);
+    PayGold(bonus);
+}
+
+void UIManager::GameWinButton() {
+    Reload();
+}
+
+void UIManager::GameLoseButton() {
+    GameUIStageChanged(UIGameStage::Menu);
+    Reload();
+}
+
+void UIManager::Reload() {
+    if (towerController) towerController->ResetTower();
+    if (gameManager) gameManager->PowerUpReset();
+    engine::Runtime::Current().LoadScene(0);
 }

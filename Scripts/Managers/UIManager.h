@@ -8,6 +8,7 @@
 #include "engine/core/Signal.h"
 
 class GameManager;
+class TowerController;
 namespace engine {
 class AudioSource;
 class GameObject;
@@ -28,6 +29,12 @@ class UIManager : public engine::Component {
     engine::Ref<engine::GameObject> menuBar;
     engine::Ref<engine::GameObject> throwStartingButton;
     engine::Ref<engine::GameObject> upgradeHookPanel;
+    engine::Ref<TowerController> towerController;
+    // The result panels' labels: the arena, the enemies killed, their bonus and the gold won.
+    engine::Ref<engine::Text> winArenaText, winGoldText, winBonusGoldText, winEnemyCountText;
+    engine::Ref<engine::Text> loseArenaText, loseGoldText, loseBonusGoldText, loseEnemyCountText;
+    // Raised by every win, before the win panel pays.
+    static inline engine::Signal<> onNewArena;
     engine::Ref<engine::AudioSource> mainTheme;
     engine::Ref<engine::AudioSource> battleTheme;
     // The menu's line about the arena Play opens, and the one under it that says what to do.
@@ -47,8 +54,16 @@ class UIManager : public engine::Component {
     void TogglePanel(engine::GameObject& panel);
     void StartingThrow();
     void EndingThrow();
-    void GameLosePanel() { GameUIStageChanged(UIGameStage::GameLose); }
-    void GameWinPanel() { GameUIStageChanged(UIGameStage::GameWin); }
+    // The result panels pop up, count up the kills, their bonus and the arena's reward, and pay
+    // the gold at once. Only the first result of a battle pays.
+    void GameWinPanel();
+    void GameLosePanel();
+    // The panels' continue buttons: reset the tower and the power-up bar and reload the game from
+    // its first scene, which opens on the menu.
+    void GameWinButton();
+    void GameLoseButton();
+
+    static constexpr int kBonusPerKill = 5;
 
     // The ground set of an arena: five looks shared out over the first thirteen arenas.
     static int ArenaGroundSet(int waveIndex);
@@ -59,6 +74,12 @@ class UIManager : public engine::Component {
 
   private:
     void ShowArenaToPlay();
+    // The arena's gold for a win at saved index `waveIndex`; the last arena's past the table.
+    int ArenaWinReward(int waveIndex) const;
+    void PopUp(engine::GameObject& panel);
+    void Reload();
+
+    bool resultPaid_ = false;
 
     engine::Subscription throwStarting_, throwEnding_, gameLose_, gameWin_;
 };

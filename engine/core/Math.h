@@ -43,6 +43,13 @@ inline constexpr int SaturatingSubtract(int a, int b) {
     return difference;
 }
 
+// a * b, held at the int range instead of overflowing.
+inline constexpr int SaturatingMultiply(int a, int b) {
+    int product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;
+    return product;
+}
+
 inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }

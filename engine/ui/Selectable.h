@@ -35,6 +35,8 @@ class Selectable : public Component {
     // Pointer steps from the UiSystem while this control holds the press, in reference pixels.
     virtual void OnPointerDown(Vec2 /*point*/) {}
     virtual void OnPointerDrag(Vec2 /*point*/) {}
+    // The pointer let go of the press this control held (wherever it is now).
+    virtual void OnPointerUp(Vec2 /*point*/) {}
 
   private:
     friend class UiSystem;

@@ -104,6 +104,7 @@ void UiSystem::OnPhase(FramePhase phase) {
         pressed_.Reset();
         if (control) {
             control->SetPressed(false);
+            control->OnPointerUp(point);
             auto* button = dynamic_cast<Button*>(control);
             if (button && ControlAt(point) == control) button->Press();
         }

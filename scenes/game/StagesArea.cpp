@@ -25,6 +25,8 @@
 #include "scenes/UnitTemplates.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/MenuPages.h"
+#include "scenes/game/ResultPanels.h"
 
 using namespace engine;
 using namespace game_look;
@@ -35,9 +37,6 @@ namespace {
 // The ground sets in the order of the director's list. Made after the shared ground, in its
 // drawing order, each is drawn over it and under the towers.
 constexpr std::array<const char*, 5> kGroundSets{"shore", "dunes", "frost", "ember", "marsh"};
-constexpr Color kDim = Color::Hex(0x0a1a3f, 0.72f);
-constexpr Color kWin = Color::Hex(0xffd23f);
-constexpr Color kLose = Color::Hex(0xff5a4f);
 
 // The battle-only controls the HUD and the battle lane put on the canvas.
 constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
@@ -50,6 +49,8 @@ constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
                                                      "TowerUpgradeButton",
                                                      "PowerUpSlider"};
 
+}  // namespace
+
 GameObject* FindNamed(Scene& scene, std::string_view name) {
     for (const auto& object : scene.objects())
         if (object->name() == name) return object.get();
@@ -57,22 +58,22 @@ GameObject* FindNamed(Scene& scene, std::string_view name) {
     return nullptr;
 }
 
-// Moves a control built on the canvas into `screen`, which fills the canvas, so it keeps its
-// place and shows only with that screen.
 GameObject* MoveInto(Scene& scene, GameObject& screen, std::string_view name) {
     GameObject* control = FindNamed(scene, name);
     if (control) control->transform().SetParent(&screen.transform(), false);
     return control;
 }
 
-Button& AddButton(Scene& scene, const std::string& name, GameObject& parent, const Place& place,
-                  const std::string& caption, float fontSize) {
+Button& CaptionButton(Scene& scene, const std::string& name, GameObject& parent, const Place& place,
+                      const std::string& caption, float fontSize) {
     Button& button = ui_kit::AddButton(scene, name, parent, place, ui_kit::Art("button"));
     ui_kit::Label(scene, name + "Caption", button.gameObject(),
                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {place.size.x - 20, place.size.y - 20}},
                   caption, {fontSize, kOutline});
     return button;
 }
+
+namespace {
 
 std::vector<Ref<GameObject>> BuildGroundSets(Scene& scene) {
     std::vector<Ref<GameObject>> sets;
@@ -125,59 +126,6 @@ void BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& setting
             spawner.creatEnemyPosition.emplace_back(object->transform());
 }
 
-// The menu: what Play opens and what to do, the Play button, the tower upgrade; the page bar.
-void BuildMenu(Scene& scene, GameObject& menu, GameObject& menuBar, UIManager& ui) {
-    ui_kit::Label(scene, "MenuTitle", menu, {{0.5f, 1}, {0.5f, 1}, {0, -170}, {1000, 150}},
-                  "DEEPCAST", {132, kGold});
-
-    GameObject& card =
-        ui_kit::Node(scene, "MenuCard", menu, {{0.5f, 0}, {0.5f, 0}, {0, 250}, {1000, 700}});
-    ui_kit::AddImage(card, ui_kit::Art("panel"));
-    ui.menuArenaText = ui_kit::Label(scene, "MenuArenaText", card,
-                                     {{0.5f, 1}, {0.5f, 1}, {0, -30}, {960, 80}}, "", {54, kGold});
-    ui.menuHintText =
-        ui_kit::Label(scene, "MenuHintText", card, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 130}},
-                      "", {32, kLabel});
-    Button& play = AddButton(scene, "PlayButton", card,
-                             {{0.5f, 1}, {0.5f, 1}, {0, -280}, {560, 200}}, "PLAY", 96);
-    play.AddListener([ref = Ref<UIManager>(ui)] {
-        if (ref) ref->PlayButton();
-    });
-
-    // The tower upgrade the battle lane built, now under a caption of its own in the card.
-    ui_kit::Label(scene, "TowerMenuUpgradeCaption", card,
-                  {{0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 56}}, "UPGRADE TOWER", {38, kLabel});
-    if (GameObject* upgrade = MoveInto(scene, card, "TowerMenuUpgradeButton")) {
-        auto* rect = upgrade->GetComponent<RectTransform>();
-        rect->anchorMin = rect->anchorMax = {0.5f, 0};
-        rect->pivot = {0.5f, 0};
-        rect->anchoredPosition = {0, 30};
-    }
-
-    // The page bar: the battle page is the only one the menu has so far.
-    ui_kit::AddImage(menuBar, ui_kit::Art("panel"));
-    GameObject& tab =
-        ui_kit::Node(scene, "BattlePageTab", menuBar, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {360, 130}});
-    ui_kit::AddImage(tab, ui_kit::Art("button"));
-    ui_kit::Label(scene, "BattlePageLabel", tab, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {340, 110}},
-                  "BATTLE", {52, kOutline});
-}
-
-// A result panel: it dims the whole screen and says how the battle ended.
-GameObject& BuildResultPanel(Scene& scene, GameObject& canvas, const std::string& name,
-                             const std::string& title, const std::string& line, Color colour) {
-    GameObject& panel = ui_kit::Fill(scene, name, canvas);
-    ui_kit::AddImage(panel, nullptr, kDim, true);
-    GameObject& card = ui_kit::Node(scene, name + "Card", panel,
-                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {920, 520}});
-    ui_kit::AddImage(card, ui_kit::Art("panel"));
-    ui_kit::Label(scene, name + "Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -60}, {880, 170}}, title,
-                  {140, colour});
-    ui_kit::Label(scene, name + "Line", card, {{0.5f, 0}, {0.5f, 0}, {0, 90}, {880, 140}}, line,
-                  {50, kLabel});
-    return panel;
-}
-
 AudioSource& Theme(GameObject& music, ClipPtr clip) {
     auto& source = music.AddComponent<AudioSource>();
     source.clip = std::move(clip);
@@ -208,17 +156,14 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
 
     // Hides the hook upgrades until the next throw ends, for a clear view of the lane.
     if (GameObject* upgrades = managers.screens.upgradeHookPanel.get()) {
-        Button& hide = AddButton(scene, "StartWaveButton", *upgrades,
-                                 {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE", 52);
+        Button& hide = CaptionButton(scene, "StartWaveButton", *upgrades,
+                                     {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE", 52);
         hide.AddListener([ref = Ref<UIManager>(managers.screens)] {
             if (ref) ref->StartWave();
         });
     }
 
-    GameObject& win = BuildResultPanel(scene, canvas, "GameWinPanel", "VICTORY!",
-                                       "The enemy tower has fallen.", kWin);
-    GameObject& lose =
-        BuildResultPanel(scene, canvas, "GameLosePanel", "DEFEAT", "Your tower has fallen.", kLose);
+    BuildResultPanels(scene, canvas, managers, lane);
 
     const MusicSettings music = MusicSettings::Load(Sprites::PathOf("music.json"));
     GameObject& musicObject = scene.CreateObject("Music");
@@ -227,18 +172,16 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
     AudioSource& battleTheme = Theme(musicObject, music.battleTheme);
 
     // The scene opens on the menu, as the screen manager shows it from its first frame.
-    for (GameObject* screen : {&game, &win, &lose}) screen->SetActive(false);
+    game.SetActive(false);
 
     UIManager& ui = managers.screens;
     ui.gameManager = lane.director;
     ui.menuPanel = menu;
     ui.gamePanel = game;
-    ui.gameWinPanel = win;
-    ui.gameLosePanel = lose;
     ui.menuBar = menuBar;
     ui.mainTheme = mainTheme;
     ui.battleTheme = battleTheme;
     ui.playHint = settings.playHint;
     ui.everyArenaWonHint = settings.everyArenaWonHint;
-    BuildMenu(scene, menu, menuBar, ui);
+    BuildMenuStrip(scene, menu, menuBar, managers);
 }

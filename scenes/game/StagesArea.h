@@ -1,9 +1,16 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 struct BattleLane;
+namespace ui_kit {
+struct Place;
+}
 struct BattleSettings;
 struct GameManagers;
 namespace engine {
+class Button;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -15,3 +22,14 @@ class Scene;
 void BuildStagesAndWaves(engine::Scene& scene, engine::GameObject& canvas,
                          const GameManagers& managers, const BattleLane& lane,
                          const BattleSettings& battle);
+
+// The object of the scene called `name`, or null with an error line.
+engine::GameObject* FindNamed(engine::Scene& scene, std::string_view name);
+// Moves a control built on the canvas into `screen`, which fills the canvas, so it keeps its
+// place and shows only with that screen.
+engine::GameObject* MoveInto(engine::Scene& scene, engine::GameObject& screen,
+                             std::string_view name);
+// A warm button with a dark caption across it.
+engine::Button& CaptionButton(engine::Scene& scene, const std::string& name,
+                              engine::GameObject& parent, const ui_kit::Place& place,
+                              const std::string& caption, float fontSize);

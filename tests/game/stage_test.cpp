@@ -134,9 +134,9 @@ TEST_F(StageTest, EachStageSwitchesItsScreensAndLeavesTheBarWhereTheTableSaysNot
     ui->GameUIStageChanged(UIGameStage::Game);
     EnemyTowerController::onGameWin.Raise();
     EXPECT_EQ(Screens(), "W");
-    ui->GameUIStageChanged(UIGameStage::Game);
+    // The battle's first result stands: a fall after it changes nothing.
     TowerController::onGameLose.Raise();
-    EXPECT_EQ(Screens(), "L");
+    EXPECT_EQ(Screens(), "W");
 }
 
 TEST_F(StageTest, ThrowControlsHideForAThrowAndShowAfterItWhateverTheStage) {

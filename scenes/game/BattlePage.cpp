@@ -1,0 +1,45 @@
+#include "Scripts/Managers/UIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "scenes/game/GameAreas.h"
+#include "scenes/game/GameLook.h"
+#include "scenes/game/MenuPages.h"
+#include "scenes/game/StagesArea.h"
+
+using namespace engine;
+using namespace game_look;
+
+// The battle page: what Play opens and what to do, the Play button, the tower upgrade.
+void BuildBattlePage(Scene& scene, GameObject& page, const GameManagers& managers) {
+    UIManager& ui = managers.screens;
+    ui_kit::Label(scene, "MenuTitle", page, {{0.5f, 1}, {0.5f, 1}, {0, -40}, {1000, 150}},
+                  "DEEPCAST", {132, kGold});
+
+    GameObject& card =
+        ui_kit::Node(scene, "MenuCard", page, {{0.5f, 0}, {0.5f, 0}, {0, 54}, {1000, 700}});
+    ui_kit::AddImage(card, ui_kit::Art("panel"));
+    ui.menuArenaText = ui_kit::Label(scene, "MenuArenaText", card,
+                                     {{0.5f, 1}, {0.5f, 1}, {0, -30}, {960, 80}}, "", {54, kGold});
+    ui.menuHintText =
+        ui_kit::Label(scene, "MenuHintText", card, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 130}},
+                      "", {32, kLabel});
+    Button& play = CaptionButton(scene, "PlayButton", card,
+                                 {{0.5f, 1}, {0.5f, 1}, {0, -280}, {560, 200}}, "PLAY", 96);
+    play.AddListener([ref = Ref<UIManager>(ui)] {
+        if (ref) ref->PlayButton();
+    });
+
+    // The tower upgrade the battle lane built, now under a caption of its own in the card.
+    ui_kit::Label(scene, "TowerMenuUpgradeCaption", card,
+                  {{0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 56}}, "UPGRADE TOWER", {38, kLabel});
+    if (GameObject* upgrade = MoveInto(scene, card, "TowerMenuUpgradeButton")) {
+        auto* rect = upgrade->GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0};
+        rect->pivot = {0.5f, 0};
+        rect->anchoredPosition = {0, 30};
+    }
+}

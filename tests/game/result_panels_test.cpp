@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "Scripts/Data/DataManager.h"
+#include "Scripts/Managers/GameManager.h"
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Managers/UIManager.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Selectable.h"
+#include "scenes/Scenes.h"
+
+using namespace engine;
+using game_test::FindObject;
+using game_test::GameTest;
+
+namespace {
+
+constexpr float kDt = 0.05f;
+// The shipped rewards, content/battle.json.
+const std::vector<int> kRewards{100, 150, 200, 260, 330, 410, 500, 600, 720, 850, 1000, 1200, 1500};
+
+// The GAME scene as the program builds it, in a battle that is about to end.
+struct ResultPanelsTest : GameTest {
+    int newArenas = 0;
+    Subscription newArena = UIManager::onNewArena.Subscribe([this] { ++newArenas; });
+
+    ResultPanelsTest() {
+        Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+        RegisterScenes(runtime);
+    }
+    Scene& current() { return runtime.scene(); }
+    template <typename T>
+    T& Find(const std::string& name) {
+        GameObject* object = FindObject(current(), name);
+        EXPECT_TRUE(object && object->GetComponent<T>()) << name;
+        return *object->GetComponent<T>();
+    }
+    std::string TextOf(const std::string& name) { return Find<Text>(name).text(); }
+    bool Active(const std::string& name) {
+        GameObject* object = FindObject(current(), name);
+        return object && object->activeInHierarchy();
+    }
+    // Opens the game on arena `waveIndex` and plays until `kills` enemies have died.
+    void StartBattle(int waveIndex, int kills) {
+        store.SetInt("WaveIndex", waveIndex);
+        ASSERT_TRUE(runtime.OpenScene("GAME"));
+        runtime.Step(kDt);
+        Find<Button>("PlayButton").Press();
+        runtime.Step(kDt);
+        GameManager::enemyCount = kills;
+    }
+    int Gold() { return DataManager::instance->gold; }
+    void WinOrLose(bool win) {
+        if (win)
+            Find<EnemyTowerController>("EnemyTower").TakeDamage(1'000'000);
+        else
+            Find<TowerController>("Tower").TakeDamage(1'000'000);
+    }
+};
+
+TEST_F(ResultPanelsTest, PanelsCountUpWhatTheyPaidAtOnce) {
+    struct Case {
+        bool win;
+        int waveIndex, kills;
+        std::string arena;
+        int bonus, reward;
+    };
+    const std::vector<Case> cases{
+        {false, 0, 7, "-1", 35, 0},
+        {true, 2, 10, "2", 50, kRewards[2]},
+        {true, 0, 0, "0", 0, kRewards[0]},
+        // Past the last arena the last one is replayed, and pays its reward.
+        {true, 13, 3, "13", 15, kRewards.back()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.waveIndex) + (c.win ? " win" : " loss"));
+        StartBattle(c.waveIndex, c.kills);
+        const int goldBefore = Gold();
+        newArenas = 0;
+        WinOrLose(c.win);
+        const std::string stem = c.win ? "Win" : "Lose";
+        EXPECT_TRUE(Active("Game" + stem + "Panel"));
+        EXPECT_FALSE(Active("GamePanel"));
+        EXPECT_EQ(Gold(), goldBefore + c.bonus + c.reward);
+        EXPECT_EQ(store.GetInt("Gold"), Gold());
+        EXPECT_EQ(newArenas, c.win ? 1 : 0);
+        EXPECT_EQ(store.GetInt("WaveIndex"), c.waveIndex + (c.win ? 1 : 0));
+        EXPECT_EQ(TextOf(stem + "ArenaText"), c.arena);
+
+        Run(0.4f, kDt);  // the bonus and the gold wait for their turn
+        EXPECT_EQ(TextOf(stem + "BonusGoldText"), "");
+        EXPECT_EQ(TextOf(stem + "GoldText"), "");
+        Run(0.2f, kDt);
+        EXPECT_NE(TextOf(stem + "BonusGoldText"), "");
+        EXPECT_EQ(TextOf(stem + "GoldText"), "");
+        Run(1.6f, kDt);
+        EXPECT_EQ(TextOf(stem + "EnemyCountText"),
+                  "Number of enemies killed: " + std::to_string(c.kills));
+        EXPECT_EQ(TextOf(stem + "BonusGoldText"), std::to_string(c.bonus));
+        EXPECT_EQ(TextOf(stem + "GoldText"), std::to_string(c.reward));
+        EXPECT_EQ(Gold(), goldBefore + c.bonus + c.reward);
+    }
+}
+
+TEST_F(ResultPanelsTest, OnlyTheFirstResultOfABattlePays) {
+    StartBattle(1, 4);
+    const int goldBefore = Gold();
+    WinOrLose(true);
+    // A stray hit on the player's tower after the win, and the win signal again.
+    WinOrLose(false);
+    EnemyTowerController::onGameWin.Raise();
+    Run(2.5f, kDt);
+    EXPECT_TRUE(Active("GameWinPanel"));
+    EXPECT_FALSE(Active("GameLosePanel"));
+    EXPECT_EQ(Gold(), goldBefore + kRewards[1] + 20);
+    EXPECT_EQ(newArenas, 1);
+}
+
+TEST_F(ResultPanelsTest, ContinueReloadsIntoTheMenuKeepingOnlyWhatWasSaved) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        StartBattle(3, 6);
+        const int freshTokens = Find<HookManager>("HookManager").token;
+        Find<HookManager>("HookManager").token = 500;
+        WinOrLose(win);
+        const int gold = Gold();
+        const int waveIndex = store.GetInt("WaveIndex");
+        Run(2.5f, kDt);
+        Find<Button>(win ? "GameWinButton" : "GameLoseButton").Press();
+        // The lose button goes back to the menu first; the win button leaves its panel up.
+        EXPECT_EQ(Active("MenuPanel"), !win);
+        EXPECT_EQ(Active("GameWinPanel"), win);
+        runtime.Step(kDt);
+        runtime.Step(kDt);
+        EXPECT_TRUE(Active("MenuPanel"));
+        EXPECT_TRUE(Active("PlayButton"));
+        EXPECT_FALSE(Active("GameWinPanel"));
+        EXPECT_FALSE(Active("GameLosePanel"));
+        EXPECT_EQ(Gold(), gold);
+        EXPECT_EQ(store.GetInt("WaveIndex"), waveIndex);
+        EXPECT_EQ(GameManager::enemyCount, 0);
+        EXPECT_EQ(Find<HookManager>("HookManager").token, freshTokens);
+        EXPECT_EQ(TextOf("MenuArenaText").substr(0, 12),
+                  "ARENA " + std::to_string(waveIndex + 1) + " / 13");
+    }
+}
+
+}  // namespace
