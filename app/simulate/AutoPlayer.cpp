@@ -62,6 +62,8 @@ namespace {
 
 // The hook rises until the camera passes this height; a token above it is out of reach.
 constexpr float kTopBand = -25;
+// How long a result panel is looked at, at 60 frames a second.
+constexpr int kResultReadingFrames = 150;
 // Where the finger goes down to steer: the middle of the screen, clear of every control.
 constexpr Vec2 kSteerPoint{540, 960};
 
@@ -156,6 +158,18 @@ void AutoPlayer::Act(Scene& scene) {
         --waitFrames_;
         return;
     }
+    const bool won = sight_.Shown("GameWinPanel");
+    if (won || sight_.Shown("GameLosePanel")) {
+        // The panel is read before it is left: what the battle paid counts up on it.
+        if (!resultRead_) {
+            resultRead_ = true;
+            waitFrames_ = kResultReadingFrames;
+            return;
+        }
+        Tap(scene, won ? "GameWinButton" : "GameLoseButton");
+        return;
+    }
+    resultRead_ = false;
     if (sight_.Shown("MenuPanel")) {
         ActInMenu(scene);
     } else if (sight_.Shown("GamePanel")) {

@@ -111,6 +111,7 @@ class AutoPlayer {
     engine::Vec2 pointer_{540, 960};
     bool steering_ = false;
     float lastCameraY_ = 0;
+    bool resultRead_ = false;
     // A menu offer tapped without a change of gold is refused (the hook is at its limit, say):
     // it is left alone until the menu is shown again.
     std::vector<std::string> refused_;

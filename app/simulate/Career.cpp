@@ -20,9 +20,6 @@
 
 namespace {
 
-// A player who sees a result panel with no way on closes the game and starts it again.
-constexpr double kRestartAfterSeconds = 3;
-
 bool Shown(engine::Scene& scene, std::string_view name) {
     for (const auto& object : scene.objects())
         if (object->name() == name) return object->activeInHierarchy();
@@ -73,16 +70,6 @@ class Recorder {
             if (ended) End(Shown(scene, "GameWinPanel"));
         }
         WatchGold();
-        if (ended) {
-            onResult_ += frameTime;
-            if (onResult_ >= kRestartAfterSeconds) {
-                onResult_ = 0;
-                engine::Pointer::Set(false, {});
-                runtime_.OpenScene("GAME");
-            }
-        } else {
-            onResult_ = 0;
-        }
     }
 
     int arenaReached() const { return engine::SaveStore::Current().GetInt("WaveIndex", 0); }
@@ -123,7 +110,6 @@ class Recorder {
     engine::Subscription catches_;
     BattleRecord battle_;
     bool inBattle_ = false;
-    double onResult_ = 0;
     int gold_ = 0;
     int invested_ = 0;
 };
