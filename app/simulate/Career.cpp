@@ -122,6 +122,7 @@ CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
     engine::Random::Seed(seed);
     engine::SaveStore store;  // in memory: the career keeps nothing after it
     engine::SaveStore::SetCurrent(&store);
+    if (limits.startArena > 0) store.SetInt("WaveIndex", limits.startArena);
     {
         engine::HeadlessBackend backend(limits.frameTime);
         engine::Runtime runtime;

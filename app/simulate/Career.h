@@ -30,6 +30,7 @@ struct CareerLimits {
     double playSeconds = 6 * 3600.0;  // stop after this much play
     int battles = -1;                 // stop after this many battles; negative: no limit
     float frameTime = 1.0f / 60;      // the game's own frame, never stretched to go faster
+    int startArena = 0;               // the arena the save has reached when the career begins
 };
 
 // Plays a career headless in this process: a fresh runtime, an in-memory save, the GAME scene

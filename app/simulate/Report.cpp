@@ -102,8 +102,12 @@ Report Summarize(std::span<const CareerRecord> careers, double playHours, double
 }
 
 void PrintReport(const Report& report, std::ostream& out) {
-    out << report.careers << " careers of up to " << Fixed(report.playHours, 2) << " h of play, "
-        << report.arenas << " arenas\n";
+    if (report.curve.empty())
+        out << report.careers << " single battles, each from a new player's save that has reached "
+            << "its arena, " << report.arenas << " arenas\n";
+    else
+        out << report.careers << " careers of up to " << Fixed(report.playHours, 2)
+            << " h of play, " << report.arenas << " arenas\n";
     out << "arena  battles  win%  won-by  median_s  p90_s  heroes  kills  gold | to win: tries  "
            "invested  tower  hook_m  play_min\n";
     for (const ArenaFigures& a : report.arenaFigures) {
@@ -117,6 +121,7 @@ void PrintReport(const Report& report, std::ostream& out) {
                       a.playMinutesToWin);
         out << line;
     }
+    if (report.curve.empty()) return;
     out << "arena reached against play time (10th percentile / median / 90th percentile):\n";
     for (const CurvePoint& point : report.curve)
         out << "  " << Fixed(point.minutes, 0) << " min: " << Fixed(point.low, 0) << " / "
@@ -134,6 +139,7 @@ void WriteCsv(const Report& report, std::ostream& out) {
             << Fixed(a.goldEarned, 1) << ',' << Fixed(a.triesToWin, 0) << ','
             << Fixed(a.goldInvestedToWin, 0) << ',' << Fixed(a.towerHealthToWin, 0) << ','
             << Fixed(a.hookLengthToWin, 0) << ',' << Fixed(a.playMinutesToWin, 1) << '\n';
+    if (report.curve.empty()) return;
     out << '\n' << "play_minutes,arena_p10,arena_median,arena_p90\n";
     for (const CurvePoint& point : report.curve)
         out << Fixed(point.minutes, 1) << ',' << Fixed(point.low, 0) << ','
@@ -196,10 +202,12 @@ void WriteSvg(const Report& report, std::ostream& out) {
 
     // The first hours: arena reached against play time, the median over a 10-90 % band.
     const double minutes = std::max(report.playHours * 60, 1.0);
-    const Plot curve{80, 50, 780, 300, minutes, static_cast<double>(std::max(report.arenas, 1))};
+    const Plot curve{80, 50, 760, 300, minutes, static_cast<double>(std::max(report.arenas, 1))};
     Axes(out, curve,
-         "Arena reached against play time (" + std::to_string(report.careers) +
-             " new players; median, 10-90 % band)",
+         report.curve.empty()
+             ? std::string("Arena reached against play time (none: single battles per arena)")
+             : "Arena reached against play time (" + std::to_string(report.careers) +
+                   " new players; median, 10-90 % band)",
          "play time (minutes)", "arena", NiceStep(minutes), NiceStep(curve.yMax));
     if (!report.curve.empty()) {
         out << "<path class=\"band\" d=\"";
@@ -221,7 +229,7 @@ void WriteSvg(const Report& report, std::ostream& out) {
     for (const ArenaFigures& a : report.arenaFigures) longest = std::max(longest, a.p90Seconds);
     longest = NiceStep(longest) * std::ceil(longest / NiceStep(longest));
     const double arenas = std::max(report.arenas, 1);
-    const Plot lengths{80, 470, 780, 280, arenas, longest};
+    const Plot lengths{80, 470, 760, 280, arenas, longest};
     Axes(
         out, lengths,
         "Battle length per arena (bar: median, tick: 90th percentile; green: win rate, right axis)",

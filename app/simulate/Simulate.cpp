@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Career.h"
 #include "Report.h"
 #include "engine/core/ParseNumber.h"
@@ -29,6 +31,10 @@ ParsedSimulateOptions ParseSimulateOptions(std::span<const std::string_view> arg
         const std::string_view option = arguments[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--ladder") {
+            options.ladder = true;
             continue;
         }
         const bool known = option == "--runs" || option == "--seed" || option == "--hours" ||
@@ -82,6 +88,9 @@ std::string SimulateUsage() {
            "  --hours H         play time per career, game hours (default 6)\n"
            "  --battles N       stop a career after N battles (default: no limit)\n"
            "  --jobs N          worker processes (default: one per core)\n"
+           "  --ladder          instead of careers, one battle in every arena a run, each from a\n"
+           "                    new player's save that has reached it (arenas at equal "
+           "progression)\n"
            "  --out DIR         where simulation.csv and simulation.svg go (default: simulation)\n"
            "  --content DIR     read the game's content from DIR (default: the built one)\n"
            "  --help            print this and exit\n";
@@ -94,9 +103,11 @@ struct Worker {
     pid_t pid = -1;
     std::FILE* file = nullptr;
     std::uint64_t seed = 0;
+    int arena = 0;
 };
 
-bool Start(Worker& worker, const CareerLimits& limits) {
+bool Start(Worker& worker, CareerLimits limits) {
+    limits.startArena = worker.arena;
     worker.file = std::tmpfile();
     if (!worker.file) return false;
     std::fflush(nullptr);
@@ -120,6 +131,14 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
+// How many arenas the content has; 0 when its waves cannot be read (the runs then say why).
+int ArenaCount(const std::string& content) {
+    std::ifstream file(std::filesystem::path(content) / "waves.json");
+    const nlohmann::json waves = nlohmann::json::parse(file, nullptr, false);
+    if (!waves.is_object() || !waves.contains("waves") || !waves["waves"].is_array()) return 0;
+    return static_cast<int>(waves["waves"].size());
+}
+
 }  // namespace
 
 int RunSimulate(const SimulateOptions& options, const std::string& defaultContent) {
@@ -139,7 +158,16 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
 
     CareerLimits limits;
     limits.playSeconds = options.hours * 3600;
-    limits.battles = options.battles;
+    limits.battles = options.ladder ? 1 : options.battles;
+    struct Run {
+        std::uint64_t seed;
+        int arena;
+    };
+    std::vector<Run> plan;
+    const int arenas = options.ladder ? ArenaCount(content) : 1;
+    for (int run = 0; run < options.runs; ++run)
+        for (int arena = 0; arena < arenas; ++arena)
+            plan.push_back({options.seed + static_cast<std::uint64_t>(run), arena});
     const int jobs = options.jobs > 0
                          ? options.jobs
                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -149,11 +177,14 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
     const auto started = std::chrono::steady_clock::now();
     std::vector<CareerRecord> careers;
     std::map<pid_t, Worker> running;
-    int next = 0, failed = 0;
-    while (next < options.runs || !running.empty()) {
-        while (next < options.runs && static_cast<int>(running.size()) < jobs) {
+    std::size_t next = 0;
+    int failed = 0;
+    while (next < plan.size() || !running.empty()) {
+        while (next < plan.size() && static_cast<int>(running.size()) < jobs) {
             Worker worker;
-            worker.seed = options.seed + static_cast<std::uint64_t>(next++);
+            worker.seed = plan[next].seed;
+            worker.arena = plan[next].arena;
+            ++next;
             if (!Start(worker, limits)) {
                 std::cerr << "deepcast simulate: cannot start a worker for seed " << worker.seed
                           << '\n';
@@ -186,16 +217,20 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::sort(careers.begin(), careers.end(),
-              [](const CareerRecord& a, const CareerRecord& b) { return a.seed < b.seed; });
+    std::sort(careers.begin(), careers.end(), [](const CareerRecord& a, const CareerRecord& b) {
+        return a.seed < b.seed || (a.seed == b.seed && !a.battles.empty() && !b.battles.empty() &&
+                                   a.battles.front().arena < b.battles.front().arena);
+    });
 
-    const Report report = Summarize(careers, options.hours, options.hours <= 1 ? 5 : 15);
+    Report report = Summarize(careers, options.hours, options.hours <= 1 ? 5 : 15);
+    // Single battles make no progression curve.
+    if (options.ladder) report.curve.clear();
     PrintReport(report, std::cout);
     double played = 0;
     for (const CareerRecord& career : careers) played += career.playTime;
-    std::printf("simulate runs=%zu jobs=%d wall_s=%.1f game_h=%.2f speedup_per_core=%.0f\n",
+    std::printf("simulate played=%zu jobs=%d wall_s=%.1f game_h=%.2f speedup_per_core=%.0f\n",
                 careers.size(), jobs, wall, played / 3600,
-                wall > 0 ? played / (wall * std::min(jobs, options.runs)) : 0.0);
+                wall > 0 ? played / (wall * std::min<std::size_t>(jobs, plan.size())) : 0.0);
 
     const std::filesystem::path folder = options.outputFolder;
     std::ofstream csv(folder / "simulation.csv");

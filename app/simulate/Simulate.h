@@ -13,6 +13,9 @@ struct SimulateOptions {
     double hours = 6;        // of play per run
     int battles = -1;        // per run; negative: no limit
     int jobs = 0;            // worker processes; 0: one per core
+    // Instead of careers: each run plays one battle in every arena, each from a new player's save
+    // that has reached it, so arenas compare at equal progression.
+    bool ladder = false;
     std::string outputFolder = "simulation";
     std::string contentPath;  // empty: the content folder the build assembled
     bool help = false;

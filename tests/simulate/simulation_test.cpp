@@ -61,6 +61,16 @@ TEST(Simulation, ASeedReplaysTheSameCareer) {
     EXPECT_EQ(Serialize(PlayCareer(5, limits)), first);
 }
 
+TEST(Simulation, ACareerCanStartFromASaveThatHasReachedAnArena) {
+    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    CareerLimits limits;
+    limits.battles = 1;
+    limits.startArena = 3;
+    const CareerRecord career = PlayCareer(9, limits);
+    ASSERT_EQ(career.battles.size(), 1u);
+    EXPECT_EQ(career.battles.front().arena, 3);
+}
+
 TEST(Simulation, CareersComeBackFromTheirWorkersWhole) {
     CareerRecord career;
     career.seed = 42;
