@@ -56,6 +56,20 @@ std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers) 
     return best;
 }
 
+std::optional<std::size_t> ChooseCard(std::span<const std::string> cards) {
+    std::optional<std::size_t> best;
+    std::size_t bestRank = 0;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto known = std::find(kCardPreference.begin(), kCardPreference.end(), cards[i]);
+        const std::size_t rank = static_cast<std::size_t>(known - kCardPreference.begin());
+        if (!best || rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
 }  // namespace autoplay
 
 namespace {
@@ -101,17 +115,24 @@ void Sight::Look(Scene& scene) {
     }
 }
 
-GameObject* Sight::Named(const std::string& name) const {
+GameObject* Sight::Named(const std::string& name) {
     auto found = named_.find(name);
-    return found == named_.end() ? nullptr : found->second.get();
+    if (found != named_.end() && found->second) return found->second.get();
+    // Made since the scene was looked over (a power-up card, a hero card), or made anew.
+    for (const auto& object : scene_->objects()) {
+        if (object->name() != name) continue;
+        named_[name] = object.get();
+        return object.get();
+    }
+    return nullptr;
 }
 
-bool Sight::Shown(const std::string& name) const {
+bool Sight::Shown(const std::string& name) {
     GameObject* object = Named(name);
     return object && object->activeInHierarchy();
 }
 
-int Sight::Label(const std::string& name) const {
+int Sight::Label(const std::string& name) {
     GameObject* object = Named(name);
     const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
     return label ? Number(label->text()) : -1;
@@ -130,7 +151,7 @@ std::vector<autoplay::Token> Sight::SwimmingTokens() const {
 
 AutoPlayer::AutoPlayer(std::uint64_t seed) : random_(seed) {}
 
-std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) const {
+std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) {
     GameObject* object = sight_.Named(name);
     if (!object || !object->activeInHierarchy()) return std::nullopt;
     auto* button = object->GetComponent<engine::Button>();
@@ -170,7 +191,9 @@ void AutoPlayer::Act(Scene& scene) {
         return;
     }
     resultRead_ = false;
-    if (sight_.Shown("MenuPanel")) {
+    if (sight_.Shown("PowerUpPanel")) {
+        ActOnPowerUps(scene);
+    } else if (sight_.Shown("MenuPanel")) {
         ActInMenu(scene);
     } else if (sight_.Shown("GamePanel")) {
         refused_.clear();
@@ -196,6 +219,19 @@ void AutoPlayer::ActInMenu(Scene& scene) {
         }
     }
     Tap(scene, "PlayButton");
+}
+
+void AutoPlayer::ActOnPowerUps(Scene& scene) {
+    std::vector<std::string> cards;
+    for (int i = 0;; ++i) {
+        GameObject* name = sight_.Named("UpgradeNameText" + std::to_string(i));
+        if (!name || !name->activeInHierarchy()) break;
+        const engine::Text* label = name->GetComponent<engine::Text>();
+        cards.push_back(label ? label->text() : "");
+    }
+    const auto chosen = autoplay::ChooseCard(cards);
+    // The cards grow in one after another: until the chosen one can be pressed, look again.
+    if (!chosen || !Tap(scene, "SelectButton" + std::to_string(*chosen))) Pause();
 }
 
 void AutoPlayer::ActInBattle(Scene& scene) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +62,14 @@ struct Offer {
 // Between battles the gold goes to the cheapest offer it pays, one at a time; null: go and play.
 std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers);
 
+// The power-up cards by the titles they show, the one the bot likes best first: stronger heroes
+// win battles, a bigger catch brings more of them, the rest help less.
+inline constexpr std::array<std::string_view, 6> kCardPreference{
+    "SHARP BLADES", "BLESSING", "STRONG HOOK", "LONG LINE", "FORTIFY", "TREASURE"};
+// The card to pick among those on the panel, left to right: the best liked; a title it does not
+// know ranks last; among equals the leftmost. Null when there are none.
+std::optional<std::size_t> ChooseCard(std::span<const std::string> cards);
+
 }  // namespace autoplay
 
 // What the bot sees of a scene: its objects by name, its labels, the tokens in the water.
@@ -67,10 +77,10 @@ class Sight {
   public:
     // Takes in the scene about to be played; a new scene is looked over once.
     void Look(engine::Scene& scene);
-    engine::GameObject* Named(const std::string& name) const;
-    bool Shown(const std::string& name) const;  // active in the hierarchy
+    engine::GameObject* Named(const std::string& name);
+    bool Shown(const std::string& name);  // active in the hierarchy
     // The first whole number the label `name` shows, -1 when none.
-    int Label(const std::string& name) const;
+    int Label(const std::string& name);
     std::vector<autoplay::Token> SwimmingTokens() const;
 
   private:
@@ -91,11 +101,12 @@ class AutoPlayer {
     void Act(engine::Scene& scene);
 
     // The reference point of the button `name` when a tap would press it now.
-    std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const std::string& name) const;
+    std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const std::string& name);
 
   private:
     void ActInMenu(engine::Scene& scene);
     void ActInBattle(engine::Scene& scene);
+    void ActOnPowerUps(engine::Scene& scene);
     // Steers a rising hook; true while a throw is under way.
     bool Steer(engine::Scene& scene);
     // Presses `name` now and lets go on the next Act. False when it cannot be tapped.

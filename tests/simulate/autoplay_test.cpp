@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "AutoPlayer.h"
@@ -67,6 +68,15 @@ TEST(AutoPlayerRules, SpendsGoldOnTheCheapestOfferItCanPay) {
     EXPECT_EQ(autoplay::ChooseOffer(150, offers), 1u);
     EXPECT_EQ(autoplay::ChooseOffer(149, offers), std::nullopt);
     EXPECT_EQ(autoplay::ChooseOffer(1000, {}), std::nullopt);
+}
+
+TEST(AutoPlayerRules, PicksTheBestLikedPowerUpCard) {
+    using Cards = std::vector<std::string>;
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"TREASURE", "BLESSING", "STRONG HOOK"}), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"FORTIFY", "SHARP BLADES", "SHARP BLADES"}), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "TREASURE"}), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "OTHER CARD"}), 0u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{}), std::nullopt);
 }
 
 // The bot in the real scene, with nothing but the pointer: from the menu it starts the battle,
