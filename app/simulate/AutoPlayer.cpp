@@ -115,27 +115,32 @@ void Sight::Look(Scene& scene) {
     }
 }
 
-GameObject* Sight::Named(const std::string& name) {
+GameObject* Sight::Named(const std::string& name) const {
     auto found = named_.find(name);
-    if (found != named_.end() && found->second) return found->second.get();
-    // Made since the scene was looked over (a power-up card, a hero card), or made anew.
-    for (const auto& object : scene_->objects()) {
-        if (object->name() != name) continue;
-        named_[name] = object.get();
-        return object.get();
-    }
-    return nullptr;
+    return found == named_.end() ? nullptr : found->second.get();
 }
 
-bool Sight::Shown(const std::string& name) {
+bool Sight::Shown(const std::string& name) const {
     GameObject* object = Named(name);
     return object && object->activeInHierarchy();
 }
 
-int Sight::Label(const std::string& name) {
+int Sight::Label(const std::string& name) const {
     GameObject* object = Named(name);
     const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
     return label ? Number(label->text()) : -1;
+}
+
+GameObject* Sight::Active(const std::string& name) const {
+    for (const auto& object : scene_->objects())
+        if (object->name() == name && object->activeInHierarchy()) return object.get();
+    return nullptr;
+}
+
+std::string Sight::ActiveText(const std::string& name) const {
+    GameObject* object = Active(name);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    return label ? label->text() : "";
 }
 
 std::vector<autoplay::Token> Sight::SwimmingTokens() const {
@@ -151,8 +156,7 @@ std::vector<autoplay::Token> Sight::SwimmingTokens() const {
 
 AutoPlayer::AutoPlayer(std::uint64_t seed) : random_(seed) {}
 
-std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) {
-    GameObject* object = sight_.Named(name);
+std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, GameObject* object) {
     if (!object || !object->activeInHierarchy()) return std::nullopt;
     auto* button = object->GetComponent<engine::Button>();
     auto* rect = object->GetComponent<engine::RectTransform>();
@@ -162,7 +166,7 @@ std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, const std::string& name) 
     // Aimed where the last frame showed it, as a player aims.
     const engine::UiSystem& ui = scene.Service<engine::UiSystem>();
     const Vec2 centre = rect->ScreenRect().Center();
-    // Covered by a panel or a notice, it cannot be pressed.
+    // Covered by a panel or a notice, or on a page that is not shown, it cannot be pressed.
     if (ui.ControlAt(centre) != button) return std::nullopt;
     return centre;
 }
@@ -187,7 +191,7 @@ void AutoPlayer::Act(Scene& scene) {
             waitFrames_ = kResultReadingFrames;
             return;
         }
-        Tap(scene, won ? "GameWinButton" : "GameLoseButton");
+        Tap(scene, sight_.Named(won ? "GameWinButton" : "GameLoseButton"));
         return;
     }
     resultRead_ = false;
@@ -205,33 +209,79 @@ void AutoPlayer::ActInMenu(Scene& scene) {
     const int gold = sight_.Label("GoldText0");
     if (!lastOffer_.empty() && gold == goldBeforeOffer_) refused_.push_back(lastOffer_);
     lastOffer_.clear();
+    const auto refused = [&](const std::string& offer) {
+        return std::find(refused_.begin(), refused_.end(), offer) != refused_.end();
+    };
+    // The hero cards on the hero page, and what their upgrades cost when last seen.
+    int cards = 0;
+    while (sight_.Active("CardDetailsPanelButton" + std::to_string(cards))) ++cards;
+    heroPrices_.resize(static_cast<std::size_t>(std::max<int>(cards, heroPrices_.size())), -1);
 
     std::vector<autoplay::Offer> offers;
     const int towerPrice = sight_.Label("UpgradePriceText");
-    if (towerPrice >= 0 &&
-        std::find(refused_.begin(), refused_.end(), "TowerMenuUpgradeButton") == refused_.end())
-        offers.push_back({"TowerMenuUpgradeButton", towerPrice});
-    if (const auto offer = autoplay::ChooseOffer(gold, offers)) {
-        if (Tap(scene, offers[*offer].button)) {
-            lastOffer_ = offers[*offer].button;
-            goldBeforeOffer_ = gold;
+    if (towerPrice >= 0 && !refused("tower")) offers.push_back({"tower", towerPrice});
+    for (int card = 0; card < cards; ++card) {
+        const std::string offer = "hero" + std::to_string(card);
+        const int price = heroPrices_[static_cast<std::size_t>(card)];
+        if (price >= 0 && !refused(offer)) offers.push_back({offer, price});
+    }
+    const auto chosen = autoplay::ChooseOffer(gold, offers);
+    const std::string choice = chosen ? offers[*chosen].name : "";
+
+    if (GameObject* details = sight_.Active("HeroDetailsPanel")) {
+        // A panel in motion (opening or closing) is waited for.
+        if (details->transform().localScale().x < 0.99f) {
+            Pause();
             return;
         }
+        heroPrices_[static_cast<std::size_t>(openCard_)] =
+            Number(sight_.ActiveText("HeroUpgradePriceText"));
+        if (choice == "hero" + std::to_string(openCard_))
+            Buy(scene, sight_.Active("UpgradeHeroButton"), choice, gold);
+        else
+            Tap(scene, sight_.Active("TogglePanelButton"));
+        return;
     }
-    Tap(scene, "PlayButton");
+    // A hero card whose price it has not seen yet is looked at first.
+    for (int card = 0; card < cards; ++card) {
+        if (heroPrices_[static_cast<std::size_t>(card)] >= 0) continue;
+        OpenCard(scene, card);
+        return;
+    }
+    if (choice == "tower") {
+        if (!Buy(scene, sight_.Named("TowerMenuUpgradeButton"), choice, gold)) ShowPage(scene, 2);
+    } else if (choice.starts_with("hero")) {
+        OpenCard(scene, std::stoi(choice.substr(4)));
+    } else if (!Tap(scene, sight_.Named("PlayButton"))) {
+        ShowPage(scene, 2);
+    }
+}
+
+bool AutoPlayer::Buy(Scene& scene, GameObject* button, const std::string& offer, int gold) {
+    if (!Tap(scene, button)) return false;
+    lastOffer_ = offer;
+    goldBeforeOffer_ = gold;
+    return true;
+}
+
+void AutoPlayer::OpenCard(Scene& scene, int card) {
+    openCard_ = card;
+    if (!Tap(scene, sight_.Active("CardDetailsPanelButton" + std::to_string(card))))
+        ShowPage(scene, 1);
+}
+
+void AutoPlayer::ShowPage(Scene& scene, int page) {
+    // A page on its way in is waited for.
+    if (!Tap(scene, sight_.Named("ShowPageButton" + std::to_string(page)))) Pause();
 }
 
 void AutoPlayer::ActOnPowerUps(Scene& scene) {
     std::vector<std::string> cards;
-    for (int i = 0;; ++i) {
-        GameObject* name = sight_.Named("UpgradeNameText" + std::to_string(i));
-        if (!name || !name->activeInHierarchy()) break;
-        const engine::Text* label = name->GetComponent<engine::Text>();
-        cards.push_back(label ? label->text() : "");
-    }
+    while (sight_.Active("UpgradeNameText" + std::to_string(cards.size())))
+        cards.push_back(sight_.ActiveText("UpgradeNameText" + std::to_string(cards.size())));
     const auto chosen = autoplay::ChooseCard(cards);
     // The cards grow in one after another: until the chosen one can be pressed, look again.
-    if (!chosen || !Tap(scene, "SelectButton" + std::to_string(*chosen))) Pause();
+    if (!chosen || !Tap(scene, sight_.Active("SelectButton" + std::to_string(*chosen)))) Pause();
 }
 
 void AutoPlayer::ActInBattle(Scene& scene) {
@@ -256,15 +306,16 @@ void AutoPlayer::ActInBattle(Scene& scene) {
 
     switch (autoplay::ChooseBattleMove(view)) {
         case autoplay::BattleMove::BuyCapacity:
-            Tap(scene, "BuyStrengthButton");
+            Tap(scene, sight_.Named("BuyStrengthButton"));
             break;
         case autoplay::BattleMove::BuyLength:
-            Tap(scene, "BuyLengthButton");
+            Tap(scene, sight_.Named("BuyLengthButton"));
             break;
         case autoplay::BattleMove::Throw:
-            Tap(scene, "StartThrowButton");
+            Tap(scene, sight_.Named("StartThrowButton"));
             break;
         case autoplay::BattleMove::Wait:
+            Pause();
             break;
     }
 }
@@ -304,8 +355,8 @@ bool AutoPlayer::Steer(Scene& scene) {
     return true;
 }
 
-bool AutoPlayer::Tap(Scene& scene, const std::string& name) {
-    const std::optional<Vec2> point = TapPoint(scene, name);
+bool AutoPlayer::Tap(Scene& scene, GameObject* button) {
+    const std::optional<Vec2> point = TapPoint(scene, button);
     if (!point) return false;
     Press(true, *point);
     releaseNext_ = true;

@@ -54,9 +54,9 @@ enum class BattleMove { Wait, BuyCapacity, BuyLength, Throw };
 // the tokens pay it and the lane wants heroes.
 BattleMove ChooseBattleMove(const BattleView& view);
 
-// A lasting upgrade the menu offers: the button that buys it and its price in gold.
+// A lasting upgrade the menu offers ("tower", "hero2") and its price in gold.
 struct Offer {
-    std::string button;
+    std::string name;
     int price = 0;
 };
 // Between battles the gold goes to the cheapest offer it pays, one at a time; null: go and play.
@@ -77,10 +77,15 @@ class Sight {
   public:
     // Takes in the scene about to be played; a new scene is looked over once.
     void Look(engine::Scene& scene);
-    engine::GameObject* Named(const std::string& name);
-    bool Shown(const std::string& name);  // active in the hierarchy
+    // The object of the scene called `name`, as it was built.
+    engine::GameObject* Named(const std::string& name) const;
+    bool Shown(const std::string& name) const;  // active in the hierarchy
     // The first whole number the label `name` shows, -1 when none.
-    int Label(const std::string& name);
+    int Label(const std::string& name) const;
+    // An object called `name` that is active now: for what comes and goes (cards, pop-ups),
+    // whose copies may share a name with one on its way out.
+    engine::GameObject* Active(const std::string& name) const;
+    std::string ActiveText(const std::string& name) const;
     std::vector<autoplay::Token> SwimmingTokens() const;
 
   private:
@@ -100,8 +105,8 @@ class AutoPlayer {
 
     void Act(engine::Scene& scene);
 
-    // The reference point of the button `name` when a tap would press it now.
-    std::optional<engine::Vec2> TapPoint(engine::Scene& scene, const std::string& name);
+    // The reference point of `button` when a tap would press it now.
+    static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, engine::GameObject* button);
 
   private:
     void ActInMenu(engine::Scene& scene);
@@ -109,8 +114,13 @@ class AutoPlayer {
     void ActOnPowerUps(engine::Scene& scene);
     // Steers a rising hook; true while a throw is under way.
     bool Steer(engine::Scene& scene);
-    // Presses `name` now and lets go on the next Act. False when it cannot be tapped.
-    bool Tap(engine::Scene& scene, const std::string& name);
+    // Presses `button` now and lets go on the next Act. False when it cannot be tapped.
+    bool Tap(engine::Scene& scene, engine::GameObject* button);
+    // Taps a button that buys `offer`, remembering the gold it saw before.
+    bool Buy(engine::Scene& scene, engine::GameObject* button, const std::string& offer, int gold);
+    // Opens the details of a hero card, going to the hero page first when it is not shown.
+    void OpenCard(engine::Scene& scene, int card);
+    void ShowPage(engine::Scene& scene, int page);
     void Press(bool held, engine::Vec2 reference);
     // Waits a reaction time before the next decision.
     void Pause();
@@ -128,4 +138,7 @@ class AutoPlayer {
     std::vector<std::string> refused_;
     std::string lastOffer_;
     int goldBeforeOffer_ = -1;
+    // The upgrade price of each hero card when its details were last open; -1: not seen yet.
+    std::vector<int> heroPrices_;
+    int openCard_ = 0;
 };
