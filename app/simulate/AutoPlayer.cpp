@@ -183,6 +183,12 @@ void AutoPlayer::Act(Scene& scene) {
         --waitFrames_;
         return;
     }
+    // The power-up panel covers everything, a result panel too (a kill can fill the bar as the
+    // tower falls): its pick comes first.
+    if (sight_.Shown("PowerUpPanel")) {
+        ActOnPowerUps(scene);
+        return;
+    }
     const bool won = sight_.Shown("GameWinPanel");
     if (won || sight_.Shown("GameLosePanel")) {
         // The panel is read before it is left: what the battle paid counts up on it.
@@ -195,9 +201,7 @@ void AutoPlayer::Act(Scene& scene) {
         return;
     }
     resultRead_ = false;
-    if (sight_.Shown("PowerUpPanel")) {
-        ActOnPowerUps(scene);
-    } else if (sight_.Shown("MenuPanel")) {
+    if (sight_.Shown("MenuPanel")) {
         ActInMenu(scene);
     } else if (sight_.Shown("GamePanel")) {
         refused_.clear();
