@@ -103,7 +103,8 @@ std::string Usage() {
            "  --dt SECONDS      headless frame time (default 1/60)\n"
            "  --software        draw the window with the software renderer\n"
            "  --screenshot FILE save a PNG of the last frame, after the script or at exit\n"
-           "  --scene NAME      the scene to open: GAME (default) or Demo, the engine demo\n"
+           "  --scene NAME      the scene to open: Loading (default; it loads GAME), GAME,\n"
+           "                    RunnerGame, BoatGame or Demo, the engine demo\n"
            "  --content DIR     read the game's content from DIR (default: the built one)\n"
            "  --help            print this and exit\n";
 }

@@ -18,7 +18,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;     // seconds per headless frame
     bool softwareRenderer = false;      // draw the window with the software renderer
     std::string screenshotPath;         // empty: none; else saved after the script or at exit
-    std::string scene = "GAME";         // the scene the program opens
+    std::string scene = "Loading";      // the scene the program opens: the loading screen
     std::string contentPath;            // empty: the content folder the build assembled
     bool help = false;
 };

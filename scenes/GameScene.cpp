@@ -7,8 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
+#include "scenes/game/ArcadeArea.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/StagesArea.h"
+#include "scenes/game/TutorialArea.h"
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
@@ -26,6 +28,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
     BuildStagesAndWaves(scene, canvas, managers, lane, battle);
+    BuildTutorial(scene);
+    BuildArcade(scene, canvas);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {

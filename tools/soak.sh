@@ -72,7 +72,8 @@ play() {
     fi
 }
 
-printf 'prefs\n' >"$work/prefs.txt"
+# The program opens on its loading screen; the wallet is read once GAME has loaded.
+printf 'wait 0.5\nprefs\n' >"$work/prefs.txt"
 printf 'wait 0.5\ntap PlayButton\ntap Buy30TokenButton\n' >"$work/buy.txt"
 # A player's fingers without taps by name, so broken content cannot fail the script itself: Play
 # in the middle of the menu, then the throw button at the bottom.

@@ -104,7 +104,7 @@ WalletSettings GameContent::LoadWallet(const std::string& path) {
     ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return wallet;
-    reader.WarnUnknown(*document, "", {"wallet"});
+    reader.WarnUnknown(*document, "", {"wallet", "chatGroupLink"});
     auto found = document->find("wallet");
     if (found == document->end() || !found->is_object()) {
         reader.Report("wallet", found == document->end()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Extensions/PanelToggle.h"
 #include "Scripts/Extensions/SingleInstance.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
@@ -165,19 +166,7 @@ void UIManager::EndingThrow() {
 }
 
 void UIManager::TogglePanel(engine::GameObject& panel) {
-    engine::Transform& transform = panel.transform();
-    if (panel.activeSelf()) {
-        engine::Ref<engine::GameObject> closing(panel);
-        engine::ScaleTo(transform, {0, 0, 0}, kToggleSeconds)
-            .SetEase(engine::Ease::InBack)
-            .OnComplete([closing] {
-                if (closing) closing->SetActive(false);
-            });
-        return;
-    }
-    panel.SetActive(true);
-    transform.setLocalScale({0, 0, 0});
-    engine::ScaleTo(transform, {1, 1, 1}, kToggleSeconds).SetEase(engine::Ease::OutBack);
+    panel_toggle::Toggle(panel, kToggleSeconds);
 }
 
 void UIManager::ShowArenaToPlay() {
@@ -200,17 +189,12 @@ int UIManager::ArenaWinReward(int waveIndex) const {
         std::clamp(waveIndex, 0, static_cast<int>(rewards.size()) - 1))];
 }
 
-void UIManager::PopUp(engine::GameObject& panel) {
-    panel.transform().setLocalScale({0, 0, 0});
-    engine::ScaleTo(panel.transform(), {1, 1, 1}, kPopUpSeconds).SetEase(engine::Ease::OutBack);
-}
-
 void UIManager::GameWinPanel() {
     if (resultPaid_) return;
     resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameWin);
     onNewArena.Raise();
-    if (gameWinPanel) PopUp(*gameWinPanel);
+    if (gameWinPanel) panel_toggle::Open(*gameWinPanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
     ShowNumber(winArenaText, waveIndex);
     const int reward = ArenaWinReward(waveIndex);
@@ -225,7 +209,7 @@ void UIManager::GameLosePanel() {
     if (resultPaid_) return;
     resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameLose);
-    if (gameLosePanel) PopUp(*gameLosePanel);
+    if (gameLosePanel) panel_toggle::Open(*gameLosePanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
     ShowNumber(loseArenaText, engine::SaturatingSubtract(waveIndex, 1));
     const int bonus = engine::SaturatingMultiply(kBonusPerKill, GameManager::enemyCount);

@@ -76,7 +76,6 @@ class UIManager : public engine::Component {
     void ShowArenaToPlay();
     // The arena's gold for a win at saved index `waveIndex`; the last arena's past the table.
     int ArenaWinReward(int waveIndex) const;
-    void PopUp(engine::GameObject& panel);
     void Reload();
 
     bool resultPaid_ = false;

@@ -16,6 +16,9 @@ namespace engine {
 // shows as a tint on its target Graphic: normal, pressed while it holds the press, or disabled.
 class Selectable : public Component {
   public:
+    // Reference pixels a press must move before a dragging ancestor takes it from a button.
+    static constexpr float kDragThreshold = 30;
+
     // Tinted by the state; null means the Graphic on this object.
     Ref<Graphic> targetGraphic;
     Color normalTint = Color::White();
@@ -37,6 +40,9 @@ class Selectable : public Component {
     virtual void OnPointerDrag(Vec2 /*point*/) {}
     // The pointer let go of the press this control held (wherever it is now).
     virtual void OnPointerUp(Vec2 /*point*/) {}
+    // A control that drags (a swipe area) takes over a press from a button inside it once the
+    // pointer has moved kDragThreshold away: the button then is not pressed.
+    virtual bool TakesDragsFromButtons() const { return false; }
 
   private:
     friend class UiSystem;

@@ -52,6 +52,20 @@ Selectable* UiSystem::ControlAt(Vec2 referencePoint) const {
     return nullptr;
 }
 
+Selectable* UiSystem::DraggerAbove(const Selectable& control) const {
+    if (!dynamic_cast<const Button*>(&control)) return nullptr;
+    for (Transform* t = control.transform().parent(); t; t = t->parent()) {
+        for (const auto& component : t->gameObject().components()) {
+            auto* dragger = dynamic_cast<Selectable*>(component.get());
+            if (dragger && dragger->TakesDragsFromButtons() && dragger->isActiveAndEnabled() &&
+                dragger->interactable())
+                return dragger;
+        }
+        if (t->gameObject().GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });  // destroyed ones
     canvases_.emplace_back(canvas);
@@ -93,9 +107,19 @@ void UiSystem::OnPhase(FramePhase phase) {
             selected_ = control;
             control->SetPressed(true);
             control->OnPointerDown(point);
+            pressStart_ = point;
         }
     } else if (held) {
         Selectable* control = pressed_.get();
+        if (control && (point - pressStart_).Length() >= Selectable::kDragThreshold)
+            if (Selectable* dragger = DraggerAbove(*control)) {
+                control->SetPressed(false);
+                pressed_ = dragger;
+                selected_ = dragger;
+                dragger->SetPressed(true);
+                dragger->OnPointerDown(pressStart_);
+                control = dragger;
+            }
         if (control && control->interactable() && control->isActiveAndEnabled())
             control->OnPointerDrag(point);
     } else if (wasHeld_) {

@@ -38,8 +38,10 @@ struct UiDrawItem {
 // Selectable owning the topmost raycast target (the target's object or its nearest ancestor with
 // an active Selectable); when that control is not interactable, or there is none, the press
 // does nothing (the target still blocks what lies behind it). Releasing the pointer over the
-// control that took the press presses it, when it is a Button. The control that took the last
-// press holds the selection; a press on nothing leaves the selection as it was.
+// control that took the press presses it, when it is a Button; a press that moves far enough
+// from a button inside a control that takes drags from buttons goes over to that control. The
+// control that took the last press holds the selection; a press on nothing leaves the selection
+// as it was.
 // Before routing it brings layouts, Transform positions, slider visuals and state tints up to
 // date (Refresh), unless the draw at the end of the last frame did so already for the same screen.
 class UiSystem : public SceneService {
@@ -60,6 +62,8 @@ class UiSystem : public SceneService {
     GameObject* RaycastTop(Vec2 referencePoint) const;
     // The Selectable a press at that point would go to, or null.
     Selectable* ControlAt(Vec2 referencePoint) const;
+    // The nearest ancestor of `control`, a button, that takes drags from buttons; or null.
+    Selectable* DraggerAbove(const Selectable& control) const;
 
     void Refresh();
     // Refreshes, then lists what to draw, back to front, in `items` (whose storage is reused, so
@@ -75,6 +79,7 @@ class UiSystem : public SceneService {
 
     std::vector<Ref<Canvas>> canvases_;  // creation order; destroyed ones read null
     Ref<Selectable> pressed_;
+    Vec2 pressStart_;  // where the press that pressed_ holds began
     Ref<Selectable> selected_;
     bool wasHeld_;
     bool pressTakenByUi_ = false;

@@ -50,7 +50,7 @@ constexpr float kBarSpacing = 6;
 constexpr float kSelectedWidth = 300;
 constexpr float kUnselectedWidth =
     (kBarWidth - 2 * kBarPadding - 4 * kBarSpacing - kSelectedWidth) / 4;
-constexpr Color kBackdrop = Color::Hex(0x16264f, 0.96f);
+constexpr Color kBackdrop = Color::Hex(0x16264f);
 
 // Page i, filling the strip and shifted i page widths to the right, with its backdrop: the
 // backdrop is what a finger grabs to swipe.
@@ -63,10 +63,7 @@ GameObject& BuildPage(Scene& scene, GameObject& pagesParent, int index, const Pa
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {-24, -(kPageBottom + kPageTop)};
     rect.anchoredPosition = {0, (kPageBottom - kPageTop) / 2};
-    if (kind.opaque)
-        ui_kit::AddImage(area, ui_kit::Art("panel"), kBackdrop, true);
-    else
-        ui_kit::AddImage(area, nullptr, Color{0, 0, 0, 0}, true);
+    ui_kit::AddImage(area, nullptr, kind.opaque ? kBackdrop : Color{0, 0, 0, 0}, true);
     return area;
 }
 

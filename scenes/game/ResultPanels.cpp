@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "scenes/UiKit.h"
@@ -53,15 +54,20 @@ Text& GoldRow(Scene& scene, GameObject& card, const std::string& name, const cha
 // The panel dims the whole screen; its card says how the battle ended and what it paid, and its
 // continue button calls `onContinue` on the screen manager.
 GameObject& BuildPanel(Scene& scene, GameObject& canvas, const ResultLook& look,
-                       ResultLabels& labels, UIManager& ui, void (UIManager::*onContinue)()) {
+                       ResultLabels& labels, UIManager& ui, void (*onContinue)(UIManager&)) {
     const std::string stem = look.stem;
     GameObject& panel = ui_kit::Fill(scene, "Game" + stem + "Panel", canvas);
     ui_kit::AddImage(panel, nullptr, kDim, true);
     GameObject& card = ui_kit::Node(scene, "Game" + stem + "Card", panel,
                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {940, 1000}});
     ui_kit::AddImage(card, ui_kit::Art("panel"));
-    ui_kit::Label(scene, "Game" + stem + "Title", card,
-                  {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 170}}, look.title, {140, look.colour});
+    Text& title =
+        ui_kit::Label(scene, "Game" + stem + "Title", card,
+                      {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 170}}, look.title, {140, look.colour});
+    // The title beats gently for as long as the panel shows.
+    ScaleTo(title.transform(), {1.08f, 1.08f, 1}, 0.6f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
     ui_kit::Label(scene, "Game" + stem + "Line", card, {{0.5f, 1}, {0.5f, 1}, {0, -200}, {900, 70}},
                   look.line, {44, kLabel});
 
@@ -79,7 +85,7 @@ GameObject& BuildPanel(Scene& scene, GameObject& canvas, const ResultLook& look,
     Button& next = CaptionButton(scene, "Game" + stem + "Button", card,
                                  {{0.5f, 0}, {0.5f, 0}, {0, 50}, {560, 180}}, "CONTINUE", 72);
     next.AddListener([ref = Ref<UIManager>(ui), onContinue] {
-        if (ref) (ref.get()->*onContinue)();
+        if (ref) onContinue(*ref);
     });
     panel.SetActive(false);
     return panel;
@@ -93,10 +99,10 @@ ResultPanels BuildResultPanels(Scene& scene, GameObject& canvas, const GameManag
     ResultLabels win, lose;
     GameObject& winPanel =
         BuildPanel(scene, canvas, {"Win", "VICTORY!", "The enemy tower has fallen.", kWin}, win, ui,
-                   &UIManager::GameWinButton);
+                   [](UIManager& screens) { screens.GameWinButton(); });
     GameObject& losePanel =
         BuildPanel(scene, canvas, {"Lose", "DEFEAT", "Your tower has fallen.", kLose}, lose, ui,
-                   &UIManager::GameLoseButton);
+                   [](UIManager& screens) { screens.GameLoseButton(); });
     ui.gameWinPanel = winPanel;
     ui.gameLosePanel = losePanel;
     ui.towerController = lane.tower;

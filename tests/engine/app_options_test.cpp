@@ -43,7 +43,7 @@ TEST(AppOptions, DefaultsWhenAbsent) {
     EXPECT_EQ(parsed.options.savePath, "default.db");
     EXPECT_EQ(parsed.options.scriptPath, "");
     EXPECT_FLOAT_EQ(parsed.options.frameTime, 1.0f / 60.0f);
-    EXPECT_EQ(parsed.options.scene, "GAME");
+    EXPECT_EQ(parsed.options.scene, "Loading");
     EXPECT_EQ(parsed.options.contentPath, "");
     EXPECT_FALSE(parsed.options.softwareRenderer);
     EXPECT_TRUE(Parse({"--help"}).options.help);

@@ -714,4 +714,53 @@ TEST_F(UiTest, FollowWorldKeepsANodeOverItsTargetAsTheCameraMoves) {
     EXPECT_NEAR(at().y, 960 + 26 * 60, 1e-3f);  // no target: it stays
 }
 
+// A swipe area: it keeps the pointer steps it is given.
+class DragArea : public Selectable {
+  public:
+    std::vector<std::string> steps;
+
+  protected:
+    bool TakesDragsFromButtons() const override { return true; }
+    void OnPointerDown(Vec2 p) override { steps.push_back("down " + std::to_string(int(p.x))); }
+    void OnPointerDrag(Vec2 p) override { steps.push_back("drag " + std::to_string(int(p.x))); }
+    void OnPointerUp(Vec2 p) override { steps.push_back("up " + std::to_string(int(p.x))); }
+};
+
+TEST_F(UiTest, APressThatSlidesOffAButtonGoesToTheDragAreaAroundIt) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& area = MakeBox("Area", canvas, {0, 0, 1080, 1920});
+    auto& drags = area.AddComponent<DragArea>();
+    Button& button = MakeButton("Button", area, {400, 900, 200, 200});
+    int presses = 0;
+    button.AddListener([&] { ++presses; });
+
+    // A press that stays within the threshold is the button's.
+    Down({500, 1000});
+    Pointer::Set(true, {520, 1000});
+    runtime.Step(kDt);
+    EXPECT_TRUE(button.isPressed());
+    Up({520, 1000});
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(drags.steps.empty());
+
+    // One that moves further goes over to the area from where it began, and presses nothing.
+    Down({500, 1000});
+    Pointer::Set(true, {460, 1000});
+    runtime.Step(kDt);
+    EXPECT_FALSE(button.isPressed());
+    Pointer::Set(true, {300, 1000});
+    runtime.Step(kDt);
+    Up({540, 1000});
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(drags.steps,
+              (std::vector<std::string>{"down 500", "drag 460", "drag 300", "up 540"}));
+    EXPECT_EQ(ui().selected(), &drags);
+
+    // A press on the area itself drags it from the start.
+    drags.steps.clear();
+    Down({100, 100});
+    Up({100, 100});
+    EXPECT_EQ(drags.steps, (std::vector<std::string>{"down 100", "up 100"}));
+}
+
 }  // namespace

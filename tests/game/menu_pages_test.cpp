@@ -146,19 +146,21 @@ TEST_F(MenuPagesTest, ABarPressSlidesThereAndTheShownPageIgnoresItsOwnButton) {
 
 TEST_F(MenuPagesTest, NextPreviousAndBackReplayTheSlideWithinThePages) {
     Open();
+    // Plain function pointers rather than member pointers: GCC's null check misfires on calls
+    // through a member-function pointer.
     struct Step {
-        void (MenuUIManager::*call)();
+        void (*call)(MenuUIManager&);
         int page;
     };
-    const std::vector<Step> steps{
-        {&MenuUIManager::ShowNextPage, 3},     {&MenuUIManager::ShowNextPage, 4},
-        {&MenuUIManager::ShowNextPage, 4},     {&MenuUIManager::BackToCurrentPage, 4},
-        {&MenuUIManager::ShowPreviousPage, 3}, {&MenuUIManager::ShowPreviousPage, 2},
-        {&MenuUIManager::ShowPreviousPage, 1}, {&MenuUIManager::ShowPreviousPage, 0},
-        {&MenuUIManager::ShowPreviousPage, 0}};
+    const auto next = [](MenuUIManager& m) { m.ShowNextPage(); };
+    const auto previous = [](MenuUIManager& m) { m.ShowPreviousPage(); };
+    const auto back = [](MenuUIManager& m) { m.BackToCurrentPage(); };
+    const std::vector<Step> steps{{next, 3},     {next, 4},     {next, 4},
+                                  {back, 4},     {previous, 3}, {previous, 2},
+                                  {previous, 1}, {previous, 0}, {previous, 0}};
     std::vector<int> expected{2};
     for (const Step& step : steps) {
-        (strip->*step.call)();
+        step.call(*strip);
         Run(0.4f, kDt);
         expected.push_back(step.page);
         EXPECT_EQ(strip->currentPageIndex, step.page);

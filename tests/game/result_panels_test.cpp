@@ -135,8 +135,11 @@ TEST_F(ResultPanelsTest, ContinueReloadsIntoTheMenuKeepingOnlyWhatWasSaved) {
         // The lose button goes back to the menu first; the win button leaves its panel up.
         EXPECT_EQ(Active("MenuPanel"), !win);
         EXPECT_EQ(Active("GameWinPanel"), win);
+        // The game starts again from its first scene, the loading screen, which loads GAME.
         runtime.Step(kDt);
-        runtime.Step(kDt);
+        EXPECT_EQ(runtime.activeSceneName(), "Loading");
+        runtime.StepFrames(Runtime::kBackgroundLoadFrames + 1, kDt);
+        ASSERT_EQ(runtime.activeSceneName(), "GAME");
         EXPECT_TRUE(Active("MenuPanel"));
         EXPECT_TRUE(Active("PlayButton"));
         EXPECT_FALSE(Active("GameWinPanel"));

@@ -16,7 +16,7 @@ file(REMOVE_RECURSE "${WORK}")
 expect_run(2 err "unknown option '--bogus'.*usage: deepcast" --bogus)
 expect_run(2 err "--dt needs seconds per frame.*usage: deepcast" --headless --dt 0)
 expect_run(2 err "--seed needs a value" --seed)
-expect_run(2 err "^deepcast: there is no scene named Nowhere; the scenes are GAME, Demo\n$"
+expect_run(2 err "^deepcast: there is no scene named Nowhere; the scenes are Loading, GAME, RunnerGame, BoatGame, Demo\n$"
            --headless --save "${WORK}/progress.db" --scene Nowhere)
 expect_run(0 out "usage: deepcast" --help)
 expect_run(1 err "missing_object.txt:2: no object named 'NoSuchButton'"

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/Backend.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -27,7 +28,11 @@ class HeadlessBackend : public Backend {
     void Present(Scene&) override {}
     bool SaveScreenshot(const std::string& path, std::string& why) override;
     Vec2 ScreenSize() const override { return kScreenSize; }
-    void OpenUrl(const std::string& url) override { openedUrls_.push_back(url); }
+    // With no system to hand it to, the link is recorded and logged.
+    void OpenUrl(const std::string& url) override {
+        openedUrls_.push_back(url);
+        Log::Info("Link opened: " + url);
+    }
     AudioOutput& audio() override { return audio_; }
 
     // Every link opened so far, in order.

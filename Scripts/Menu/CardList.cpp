@@ -1,0 +1,77 @@
+#include "Scripts/Menu/CardList.h"
+
+#include <string>
+
+#include "Scripts/Extensions/PanelToggle.h"
+#include "Scripts/Extensions/TransformExtensions.h"
+#include "Scripts/Menu/MenuHeroDetails.h"
+#include "Scripts/Menu/MenuHeroListCard.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Selectable.h"
+
+namespace {
+
+constexpr float kPopSeconds = 0.2f;
+
+// Gives every object of `root`'s tree an index suffix, so the cards' objects keep names of
+// their own.
+void SuffixNames(engine::Transform& root, const std::string& suffix) {
+    root.gameObject().setName(root.gameObject().name() + suffix);
+    for (engine::Transform* child : root.children()) SuffixNames(*child, suffix);
+}
+
+}  // namespace
+
+void CardList::HeroPanelUpdate() {
+    if (!heroTransform) {
+        engine::Log::Error("The hero page has no place for its cards");
+        return;
+    }
+    for (std::size_t i = 0; i < heroes.size(); ++i) {
+        const MenuHeroCardSO& hero = *heroes[i];
+        engine::GameObject& copy = scene().Spawn(heroCardPrefab, heroTransform.get());
+        SuffixNames(copy.transform(), std::to_string(i));
+        auto* card = copy.GetComponent<MenuHeroListCard>();
+        if (!card) {
+            engine::Log::Error("The hero card template has no MenuHeroListCard");
+            return;
+        }
+        card->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType));
+        card->cardIndex = static_cast<int>(i);
+        if (card->detailsButton)
+            card->detailsButton->AddListener(
+                [self = engine::Ref<CardList>(*this), index = static_cast<int>(i)] {
+                    if (self) self->CardDetailsPanel(index);
+                });
+    }
+}
+
+void CardList::CardDetailsPanel(int index) {
+    if (index < 0 || index >= static_cast<int>(heroes.size()) || !heroDetailsTransform) {
+        engine::Log::Warning("There is no hero card " + std::to_string(index) + " to show");
+        return;
+    }
+    TransformExtensions::Clear(*heroDetailsTransform);
+    engine::GameObject& panel = scene().Spawn(heroCardDetailsPrefabs, heroDetailsTransform.get());
+    auto* details = panel.GetComponent<MenuHeroDetails>();
+    if (!details) {
+        engine::Log::Error("The hero details template has no MenuHeroDetails");
+        return;
+    }
+    engine::KillTweensOf(panel);
+    panel_toggle::Open(panel, kPopSeconds);
+
+    const MenuHeroCardSO& hero = *heroes[static_cast<std::size_t>(index)];
+    details->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType), hero.cardDescription,
+                    hero.GetCurrentDamage(), hero.GetCurrentHealth(), hero.range, hero.cooldown,
+                    hero.moveSpeed, hero.GetUpgradeCost(), hero.specialStatName, hero.specialStat);
+    if (engine::Button* upgrade = details->GetUpgradeButton())
+        upgrade->AddListener([self = engine::Ref<CardList>(*this), index] {
+            if (!self) return;
+            self->heroes[static_cast<std::size_t>(index)]->UpgradeHero();
+            self->CardDetailsPanel(index);
+            onCardUpgrade.Raise();
+        });
+}
