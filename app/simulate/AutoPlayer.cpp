@@ -102,9 +102,9 @@ bool TakesPresses(GameObject& object) {
 
 }  // namespace
 
-void Sight::Look(Scene& scene) {
+bool Sight::Look(Scene& scene) {
     // The scene is rebuilt after every battle: the objects seen in the last one are all gone.
-    if (scene_ == &scene && anchor_) return;
+    if (scene_ == &scene && anchor_) return false;
     scene_ = &scene;
     anchor_ = scene.objects().empty() ? nullptr : scene.objects().front().get();
     named_.clear();
@@ -113,6 +113,7 @@ void Sight::Look(Scene& scene) {
         named_.try_emplace(object->name(), object.get());
         if (HookedHero* token = object->GetComponent<HookedHero>()) tokens_.emplace_back(token);
     }
+    return true;
 }
 
 GameObject* Sight::Named(const std::string& name) const {
@@ -172,7 +173,8 @@ std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, GameObject* object) {
 }
 
 void AutoPlayer::Act(Scene& scene) {
-    sight_.Look(scene);
+    // A new scene is taken in before anything on it is pressed.
+    if (sight_.Look(scene)) Pause();
     if (releaseNext_) {
         releaseNext_ = false;
         Press(false, pointer_);
@@ -201,6 +203,14 @@ void AutoPlayer::Act(Scene& scene) {
         return;
     }
     resultRead_ = false;
+    // A first run opens on the tutorial's cards: each is read and passed on.
+    for (int card = 1; sight_.Named("TutorialPanel" + std::to_string(card)); ++card) {
+        if (!sight_.Shown("TutorialPanel" + std::to_string(card))) continue;
+        GameObject* next = sight_.Named("TutorailPanel" + std::to_string(card + 1) + "Button");
+        if (!next) break;                // the last card only points at PLAY
+        if (!Tap(scene, next)) Pause();  // it grows in first
+        return;
+    }
     if (sight_.Shown("MenuPanel")) {
         ActInMenu(scene);
     } else if (sight_.Shown("GamePanel")) {

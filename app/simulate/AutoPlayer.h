@@ -75,8 +75,8 @@ std::optional<std::size_t> ChooseCard(std::span<const std::string> cards);
 // What the bot sees of a scene: its objects by name, its labels, the tokens in the water.
 class Sight {
   public:
-    // Takes in the scene about to be played; a new scene is looked over once.
-    void Look(engine::Scene& scene);
+    // Takes in the scene about to be played; a new scene is looked over once (true then).
+    bool Look(engine::Scene& scene);
     // The object of the scene called `name`, as it was built.
     engine::GameObject* Named(const std::string& name) const;
     bool Shown(const std::string& name) const;  // active in the hierarchy

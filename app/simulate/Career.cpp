@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AutoPlayer.h"
+#include "Options.h"
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Hook/Hook.h"
@@ -127,7 +128,8 @@ CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
         engine::HeadlessBackend backend(limits.frameTime);
         engine::Runtime runtime;
         RegisterScenes(runtime);
-        runtime.OpenScene("GAME");
+        // Where the program starts: the loading screen, then the menu.
+        runtime.OpenScene(deepcast::Options().scene);
         AutoPlayer bot(seed);
         Recorder recorder(runtime, career);
         bool first = true;

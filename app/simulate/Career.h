@@ -33,9 +33,10 @@ struct CareerLimits {
     int startArena = 0;               // the arena the save has reached when the career begins
 };
 
-// Plays a career headless in this process: a fresh runtime, an in-memory save, the GAME scene
-// from the current content root, and the autoplay bot seeded with `seed` at the controls. The
-// game's program-wide state must be at its start values (a fresh process), as for a player.
+// Plays a career headless in this process: a fresh runtime, an in-memory save, the program's
+// scenes from the current content root, opened where the program opens, and the autoplay bot seeded
+// with `seed` at the controls. The game's program-wide state must be at its start values (a fresh
+// process), as for a player.
 CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits);
 
 // One line a record, for handing careers from worker processes to the report.

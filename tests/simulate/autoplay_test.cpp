@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "Options.h"
 #include "Scripts/Hook/Hook.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -79,9 +80,10 @@ TEST(AutoPlayerRules, PicksTheBestLikedPowerUpCard) {
     EXPECT_EQ(autoplay::ChooseCard(Cards{}), std::nullopt);
 }
 
-// The bot in the real scene, with nothing but the pointer: from the menu it starts the battle,
-// throws, and steers its first catch to richer tokens than a straight rise meets (held still in
-// the middle, these seeds bring 60 a throw on average; steered, 100).
+// The bot in the real program, with nothing but the pointer: through the loading screen and the
+// tutorial's cards it reaches the menu, starts the battle, throws, and steers its first catch to
+// richer tokens than a straight rise meets (held still in the middle, these seeds bring 60 a throw
+// on average; steered, 100).
 TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
     engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
     int total = 0;
@@ -94,7 +96,7 @@ TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
             engine::HeadlessBackend backend;
             engine::Runtime runtime;
             RegisterScenes(runtime);
-            runtime.OpenScene("GAME");
+            runtime.OpenScene(deepcast::Options().scene);
             AutoPlayer bot(seed);
             std::optional<int> caught;
             engine::Subscription released = Hook::onThrowEnding.Subscribe([&] {
@@ -108,6 +110,8 @@ TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
             }
             ASSERT_TRUE(caught) << "seed " << seed << ": no throw came back within 40 s";
             total += *caught;
+            EXPECT_TRUE(store.HasKey("Tutorial"))
+                << "seed " << seed << ": the tutorial was skipped";
         }
         engine::SaveStore::SetCurrent(nullptr);
         Hook::throwCount = 0;
