@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "Scripts/Hook/HookedHero.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,5 @@
 #include "Career.h"
 
-#include <charconv>
 #include <sstream>
 
 #include "AutoPlayer.h"
@@ -16,29 +15,9 @@
 #include "engine/input/Pointer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
-#include "engine/ui/Text.h"
 #include "scenes/Scenes.h"
 
 namespace {
-
-bool Shown(engine::Scene& scene, std::string_view name) {
-    for (const auto& object : scene.objects())
-        if (object->name() == name) return object->activeInHierarchy();
-    return false;
-}
-
-int LabelNumber(engine::Scene& scene, std::string_view name) {
-    for (const auto& object : scene.objects()) {
-        if (object->name() != name) continue;
-        const engine::Text* label = object->GetComponent<engine::Text>();
-        int value = -1;
-        if (label)
-            std::from_chars(label->text().data(), label->text().data() + label->text().size(),
-                            value);
-        return value;
-    }
-    return -1;
-}
 
 Hook* FindHook(engine::Scene& scene) {
     for (const auto& object : scene.objects())
@@ -60,15 +39,16 @@ class Recorder {
     // Looks at the frame that has just run, `frameTime` long.
     void AfterFrame(double frameTime) {
         career_.playTime += frameTime;
-        engine::Scene& scene = runtime_.scene();
+        sight_.Look(runtime_.scene());
         if (WaveManager* waves = WaveManager::instance.get())
             career_.arenas = static_cast<int>(waves->waves.size());
 
-        const bool ended = Shown(scene, "GameWinPanel") || Shown(scene, "GameLosePanel");
-        if (!inBattle_ && Shown(scene, "GamePanel") && !ended) Begin();
+        const bool won = sight_.Shown("GameWinPanel");
+        const bool ended = won || sight_.Shown("GameLosePanel");
+        if (!inBattle_ && sight_.Shown("GamePanel") && !ended) Begin();
         if (inBattle_) {
             battle_.seconds += frameTime;
-            if (ended) End(Shown(scene, "GameWinPanel"));
+            if (ended) End(won);
         }
         WatchGold();
     }
@@ -82,7 +62,7 @@ class Recorder {
         battle_.arena = arenaReached();
         battle_.goldInvested = invested_;
         const engine::SaveStore& store = engine::SaveStore::Current();
-        battle_.towerHealth = LabelNumber(runtime_.scene(), "TowerHealthText");
+        battle_.towerHealth = sight_.Label("TowerHealthText");
         battle_.hookLength = store.GetInt("Length", 30);
     }
 
@@ -107,6 +87,7 @@ class Recorder {
 
     engine::Runtime& runtime_;
     CareerRecord& career_;
+    Sight sight_;
     engine::Subscription kills_;
     engine::Subscription catches_;
     BattleRecord battle_;
