@@ -7,11 +7,16 @@
 
 #include "Scripts/Data/BattleContent.h"
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Enemy/EnemyType/RangeEnemy.h"
 #include "Scripts/Hero/Hero.h"
+#include "Scripts/Hero/HeroType/IceGolemHero.h"
+#include "Scripts/Hero/HeroType/RangeHero.h"
 #include "bench/Bench.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
+#include "scenes/BattleEffects.h"
 #include "scenes/BattleLayers.h"
 #include "scenes/UnitTemplates.h"
 
@@ -37,6 +42,16 @@ struct Start {
     Vec2 position;
     int kind;  // index into the side's kinds
 };
+
+// The hero kinds in turn, in the order of Kinds::heroes: a third of them (Range Angel, Ice
+// Golem) shoot, as a third of the enemies (the archers) do.
+constexpr int kHeroMix[] = {0, 1, 2, 0, 3, 2};
+int HeroKind(int start) {
+    return kHeroMix[start % std::size(kHeroMix)];
+}
+bool EnemyShoots(int start) {
+    return start % 3 == 2;
+}
 
 std::vector<Start> Starts(int count, float side, std::mt19937& random) {
     const float width = 6 + std::sqrt(static_cast<float>(count)) * 1.2f;
@@ -81,17 +96,52 @@ struct Figures {
 };
 
 // The real battle: hero and enemy components from the lane's templates, with their colliders,
-// health bars, attacks, hit feedback and deaths; nothing is drawn.
+// health bars, attacks, hit feedback and deaths, and the scene's projectile and effect pools, so
+// ranged units shoot pooled projectiles and deaths show pooled effects; nothing is drawn.
+// Grows the projectile and effect pools (and the tween slots of the effects) to about the size the
+// fight reaches, as the first minutes of a long battle would, so the measured frames show what a
+// warm battle costs: every shot and effect reuses an idle object.
+void WarmPools(Runtime& runtime, const Kinds& kinds, int perSide) {
+    Scene& scene = runtime.scene();
+    GameObject& mark = scene.CreateObject("WarmTarget");
+    mark.transform().setPosition({0, 1000, 0});
+    for (int i = 0; i < perSide; ++i) {
+        const Vec2 far{0, -1000};
+        Enemy::onDead.Raise(far);
+        IceGolemHero::onIceParticle.Raise(far);
+        RangeHero::onAngelBulletInstante.Raise(far, mark, kinds.heroConfigs[1], nullptr);
+        IceGolemHero::onIceGolemBulletInstante.Raise(far, mark, kinds.heroConfigs[3], nullptr);
+        RangeEnemy::onEnemyBulletInstante.Raise(far, mark, kinds.levels[2], nullptr);
+    }
+    Destroy(mark);  // the projectiles go back with their target
+    runtime.StepFrames(static_cast<int>(3.5f / kFrame), kFrame);
+}
+
+// Shots and hits play sounds; what a sound costs is the backend's, not the battle's.
+class SilentOutput : public AudioOutput {
+  public:
+    void Play(SourceId, const ClipPtr&, bool, float) override {}
+    void Stop(SourceId) override {}
+    void SetVolume(SourceId, float) override {}
+};
+
 Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
+    SilentOutput silent;
+    Audio::SetOutput(&silent);
     Runtime runtime;
     Scene& scene = runtime.scene();
     DefineBattleLayers(scene);
     std::mt19937 random(seed);
     {
         Scene::Batch batch(scene);
+        BuildBattleEffects(scene);
+    }
+    WarmPools(runtime, kinds, perSide);
+    {
+        Scene::Batch batch(scene);
         for (const Start& s : Starts(perSide, -1, random))
-            scene.Spawn(kinds.heroes[s.kind % kinds.heroes.size()], {s.position.x, s.position.y, 0},
-                        Quat::Identity());
+            scene.Spawn(kinds.heroes[static_cast<std::size_t>(HeroKind(s.kind))],
+                        {s.position.x, s.position.y, 0}, Quat::Identity());
         for (const Start& s : Starts(perSide, 1, random)) {
             const std::size_t kind = s.kind % kinds.enemies.size();
             GameObject& enemy = scene.Spawn(kinds.enemies[kind], {s.position.x, s.position.y, 0},
@@ -104,13 +154,15 @@ Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
     const auto start = std::chrono::steady_clock::now();
     runtime.StepFrames(kMeasuredFrames, kFrame);
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    Audio::SetOutput(nullptr);
     return {std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames,
             static_cast<double>(bench::Allocations() - allocations) / kMeasuredFrames};
 }
 
 // The same battle as plain data: flat arrays, the naive nearest search over every opponent, the
-// same walking, cooldowns, single and area hits and deaths at the end of the frame. Ranged units
-// deal nothing here either (their projectiles come later).
+// same walking, cooldowns, single and area hits and deaths at the end of the frame, and shots that
+// fly straight to where their target stood and hit the first opponent they touch, found by a
+// naive search too.
 struct FlatUnit {
     Vec2 position;
     int health, damage;
@@ -118,24 +170,56 @@ struct FlatUnit {
     bool area, ranged, dead;
 };
 
+struct FlatShot {
+    Vec2 position, to;
+    float speed;
+    int damage;
+    int side;  // the shooter's
+    bool spent;
+};
+
+constexpr float kShotRadius = 0.2f;
+constexpr float kShotSpeed = 4;
+
 double ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<FlatUnit> sides[2];
     for (const Start& s : Starts(perSide, -1, random)) {
-        const HeroSO& so = *kinds.heroConfigs[s.kind % kinds.heroConfigs.size()];
+        const int kind = HeroKind(s.kind);
+        const HeroSO& so = *kinds.heroConfigs[static_cast<std::size_t>(kind)];
         sides[0].push_back({s.position, so.maxHealth, so.damage, so.range, so.moveSpeed,
-                            so.cooldown, 0, so.isAreaOfEffect, s.kind % 4 == 1 || s.kind % 4 == 3,
-                            false});
+                            so.cooldown, 0, so.isAreaOfEffect, kind == 1 || kind == 3, false});
     }
     for (const Start& s : Starts(perSide, 1, random)) {
         const EnemySO& so = *kinds.levels[s.kind % kinds.levels.size()];
         sides[1].push_back({s.position, so.GetEnemyHealth(), so.GetEnemyDamage(), so.range,
-                            so.moveSpeed, so.cooldown, 0, so.isAreaOfEffect, s.kind % 3 == 2,
+                            so.moveSpeed, so.cooldown, 0, so.isAreaOfEffect, EnemyShoots(s.kind),
                             false});
     }
+    std::vector<FlatShot> shots;
     double time = 0;
+    auto hit = [](FlatUnit& victim, int damage) {
+        if (victim.dead) return;
+        victim.health -= damage;
+        victim.dead = victim.health <= 0;
+    };
     auto frame = [&] {
         time += kFrame;
+        for (FlatShot& shot : shots) {
+            const Vec2 delta = shot.to - shot.position;
+            const float left = delta.Length(), step = shot.speed * kFrame;
+            shot.position = left <= step ? shot.to : shot.position + delta * (step / left);
+            for (FlatUnit& other : sides[1 - shot.side]) {
+                if (other.dead ||
+                    (other.position - shot.position).Length() > kUnitRadius + kShotRadius)
+                    continue;
+                hit(other, shot.damage);
+                shot.spent = true;
+                break;
+            }
+            shot.spent = shot.spent || shot.position == shot.to;  // a miss
+        }
+        std::erase_if(shots, [](const FlatShot& s) { return s.spent; });
         for (int side = 0; side < 2; ++side) {
             std::vector<FlatUnit>& opponents = sides[1 - side];
             for (FlatUnit& unit : sides[side]) {
@@ -159,16 +243,14 @@ double ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
                 }
                 if (time - unit.lastAttack < unit.cooldown) continue;
                 unit.lastAttack = static_cast<float>(time);
-                auto hit = [](FlatUnit& victim, int damage) {
-                    if (victim.dead) return;
-                    victim.health -= damage;
-                    victim.dead = victim.health <= 0;
-                };
                 if (unit.area) {
                     for (FlatUnit& other : opponents)
                         if ((other.position - unit.position).Length() <= unit.range + kUnitRadius)
                             hit(other, unit.damage);
-                } else if (!unit.ranged) {
+                } else if (unit.ranged) {
+                    shots.push_back(
+                        {unit.position, target->position, kShotSpeed, unit.damage, side, false});
+                } else {
                     hit(*target, unit.damage);
                 }
             }

@@ -30,6 +30,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildStagesAndWaves(scene, canvas, managers, lane, battle);
     BuildTutorial(scene);
     BuildArcade(scene, canvas);
+    BuildPowerUps(scene, canvas, lane.director);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {

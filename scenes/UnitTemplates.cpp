@@ -33,6 +33,7 @@ constexpr float kUnitBarHeight = 2.3f;
 constexpr float kUnitBarWidth = 1.3f;
 constexpr float kColliderRadius = 0.6f;
 constexpr Vec3 kMuzzle{0.8f, 1.2f, 0};
+constexpr int kShotsInFlight = 4;
 // The bar sprite: 64 x 12 pixels at 100 a metre.
 constexpr float kBarSpriteWidth = 0.64f;
 
@@ -70,6 +71,8 @@ template <typename Shooter>
 void AddMuzzle(GameObject& root, Shooter& shooter) {
     GameObject& muzzle = root.scene().CreateObject("BulletTransform", &root.transform());
     muzzle.transform().setLocalPosition(kMuzzle);
+    // The shots in flight hang under the muzzle; room for a few keeps shooting free of allocations.
+    muzzle.transform().ReserveChildren(kShotsInFlight);
     shooter.bulletTransform = muzzle.transform();
 }
 

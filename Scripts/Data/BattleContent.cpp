@@ -31,15 +31,9 @@ bool ReadFighter(const Reader& reader, const json& entry, const std::string& pat
     return ok;
 }
 
-bool IsObject(const Reader& reader, const json& entry, const std::string& path, const char* drop) {
-    if (entry.is_object()) return true;
-    reader.Report(path, "expected an object, got " + Reader::Describe(entry) + "; " + drop);
-    return false;
-}
-
 HeroConfig ReadHero(const Reader& reader, const json& entry, const std::string& path) {
     static constexpr const char* kDrop = "this hero kind is left out";
-    if (!IsObject(reader, entry, path, kDrop)) return nullptr;
+    if (!reader.IsObject(entry, path, kDrop)) return nullptr;
     std::string name;
     if (!reader.ReadString(entry, path, "heroName", name, kDrop)) return nullptr;
     const bool freezes = name == kIceGolem;
@@ -64,7 +58,7 @@ HeroConfig ReadHero(const Reader& reader, const json& entry, const std::string& 
 std::optional<BattleSettings::EnemyKind> ReadEnemy(const Reader& reader, const json& entry,
                                                    const std::string& path) {
     static constexpr const char* kDrop = "this enemy kind is left out";
-    if (!IsObject(reader, entry, path, kDrop)) return std::nullopt;
+    if (!reader.IsObject(entry, path, kDrop)) return std::nullopt;
     reader.WarnUnknown(entry, path,
                        {"enemyName", "enemyImage", "attackType", "isAreaOfEffect", "maxHealth",
                         "damage", "range", "moveSpeed", "cooldown", "levels"});

@@ -221,6 +221,12 @@ bool ContentReader::ReadBool(const json& object, const std::string& path, const 
     return true;
 }
 
+bool ContentReader::IsObject(const json& entry, const std::string& path, const char* drop) const {
+    if (entry.is_object()) return true;
+    Report(path, "expected an object, got " + Describe(entry) + "; " + drop);
+    return false;
+}
+
 bool ContentReader::ReadSprite(const json& object, const std::string& path, const char* key,
                                engine::SpritePtr& out, const char* drop) const {
     const std::string spritePath = Join(path, key);

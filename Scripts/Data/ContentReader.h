@@ -25,6 +25,9 @@ class ContentReader {
     // Something the game can play, but that is likely a slip in the file: a warning line.
     void Warn(const std::string& field, const std::string& problem) const;
 
+    // Whether `entry` is an object; when it is not, reports it with what happens (`drop`).
+    bool IsObject(const nlohmann::json& entry, const std::string& path, const char* drop) const;
+
     // Each Read* returns whether `out` was set from the file. `drop` names what happens to the
     // record the field belongs to; without it the report says which default stays.
     bool ReadInt(const nlohmann::json& object, const std::string& path, const char* key, int min,

@@ -7,6 +7,7 @@
 
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -71,6 +72,7 @@ void GameManager::PowerUpSliderUpdate(engine::Vec2) {
     powerUpIndex =
         std::min(powerUpIndex + 1, std::max(0, static_cast<int>(powerUpLevel.size()) - 1));
     powerUpSlider->maxValue = Threshold(powerUpIndex);
+    if (upgradeSelectManager) upgradeSelectManager->PowerUpPanelOpen();
     powerUpSlider->setValue(0);
 }
 

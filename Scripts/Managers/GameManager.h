@@ -9,6 +9,7 @@
 #include "engine/core/Signal.h"
 
 class Hook;
+class UpgradeSelectManager;
 namespace engine {
 class GameObject;
 class Slider;
@@ -25,6 +26,7 @@ class GameManager : public engine::Component {
     std::vector<engine::Ref<engine::Transform>> creatHeroPosition;  // hero spawn points
     engine::Ref<engine::Transform> heroParent;
     engine::Ref<Hook> hook;
+    engine::Ref<UpgradeSelectManager> upgradeSelectManager;  // a full bar opens its panel
     engine::Ref<engine::Slider> powerUpSlider;
     // The bar's thresholds, one per stage; the last one stays once the list is used up.
     std::vector<int> powerUpLevel;

@@ -1,12 +1,33 @@
 #pragma once
 
+#include <vector>
+
+#include "Scripts/Upgrade Select/UpgradeSelectSO.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 
-// The power-up choice of the battle. Its signals exist so the units, the tower and the hook stats
-// can listen to them; the panel and its cards come with the power-up choice itself.
+namespace engine {
+class AudioSource;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// The power-up choice. A full power-up bar opens the panel with three cards drawn from
+// upgradeData, and the battle stands still; pressing a card grants its power-up through one of
+// the signals below, which the tower, the hook stats and the hero units answer, and closes the
+// panel, so the battle goes on. Every card action toggles the panel, so called while it is closed
+// (as the health passage does) it grants the power-up and opens the panel.
 class UpgradeSelectManager : public engine::Component {
   public:
+    std::vector<UpgradeConfig> upgradeData;          // editor
+    engine::Ref<engine::GameObject> powerUpPanel;    // editor; inactive while closed
+    engine::Template buttonPrefabs;                  // editor; carries an UpgradeSelectButton
+    engine::Ref<engine::Transform> buttonTransform;  // editor; holds the cards of the last draw
+    engine::Ref<engine::AudioSource> openSound;      // editor
+    engine::Ref<engine::AudioSource> pickSound;      // editor
+
     // The panel opened or closed: the battle stands still or goes on.
     static inline engine::Signal<> onPowerUpPanelOpened;
     static inline engine::Signal<> onPowerUpPanelClosed;
@@ -21,4 +42,24 @@ class UpgradeSelectManager : public engine::Component {
     // The hero cards, with the damage or health every living hero unit gains.
     static inline engine::Signal<int> heroDamageItem;
     static inline engine::Signal<int> heroHealthItem;
+
+    static constexpr int kCards = 3;
+    static constexpr float kToggleSeconds = 0.2f;
+
+    // Opens a closed panel with a fresh draw, closes an open (or closing) one.
+    void PowerUpPanelOpen();
+    // Builds the cards: kCards different power-ups, or every one when there are fewer.
+    void GetUpgrade();
+    void TowerUpgradeHealthItem(int amount);
+    void HookLenghtUpgrade();
+    void HookStrangthItem();
+    void TokenAddItem(int amount);
+    void HeroDamageItem(int amount);
+    void HeroHealthItem(int amount);
+
+  private:
+    // A card's press: grants `upgrade`.
+    void Select(const UpgradeSelectSO& upgrade);
+    // The entries a card can offer: those whose kind does something.
+    std::vector<UpgradeConfig> Offerable() const;
 };

@@ -27,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    ++scene_.treeVersion_;
     scene_.OnActivationChanged(*this);
 }
 
@@ -34,6 +35,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
+    ++scene_.treeVersion_;
     scene_.Register(c);
 }
 

@@ -280,6 +280,7 @@ void Scene::FlushDestroyed() {
     }
     marked_.clear();
     anyDestroyed_ = false;
+    ++treeVersion_;
     RemoveAt(objects_, flushPositions_);  // frees the objects
 }
 

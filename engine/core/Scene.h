@@ -64,6 +64,11 @@ class Scene {
     // Every live object, in creation order (including inactive ones).
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
+    // Changes whenever an object tree may have changed shape: an object activated or deactivated,
+    // given a new parent (which also changes the order of the children), given a component, or
+    // freed. What is found by walking the trees stays good until it changes.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+
     template <typename T>
     T& Service() {
         static_assert(std::is_base_of_v<SceneService, T>);
@@ -91,6 +96,7 @@ class Scene {
   private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
     friend void Destroy(GameObject&);
 
     struct RoutineSlot {
@@ -145,6 +151,7 @@ class Scene {
     RoutineId nextRoutineId_ = 1;
     std::uint64_t nextObjectIndex_ = 0;
     std::uint64_t nextComponentIndex_ = 0;
+    std::uint64_t treeVersion_ = 0;
     int batchDepth_ = 0;
     bool anyDestroyed_ = false;
 };

@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -37,6 +40,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    ++owner_.scene().treeVersion_;
     MarkTurned();
     MarkWorldStale();
     if (keepWorldPose) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,6 +27,9 @@ class Transform {
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
+    // Room for `count` children, so attaching that many later allocates nothing (a muzzle that
+    // holds its unit's shots in flight, say).
+    void ReserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count)); }
     bool IsChildOf(const Transform& ancestor) const;
 
     // Re-parents under `newParent` (null: the scene root). With keepWorldPose the world position,
@@ -34,6 +38,9 @@ class Transform {
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
+        // Writing the position it already has (the UI writes every node's, every frame) keeps
+        // the world poses derived from it: they would come out the same.
+        if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
         localPosition_ = p;
         MarkWorldStale();
     }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -140,6 +141,13 @@ float ReachOf(const Collider& collider, const Placement& p) {
     return centre + p.halfSize.Length();
 }
 
+// A layer with at most this many bodies in the cells is kept as one cell, packed four positions
+// to a block: a query scans all of them in a few vector steps, cheaper than walking cells.
+constexpr std::size_t kMaxPacked = 192;
+
+// Four floats that the compiler keeps in one vector register.
+using Lanes = float __attribute__((vector_size(16)));
+
 }  // namespace
 
 // The bodies of one layer bucketed by their objects' positions into square cells, for nearest
@@ -161,6 +169,13 @@ struct LayerGrid {
     std::vector<Entry> entries;
     std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
     std::vector<std::pair<int, const PhysicsBody*>> scratch;
+    // A small layer's one cell, its positions by axis: block i holds entries 4i to 4i + 3, filled
+    // up to a whole pair of blocks with positions at infinity (the scans take two blocks a step).
+    // Empty when the layer has several cells.
+    struct Block {
+        Lanes x, y;
+    };
+    std::vector<Block> packed;
 
     int CellIndex(float value, float start, int count) const {
         float at = std::floor((value - start) / cell);
@@ -186,7 +201,12 @@ struct LayerGrid {
             scratch.emplace_back(0, body.get());
         }
         columns = rows = 0;
+        packed.clear();
         if (scratch.empty()) return;
+        if (scratch.size() <= kMaxPacked) {
+            Pack(low, high);
+            return;
+        }
         // About four bodies per cell, were they spread evenly over the area they cover: fighters
         // crowd, and larger cells mean fewer rings to search around a crowd's edge.
         Vec2 extent{std::max(high.x - low.x, 1e-3f), std::max(high.y - low.y, 1e-3f)};
@@ -250,6 +270,19 @@ struct LayerGrid {
         for (const PhysicsBody* body : outside) consider(body->placement.position, body);
         // A centre that is not finite is at no finite distance from anything in the cells.
         if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
+        if (!packed.empty()) {
+            // The bodies at about the least squared distance are considered first. When one of
+            // them touches the circle (or an earlier layer's best is nearer), every other body is
+            // clearly farther and is skipped unseen; otherwise all are considered. The margin is
+            // wider than skipBeyond's, so a best found here always ends the search.
+            const float nearEnough = NearestSquared(centre) * (1 + 1e-4f) + 1e-30f;
+            if (std::isfinite(nearEnough)) {
+                VisitPackedWithin(nearEnough, consider);
+                if (skipBeyond <= nearEnough) return;
+            }
+            VisitCell(0, 0, consider);
+            return;
+        }
         // Columns outward from the centre's (clamped into the grid), and in each column its
         // cells outward from the centre's row. Each way stops at the first column or cell beyond
         // the limit, since the gaps only grow from there: a centre beside the grid visits only
@@ -296,6 +329,64 @@ struct LayerGrid {
     }
 
   private:
+    // One cell holding every entry, in the order of the bodies, packed for NearestSquared.
+    void Pack(Vec2 low, Vec2 high) {
+        origin = low;
+        cell = std::max({high.x - low.x, high.y - low.y, 1e-3f});
+        columns = rows = 1;
+        cellStart.assign({0, static_cast<int>(scratch.size())});
+        entries.resize(scratch.size());
+        packed.resize((scratch.size() + 7) / 8 * 2);
+        for (Block& block : packed) block = {Lanes{} + INFINITY, Lanes{} + INFINITY};
+        for (std::size_t i = 0; i < scratch.size(); ++i) {
+            const PhysicsBody* body = scratch[i].second;
+            const Vec2 at = body->placement.position;
+            entries[i] = {at, body};
+            packed[i / 4].x[i % 4] = at.x;
+            packed[i / 4].y[i % 4] = at.y;
+        }
+    }
+
+    static Lanes SquaredDistances(const Block& block, Vec2 centre) {
+        const Lanes dx = block.x - centre.x, dy = block.y - centre.y;
+        return dx * dx + dy * dy;
+    }
+
+    // The least squared distance from `centre` to a packed entry; every entry's is kept in
+    // `squared_` for VisitPackedWithin.
+    float NearestSquared(Vec2 centre) const {
+        squared_.resize(packed.size());
+        Lanes least[2] = {Lanes{} + INFINITY, Lanes{} + INFINITY};
+        for (std::size_t b = 0; b < packed.size(); b += 2) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const Lanes d = SquaredDistances(packed[b + k], centre);
+                squared_[b + k] = d;
+                least[k] = d < least[k] ? d : least[k];
+            }
+        }
+        const Lanes both = least[0] < least[1] ? least[0] : least[1];
+        return std::min(std::min(both[0], both[1]), std::min(both[2], both[3]));
+    }
+
+    // Considers the packed entries whose squared distance from the centre NearestSquared was
+    // last given is at most `limit`.
+    template <typename Consider>
+    void VisitPackedWithin(float limit, Consider& consider) const {
+        for (std::size_t b = 0; b < packed.size(); b += 2) {
+            const auto near0 = squared_[b] <= limit, near1 = squared_[b + 1] <= limit;
+            // Most pairs of blocks have no lane near: tested as two words, not lane by lane.
+            const auto either = near0 | near1;
+            std::uint64_t words[2];
+            std::memcpy(words, &either, sizeof words);
+            if ((words[0] | words[1]) == 0) continue;
+            for (std::size_t lane = 0; lane < 8; ++lane) {
+                const std::size_t e = b * 4 + lane;
+                if ((lane < 4 ? near0[lane] : near1[lane - 4]) && e < entries.size())
+                    consider(entries[e].position, entries[e].body);
+            }
+        }
+    }
+
     template <typename Consider>
     void VisitCell(int x, int y, Consider& consider) const {
         const std::size_t i = static_cast<std::size_t>(y) * columns + x;
@@ -313,6 +404,7 @@ struct LayerGrid {
     }
 
     std::vector<int> fill_;
+    mutable std::vector<Lanes> squared_;  // NearestSquared's, by block
 };
 
 // Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
@@ -332,6 +424,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
     std::array<std::uint32_t, Layers::kCount> touches;
+    // Bit a: colliders on layer a are kept static (SetLayerPassive).
+    std::uint32_t passive = 0;
 
     Impl() {
         touches.fill(LayerMask::kEverything);
@@ -372,14 +466,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // filters again the contacts of those whose object changed layer. A body whose layer touches
     // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it,
     // and Box2D is told of its moves only when its tree is queried (`forQuery`) or the layer may
-    // touch again, so a crowd on such layers costs the broad phase nothing.
+    // touch again, so a crowd on such layers costs the broad phase nothing. A passive layer's
+    // bodies are static too: they are only met by the dynamic bodies of other layers.
     void Sync(bool forQuery) {
         for (const auto& body : bodies) {
             b2Fixture& fixture = *body->body->GetFixtureList();
             const int layer = body->collider->gameObject().layer();
             if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
             const bool touchesNothing = touches[static_cast<std::size_t>(layer)] == 0;
-            const b2BodyType type = touchesNothing ? b2_staticBody : b2_dynamicBody;
+            const b2BodyType type = touchesNothing || LayerMask::Contains(passive, layer)
+                                        ? b2_staticBody
+                                        : b2_dynamicBody;
             if (body->body->GetType() != type) body->body->SetType(type);
             // Units never turn: the angle is taken again only after a rotation.
             const Transform& transform = body->collider->transform();
@@ -524,6 +621,18 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         b2Fixture& fixture = *body->body->GetFixtureList();
         Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
     }
+}
+
+void PhysicsWorld::SetLayerPassive(int layer, bool passive) {
+    if (layer < 0 || layer >= Layers::kCount) {
+        Log::Error("Layer " + std::to_string(layer) +
+                   " cannot be made passive: layers are 0 to 31");
+        return;
+    }
+    if (passive)
+        impl_->passive |= LayerMask::Of(layer);
+    else
+        impl_->passive &= ~LayerMask::Of(layer);
 }
 
 bool PhysicsWorld::LayersTouch(int a, int b) const {

@@ -39,6 +39,11 @@ class PhysicsWorld : public SceneService {
     // the next step.
     void SetLayersTouch(int a, int b, bool touch);
     bool LayersTouch(int a, int b) const;
+    // Colliders on a passive layer make contacts only with colliders on layers that are not
+    // passive, which carry the cost of finding them: a crowd on a passive layer, touched by a few
+    // movers, costs the step little. Takes effect at the next step; pairs overlapping then begin
+    // their contacts again.
+    void SetLayerPassive(int layer, bool passive);
 
     // See Physics::OverlapCircleAll.
     std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,
@@ -77,8 +82,9 @@ class Physics {
     // to `centre` (the first in that order on a tie), or null. It answers from a grid per layer
     // over the positions the world last took from the transforms (at the physics step, or at an
     // overlap query since), so a move made after that is not seen yet, nor a change of layer
-    // before the next frame; colliders added or removed since are. It visits only the grid cells
-    // near the answer, not every collider in the circle.
+    // before the next frame; colliders added or removed since are. On a large layer it visits
+    // only the grid cells near the answer; a small one is scanned in one packed pass over its
+    // positions, and only the nearest few are compared in full.
     static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
                                      std::uint32_t layerMask = LayerMask::kEverything);
 

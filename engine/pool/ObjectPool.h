@@ -12,13 +12,20 @@ namespace engine {
 // A pool of reusable items (usually scene objects). `Get` hands out the most recently released
 // idle item first and creates one when none is idle; `Release` returns an item, destroying it when
 // the idle list is already at its maximum size. Items that are weak handles (Ref<T>) and were
-// destroyed elsewhere while idle are dropped rather than handed out.
+// destroyed elsewhere while idle, or are marked for destruction at the end of this frame, are
+// dropped rather than handed out.
 template <typename T>
 class ObjectPool {
     static constexpr bool kWeakHandle = requires(const T& item) { item.get(); };
     static bool Gone(const T& item) {
         if constexpr (kWeakHandle)
             return !item;
+        else
+            return false;
+    }
+    static bool Doomed(const T& item) {
+        if constexpr (kWeakHandle)
+            return item->gameObject().isDestroying();
         else
             return false;
     }
@@ -42,7 +49,7 @@ class ObjectPool {
     ~ObjectPool() { Clear(); }
 
     T Get() {
-        while (!idle_.empty() && Gone(idle_.back())) idle_.pop_back();
+        while (!idle_.empty() && (Gone(idle_.back()) || Doomed(idle_.back()))) idle_.pop_back();
         T item = [&] {
             if (idle_.empty()) return actions_.create();
             T last = std::move(idle_.back());
@@ -66,11 +73,19 @@ class ObjectPool {
         }
         if (active_ > 0) --active_;
         if (actions_.onRelease) actions_.onRelease(item);
+        if (Doomed(item)) return true;  // gone at the end of the frame: not kept
         if (idle_.size() < maxSize_)
             idle_.push_back(std::move(item));
         else if (actions_.onDestroy)
             actions_.onDestroy(item);
         return true;
+    }
+
+    // An item handed out that is gone without having been released (destroyed with its parent,
+    // say): the pool stops counting it as handed out.
+    void Discard(const T& item) {
+        if (std::find(idle_.begin(), idle_.end(), item) != idle_.end()) return;
+        if (active_ > 0) --active_;
     }
 
     // Destroys every idle item.

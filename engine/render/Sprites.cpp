@@ -1,6 +1,8 @@
 #include "engine/render/Sprites.h"
 
+#include <functional>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -10,11 +12,13 @@ namespace engine {
 namespace {
 
 using Key = std::tuple<std::string, float, float, float>;
+// Looks a sprite up without copying its name.
+using KeyView = std::tuple<std::string_view, float, float, float>;
 
 struct Registry {
     std::string root = "content";
     Sprites::SizeReader reader;
-    std::map<Key, SpritePtr> sprites;
+    std::map<Key, SpritePtr, std::less<>> sprites;
 };
 
 Registry& registry() {
@@ -47,19 +51,23 @@ std::string Sprites::PathOf(const std::string& image) {
     return JoinContentPath(registry().root, image);
 }
 
-SpritePtr Sprites::Load(std::string image, float pixelsPerUnit, Vec2 pivot) {
-    if (image.empty()) {
+SpritePtr Sprites::Load(std::string_view name, float pixelsPerUnit, Vec2 pivot) {
+    if (name.empty()) {
         Log::Warning("A sprite was requested without an image name");
         return nullptr;
     }
     if (!(pixelsPerUnit > 0)) {
-        Log::Warning("Sprite " + image + ": pixels per unit must be positive, using 100");
+        Log::Warning("Sprite " + std::string(name) +
+                     ": pixels per unit must be positive, using 100");
         pixelsPerUnit = 100;
     }
     Registry& r = registry();
-    Key key{image, pixelsPerUnit, pivot.x, pivot.y};
-    if (auto found = r.sprites.find(key); found != r.sprites.end()) return found->second;
+    if (auto found = r.sprites.find(KeyView{name, pixelsPerUnit, pivot.x, pivot.y});
+        found != r.sprites.end())
+        return found->second;
 
+    std::string image(name);
+    Key key{image, pixelsPerUnit, pivot.x, pivot.y};
     auto sprite = std::make_shared<Sprite>();
     sprite->image = image;
     sprite->pixelsPerUnit = pixelsPerUnit;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -33,8 +34,9 @@ class Sprites {
 
     // The shared sprite for the whole of `image`. An empty name gives null; a pixels-per-unit that
     // is not positive falls back to 100; an image the reader cannot read keeps size 0. Each of
-    // these is logged.
-    static SpritePtr Load(std::string image, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+    // these is logged. Loading a sprite made before allocates nothing.
+    static SpritePtr Load(std::string_view image, float pixelsPerUnit = 100,
+                          Vec2 pivot = {0.5f, 0.5f});
 };
 
 }  // namespace engine

@@ -177,12 +177,20 @@ class ValueTweener final : public Tweener {
     T start_, end_;
 };
 
+// The buffers of ended shakes, kept for the next ones: a warm shake allocates nothing. Never
+// destroyed, so a shake ended by a scene torn down at exit still has somewhere to put its buffer.
+std::vector<std::vector<Vec3>>& SparePaths() {
+    static auto* spare = new std::vector<std::vector<Vec3>>;
+    return *spare;
+}
+
 // Swings through a path of rotation offsets (degrees, around the start rotation) that begins and
 // ends with no offset.
 class RotationShake final : public Tweener {
   public:
     RotationShake(Transform& transform, std::vector<Vec3> path)
         : transform_(transform), path_(std::move(path)) {}
+    ~RotationShake() override { SparePaths().push_back(std::move(path_)); }
     void Begin() override { start_ = transform_.localRotation(); }
     void Apply(float t) override {
         if (!(t > 0 && t < 1)) {  // both ends of the path are the start rotation itself
@@ -208,6 +216,11 @@ std::vector<Vec3> ShakePath(float duration, Vec3 strength, int vibrato, float ra
     const int swings = static_cast<int>(std::clamp(std::round(wanted), 1.0, kMaxSwings));
     const float spread = std::isnan(randomness) ? 0 : std::clamp(randomness, 0.0f, 180.0f);
     std::vector<Vec3> path;
+    if (!SparePaths().empty()) {
+        path = std::move(SparePaths().back());
+        SparePaths().pop_back();
+        path.clear();
+    }
     path.reserve(static_cast<std::size_t>(swings) + 2);
     path.push_back({});
     for (int k = 1; k <= swings; ++k) {

@@ -316,10 +316,14 @@ void TweenRunner::Sweep() {
     for (std::size_t i = 0; i < dead_.size(); ++i) {
         const std::uint32_t index = dead_[i];
         Node& n = NodeAt(index);
+        // The slot's next sequence reuses the memory of this one's items.
+        std::vector<Item> items = std::move(n.items);
+        items.clear();
         Node fresh;
         fresh.index = index;
         fresh.generation = n.generation;
         n = std::move(fresh);
+        n.items = std::move(items);
         free_.push_back(index);
     }
     dead_.clear();

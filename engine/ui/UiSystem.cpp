@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
@@ -12,7 +13,8 @@
 
 namespace engine {
 
-UiSystem::UiSystem(Scene&) : wasHeld_(Pointer::held()) {}  // a hold from before does not press
+// A hold from before does not press.
+UiSystem::UiSystem(Scene& scene) : scene_(scene), wasHeld_(Pointer::held()) {}
 
 const std::vector<Canvas*>& UiSystem::DrawOrder() const {
     std::vector<Canvas*>& order = drawOrder_;
@@ -27,14 +29,68 @@ const std::vector<Canvas*>& UiSystem::DrawOrder() const {
     return order;
 }
 
+const UiSystem::Walk& UiSystem::WalkOf(Canvas& canvas) const {
+    if (walkVersion_ != scene_.treeVersion()) {
+        walkVersion_ = scene_.treeVersion();
+        walks_.clear();
+        nodes_.clear();
+        parts_.clear();
+    }
+    for (const Walk& walk : walks_)
+        if (walk.canvas == &canvas) return walk;
+    Walk walk{&canvas, nodes_.size(), 0};
+    walkStack_.clear();
+    WalkCanvas(canvas, [&](const UiNode& node) {
+        // The walk goes parents first, so the parent is the nearest ancestor still listed.
+        const Transform* parent = node.object.transform().parent();
+        while (!walkStack_.empty() && walkStack_.back().first != parent) walkStack_.pop_back();
+        const int index = static_cast<int>(nodes_.size() - walk.firstNode);
+        const int parentIndex = walkStack_.empty() ? -1 : walkStack_.back().second;
+        walkStack_.emplace_back(&node.object.transform(), index);
+        const std::size_t firstPart = parts_.size();
+        for (const auto& component : node.object.components()) {
+            Part part;
+            part.graphic = dynamic_cast<Graphic*>(component.get());
+            part.image = dynamic_cast<Image*>(part.graphic);
+            part.text = dynamic_cast<Text*>(part.graphic);
+            part.control = dynamic_cast<Selectable*>(component.get());
+            part.slider = dynamic_cast<Slider*>(part.control);
+            part.group = dynamic_cast<HorizontalLayoutGroup*>(component.get());
+            if (part.graphic || part.control || part.group) parts_.push_back(part);
+        }
+        nodes_.push_back({&node.object, node.rectTransform, parentIndex, firstPart, parts_.size()});
+    });
+    walk.endNode = nodes_.size();
+    walks_.push_back(walk);
+    return walks_.back();
+}
+
+template <typename Visit>
+void UiSystem::ForEachNode(Canvas& canvas, Visit&& visit) const {
+    const Walk& walk = WalkOf(canvas);
+    const std::size_t count = walk.endNode - walk.firstNode;
+    layouts_.resize(count);
+    placements_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node& node = nodes_[walk.firstNode + i];
+        const bool isCanvas = node.parent < 0;
+        const auto parent = static_cast<std::size_t>(node.parent);
+        const UiNode placed = PlaceUiNode(
+            *node.object, node.rectTransform, isCanvas ? Canvas::ReferenceRect() : layouts_[parent],
+            isCanvas ? UiPlacement{} : placements_[parent], isCanvas, layouts_[i], placements_[i]);
+        visit(placed,
+              std::span<const Part>(parts_.data() + node.firstPart, node.endPart - node.firstPart));
+    }
+}
+
 GameObject* UiSystem::RaycastTop(Vec2 referencePoint) const {
     GameObject* top = nullptr;
     for (Canvas* canvas : DrawOrder()) {
-        WalkCanvas(*canvas, [&](const UiNode& node) {
+        ForEachNode(*canvas, [&](const UiNode& node, std::span<const Part> parts) {
             if (!node.drawRect.Contains(referencePoint)) return;
-            node.object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
-                if (graphic.enabled() && graphic.raycastTarget) top = &node.object;
-            });
+            for (const Part& part : parts)
+                if (part.graphic && part.graphic->enabled() && part.graphic->raycastTarget)
+                    top = &node.object;
         });
     }
     return top;
@@ -73,19 +129,20 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::Refresh() {
     for (Canvas* canvas : DrawOrder()) {
-        WalkCanvas(*canvas, [](const UiNode& node) {
+        ForEachNode(*canvas, [](const UiNode& node, std::span<const Part> parts) {
             // Before the children's rects are computed from what the group sets.
-            ArrangeGroupsOf(node.object);
+            for (const Part& part : parts)
+                if (part.group && part.group->enabled()) part.group->Arrange();
             if (node.rectTransform) {
                 Transform& transform = node.object.transform();
                 transform.setPosition(
                     {node.drawnPivot.x, node.drawnPivot.y, transform.position().z});
             }
-            node.object.ForEachComponent<Selectable>([](Selectable& control) {
-                if (!control.enabled()) return;
-                if (auto* slider = dynamic_cast<Slider*>(&control)) slider->UpdateVisuals();
-                control.RefreshTint();
-            });
+            for (const Part& part : parts) {
+                if (!part.control || !part.control->enabled()) continue;
+                if (part.slider) part.slider->UpdateVisuals();
+                part.control->RefreshTint();
+            }
         });
     }
 }
@@ -142,12 +199,13 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
     drawnScreen_ = {Screen::width(), Screen::height()};
     std::size_t count = 0;  // items[count] is the next one to overwrite
     for (Canvas* canvas : DrawOrder()) {
-        WalkCanvas(*canvas, [&](const UiNode& node) {
-            node.object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
-                if (!graphic.enabled()) return;
-                const auto* image = dynamic_cast<const Image*>(&graphic);
-                const auto* text = image ? nullptr : dynamic_cast<const Text*>(&graphic);
-                if (!image && !text) return;
+        ForEachNode(*canvas, [&](const UiNode& node, std::span<const Part> parts) {
+            for (const Part& part : parts) {
+                if (!part.graphic || !part.graphic->enabled()) continue;
+                const Graphic& graphic = *part.graphic;
+                const Image* image = part.image;
+                const Text* text = image ? nullptr : part.text;
+                if (!image && !text) continue;
                 if (count == items.size()) items.emplace_back();
                 UiDrawItem& item = items[count++];
                 item.rect = node.drawRect;
@@ -173,7 +231,7 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
                     item.alignment = text->alignment;
                     item.bold = text->bold;
                 }
-            });
+            }
         });
     }
     items.resize(count);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -9,10 +11,14 @@
 #include "engine/ui/Alignment.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
 class Canvas;
+class HorizontalLayoutGroup;
+class Image;
+class Slider;
 
 // One UI graphic to draw, in reference pixels (Canvas::ReferenceToScreen maps it to the screen).
 // Sliders draw through the Images they are built from.
@@ -44,6 +50,9 @@ struct UiDrawItem {
 // as it was.
 // Before routing it brings layouts, Transform positions, slider visuals and state tints up to
 // date (Refresh), unless the draw at the end of the last frame did so already for the same screen.
+// The walks over a canvas keep what they find (its objects in walk order and the components the
+// UI reads) until an object tree changes shape (Scene::treeVersion); positions, sizes, texts and
+// enabled states are read anew on every walk.
 class UiSystem : public SceneService {
   public:
     explicit UiSystem(Scene& scene);
@@ -72,11 +81,39 @@ class UiSystem : public SceneService {
 
   private:
     friend class Canvas;
+    // The components of a UI object that the walks read, each cast once.
+    struct Part {
+        Graphic* graphic = nullptr;
+        Image* image = nullptr;
+        Text* text = nullptr;
+        Selectable* control = nullptr;
+        Slider* slider = nullptr;
+        HorizontalLayoutGroup* group = nullptr;
+    };
+    // An object of a canvas's walk, in walk order.
+    struct Node {
+        GameObject* object;
+        RectTransform* rectTransform;
+        int parent;                      // index of its parent's node in the walk; -1: the canvas
+        std::size_t firstPart, endPart;  // its parts in parts_, in component order
+    };
+    struct Walk {
+        const Canvas* canvas;
+        std::size_t firstNode, endNode;  // in nodes_
+    };
+
     // Called by a canvas when it is created; forgets the canvases destroyed since the last one.
     void AddCanvas(Canvas& canvas);
     // The active canvases in drawing order, in a buffer reused from call to call.
     const std::vector<Canvas*>& DrawOrder() const;
+    // The walk over `canvas`'s tree, found anew when a tree changed shape since it was kept.
+    const Walk& WalkOf(Canvas& canvas) const;
+    // Calls visit(node, parts) for every object of the walk, as WalkCanvas would visit them,
+    // with `parts` the range of its parts.
+    template <typename Visit>
+    void ForEachNode(Canvas& canvas, Visit&& visit) const;
 
+    Scene& scene_;
     std::vector<Ref<Canvas>> canvases_;  // creation order; destroyed ones read null
     Ref<Selectable> pressed_;
     Vec2 pressStart_;  // where the press that pressed_ holds began
@@ -86,6 +123,14 @@ class UiSystem : public SceneService {
     bool refreshedByDraw_ = false;  // Collect ran since the last Input phase
     Vec2 drawnScreen_;              // the screen size it ran for
     mutable std::vector<Canvas*> drawOrder_;
+    // The walks kept, for the trees as they were at walkVersion_.
+    mutable std::uint64_t walkVersion_ = ~std::uint64_t{0};
+    mutable std::vector<Walk> walks_;
+    mutable std::vector<Node> nodes_;
+    mutable std::vector<Part> parts_;
+    mutable std::vector<std::pair<const Transform*, int>> walkStack_;  // ancestors, while finding
+    mutable std::vector<Rect> layouts_;                                // a walk's, by node
+    mutable std::vector<UiPlacement> placements_;
 };
 
 // The scene's UI draw list, back to front, in `items` (empty without a canvas).

@@ -45,18 +45,27 @@ struct UiNode {
 // the rect `object` is placed in; `isCanvas` says `object` is a canvas, which fills that rect.
 // The visit may change what lies below the node it is given (a layout group arranging its
 // children): the children's rects are computed after it returns.
+// Where `object` lies when placed in `parentRect` under `parentPlacement`: its node, and in
+// `layout` and `placement` what its children are placed in.
+inline UiNode PlaceUiNode(GameObject& object, RectTransform* rectTransform, Rect parentRect,
+                          const UiPlacement& parentPlacement, bool isCanvas, Rect& layout,
+                          UiPlacement& placement) {
+    layout = rectTransform && !isCanvas ? rectTransform->RectIn(parentRect) : parentRect;
+    Vec2 pivot = rectTransform ? rectTransform->PivotPoint(layout) : layout.Center();
+    placement = isCanvas ? parentPlacement
+                         : parentPlacement.ScaledAbout(pivot, object.transform().localScale().xy());
+    return UiNode{object, rectTransform, placement.Apply(layout), parentPlacement.Apply(pivot),
+                  placement.scale};
+}
+
 template <typename Visit>
 void WalkUiTree(GameObject& object, Rect parentRect, const UiPlacement& parentPlacement,
                 bool isCanvas, Visit& visit) {
     if (!object.activeSelf()) return;
-    auto* rectTransform = object.GetComponent<RectTransform>();
-    Rect layout = rectTransform && !isCanvas ? rectTransform->RectIn(parentRect) : parentRect;
-    Vec2 pivot = rectTransform ? rectTransform->PivotPoint(layout) : layout.Center();
-    UiPlacement placement =
-        isCanvas ? parentPlacement
-                 : parentPlacement.ScaledAbout(pivot, object.transform().localScale().xy());
-    visit(UiNode{object, rectTransform, placement.Apply(layout), parentPlacement.Apply(pivot),
-                 placement.scale});
+    Rect layout;
+    UiPlacement placement;
+    visit(PlaceUiNode(object, object.GetComponent<RectTransform>(), parentRect, parentPlacement,
+                      isCanvas, layout, placement));
     for (Transform* child : object.transform().children()) {
         if (child->gameObject().GetComponent<Canvas>()) continue;
         WalkUiTree(child->gameObject(), layout, placement, false, visit);

@@ -56,5 +56,10 @@ Hook& BuildHookAndField(engine::Scene& scene, const HookSettings& settings, Hook
 void BuildHud(engine::Scene& scene, engine::GameObject& canvas, const GameManagers& managers,
               Hook& hook);
 
+// PowerUpArea.cpp: the projectile and effect pools with the shots' sounds, the power-up panel on
+// a canvas of its own over the screens, wired to the director's full bar, and the passages in the
+// water, from powerups.json and passages.json.
+void BuildPowerUps(engine::Scene& scene, engine::GameObject& canvas, GameManager& director);
+
 // PanelsArea.cpp: the hook-upgrade panel along the bottom edge, and the notice above everything.
 void BuildPanels(engine::Scene& scene, engine::GameObject& canvas, const GameManagers& managers);

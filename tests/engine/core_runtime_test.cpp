@@ -184,6 +184,19 @@ TEST(ObjectPool, HandlesDestroyedWhileIdleAreNeverHandedOut) {
     LogCapture log;
     EXPECT_FALSE(pool.Release(a));
     EXPECT_EQ(log.Lines().size(), 1u);
+
+    // An item released in the frame its parent is destroyed goes with it and is not handed out
+    // again; one destroyed while handed out is discarded from the count.
+    GameObject& parent = scene.CreateObject("shooter");
+    b->transform().SetParent(&parent.transform());
+    Destroy(parent);
+    EXPECT_TRUE(pool.Release(b));
+    EXPECT_EQ(pool.idleCount(), 0u);
+    Ref<GameObject> c = pool.Get();
+    EXPECT_NE(c, b);
+    EXPECT_EQ(pool.activeCount(), 1u);
+    pool.Discard(c);
+    EXPECT_EQ(pool.activeCount(), 0u);
 }
 
 TEST(Log, SinkRemovedDuringAWriteIsSafe) {

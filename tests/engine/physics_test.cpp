@@ -200,6 +200,40 @@ TEST_F(PhysicsTest, QueriesFilterByLayerAndAnswerInCreationOrder) {
     EXPECT_EQ(Layers::NameToLayer("Hero"), 9);
 }
 
+TEST_F(PhysicsTest, PassiveLayersMeetOnlyMoversOfOtherLayers) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    world.SetLayerPassive(8, true);
+    auto& a = Make("a", {0, 0});
+    auto& b = Make("b", {0.5f, 0});
+    auto& mover = Make("mover", {5, 0}, true);
+    a.gameObject().setLayer(8);
+    b.gameObject().setLayer(8);
+    runtime.StepFrames(2, kFrame);
+    EXPECT_TRUE(Take().empty());  // two passive colliders never meet
+
+    // A mover reaching them, and a passive collider moved onto a mover, both begin contacts.
+    MoveTo(mover, {0.2f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a trigger mover", "mover trigger a", "b trigger mover",
+                               "mover trigger b"}));
+    MoveTo(mover, {9, 0});
+    runtime.Step(kFrame);
+    MoveTo(a, {9, 0.5f});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"a trigger mover", "mover trigger a"}));
+
+    MoveTo(mover, {20, 0});
+    world.SetLayerPassive(8, false);
+    MoveTo(b, {0, 0.2f});
+    Make("c", {0, 0}).gameObject().setLayer(8);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"b collision c", "c collision b"}));
+
+    LogCapture log;
+    world.SetLayerPassive(32, true);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST_F(PhysicsTest, LayersToldNotToTouchMakeNoContactsButStillAnswerQueries) {
     PhysicsWorld& world = scene().Service<PhysicsWorld>();
     world.SetLayersTouch(8, 8, false);
@@ -434,7 +468,9 @@ TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
     int compared = 0, found = 0;
     for (int sceneIndex = 0; sceneIndex < 60; ++sceneIndex) {
         Scene s;
-        const int count = 1 + pick(sceneIndex < 30 ? 40 : 400);
+        // Small layers are searched as one packed cell, larger ones by their grid cells: the
+        // last scenes put several hundred colliders on each layer.
+        const int count = 1 + pick(sceneIndex < 30 ? 40 : sceneIndex < 50 ? 400 : 2400);
         // Half the scenes sit on a coarse lattice, so equal distances (ties) are common.
         const bool lattice = sceneIndex % 2 == 0;
         const float spread = sceneIndex % 3 == 0 ? 3 : 40;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -712,6 +713,56 @@ TEST_F(UiTest, FollowWorldKeepsANodeOverItsTargetAsTheCameraMoves) {
     runtime.Step(kDt);
     runtime.Step(kDt);
     EXPECT_NEAR(at().y, 960 + 26 * 60, 1e-3f);  // no target: it stays
+}
+
+// The walks over a canvas are kept from frame to frame; every change of a tree's shape between
+// draws shows in the next draw list, in walk order, and so does a rect moved without one.
+TEST_F(UiTest, DrawListFollowsEveryChangeOfTheTrees) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& a = MakeBox("a", canvas, {0, 0, 10, 10});
+    GameObject& b = MakeBox("b", canvas, {100, 0, 20, 20});
+    GameObject& c = MakeBox("c", canvas, {200, 0, 30, 30});
+    GameObject& bare = scene.CreateObject("bare", &canvas.transform());
+    bare.AddComponent<RectTransform>().sizeDelta = {40, 40};
+    auto widths = [&] {
+        std::vector<float> drawn;
+        for (const UiDrawItem& item : Drawn()) drawn.push_back(item.rect.width);
+        return drawn;
+    };
+    ASSERT_EQ(widths(), (std::vector<float>{10, 20, 30}));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<float> drawn;
+    } steps[] = {
+        {"deactivated", [&] { b.SetActive(false); }, {10, 30}},
+        {"reactivated", [&] { b.SetActive(true); }, {10, 20, 30}},
+        {"re-parented (drawn after its new parent)",
+         [&] { c.transform().SetParent(&a.transform(), false); },
+         {10, 30, 20}},
+        {"given a graphic", [&] { bare.AddComponent<Image>(); }, {10, 30, 20, 40}},
+        {"moved without a change of shape",
+         [&] {
+             b.GetComponent<RectTransform>()->sizeDelta = {25, 25};
+         },
+         {10, 30, 25, 40}},
+        {"destroyed and freed, with the box under it",
+         [&] {
+             Destroy(a);
+             runtime.Step(kDt);
+         },
+         {25, 40}},
+        {"created",
+         [&] {
+             MakeBox("d", canvas, {300, 0, 50, 50});
+         },
+         {25, 40, 50}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(widths(), step.drawn) << step.change;
+    }
 }
 
 // A swipe area: it keeps the pointer steps it is given.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "Scripts/Data/BattleContent.h"
 #include "Scripts/Data/ContentReader.h"
 #include "Scripts/Data/GameContent.h"
+#include "Scripts/Data/PowerUpContent.h"
 #include "Scripts/Hero/SO/IceMageSO.h"
 #include "engine/core/Log.h"
 
@@ -324,6 +326,89 @@ TEST_F(ContentFileTest, BrokenBattleFilesReportEachProblemAndKeepTheRest) {
     const BattleSettings missing = BattleSettings::Load((folder / "none.json").string());
     EXPECT_TRUE(missing.heroes.empty());
     EXPECT_EQ(missing.tower->maxHealth, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedContent, PowerUpsAndPassagesLoadAndOfferEveryCardKind) {
+    LogCapture log;
+    const PowerUpSettings powerUps =
+        PowerUpSettings::Load(std::string(DEEPCAST_SOURCE_CONTENT_DIR) + "/powerups.json");
+    const PassageSettings passages =
+        PassageSettings::Load(std::string(DEEPCAST_SOURCE_CONTENT_DIR) + "/passages.json");
+    for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+
+    std::vector<UpgradeType> kinds;
+    for (const UpgradeConfig& so : powerUps.powerUps) {
+        kinds.push_back(so->upgradeType);
+        EXPECT_TRUE(so->upgradeIcon && so->upgradeBg) << so->upgradeName;
+        EXPECT_FALSE(so->upgradeDescription.empty()) << so->upgradeName;
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<UpgradeType>{UpgradeType::TowerHealth, UpgradeType::HookLenght,
+                                        UpgradeType::HookStrenght, UpgradeType::DamageUpgrade,
+                                        UpgradeType::HealthUpgrade, UpgradeType::TokenAdd}));
+    ASSERT_FALSE(passages.passages.empty());
+    // In the water the starting hook sweeps (y from -50 to -25), inside the 18 m view.
+    for (const auto& passage : passages.passages) {
+        EXPECT_GT(passage.position.y, -50);
+        EXPECT_LT(passage.position.y, -25);
+        EXPECT_LT(std::abs(passage.position.x), 8);
+        EXPECT_GT(passage.amount, 0);
+    }
+}
+
+TEST_F(ContentFileTest, BrokenPowerUpAndPassageEntriesAreReportedAndLeftOut) {
+    const std::string sprite = R"({"image": "art/card.png", "pixelsPerUnit": 100})";
+    auto card = [&](const std::string& kind, const std::string& amount) {
+        return R"({"upgradeType": ")" + kind + R"(", "upgradeIcon": )" + sprite +
+               R"(, "upgradeBg": )" + sprite +
+               R"(, "upgradeName": "N", "upgradeDescription": "D", "amount": )" + amount + "}";
+    };
+    const std::string powerUps =
+        Write("powerups.json", R"({"powerUps": [)" + card("TokenAdd", "50") + ", " +
+                                   card("EpicHeroCount", "1") + ", " + card("Tokens", "5") + ", " +
+                                   card("TowerHealth", "-3") + "]}");
+    auto gate = [&](const std::string& kind, const std::string& colour) {
+        return R"({"passageName": "P", "passageType": ")" + kind +
+               R"(", "amount": 10, "passageColor": ")" + colour + R"(", "passageSprite": )" +
+               sprite + R"(, "x": 1, "y": -30})";
+    };
+    const std::string passages =
+        Write("passages.json", R"({"passages": [)" + gate("HealthUpgrade", "#5ee07a") + ", " +
+                                   gate("DamageUpgrade", "#ffffff") + ", " +
+                                   gate("HealthUpgrade", "green") + "]}");
+    LogCapture log;
+    const PowerUpSettings loaded = PowerUpSettings::Load(powerUps);
+    const PassageSettings placed = PassageSettings::Load(passages);
+    EXPECT_EQ(LinesAbout(log, powerUps),
+              (std::vector<std::string>{
+                  powerUps + ": powerUps[1].upgradeType: EpicHeroCount does nothing in battle; "
+                             "this power-up is left out",
+                  powerUps + ": powerUps[2].upgradeType: unknown kind \"Tokens\"; this power-up "
+                             "is left out",
+                  powerUps + ": powerUps[3].amount: expected an integer from 0 to 100000000, got "
+                             "-3; this power-up is left out"}));
+    EXPECT_EQ(LinesAbout(log, passages),
+              (std::vector<std::string>{
+                  passages + ": passages[1].passageType: only HealthUpgrade passages exist; this "
+                             "passage is left out",
+                  passages + ": passages[2].passageColor: expected \"#rrggbb\" or \"#rrggbbaa\", "
+                             "got \"green\"; this passage is left out"}));
+    ASSERT_EQ(loaded.powerUps.size(), 1u);
+    EXPECT_EQ(loaded.powerUps[0]->amount, 50);
+    ASSERT_EQ(placed.passages.size(), 1u);
+    EXPECT_EQ(placed.passages[0].passageColor, Color::Hex(0x5ee07a));
+    EXPECT_EQ(placed.passages[0].position, (Vec2{1, -30}));
+
+    // Nothing to offer is said once, and the panel then never opens.
+    const std::string empty = Write("none.json", R"({"powerUps": []})");
+    EXPECT_TRUE(PowerUpSettings::Load(empty).powerUps.empty());
+    EXPECT_EQ(LinesAbout(log, empty),
+              std::vector<std::string>{
+                  empty + ": powerUps: no power-up to offer; the power-up panel never opens"});
 }
 
 }  // namespace

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hero/HeroType/MeleeHero.h"
+#include "Scripts/Hook/Hook.h"
+#include "Scripts/Managers/GameManager.h"
+#include "Scripts/Passage/HeroHealthPassage.h"
+#include "Scripts/Upgrade Select/UpgradeSelectButton.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using game_test::GameTest;
+
+namespace {
+
+constexpr float kDt = 0.05f;
+
+UpgradeConfig PowerUp(UpgradeType type, const std::string& name, int amount = 0) {
+    auto so = std::make_shared<UpgradeSelectSO>();
+    so->upgradeType = type;
+    so->upgradeName = name;
+    so->upgradeDescription = name + " description";
+    so->amount = amount;
+    return so;
+}
+
+// The card template: a button with its name and description labels.
+void Card(GameObject& root) {
+    Scene& scene = root.scene();
+    root.setName("Card");
+    auto& card = root.AddComponent<UpgradeSelectButton>();
+    card.selectButton = root.AddComponent<Button>();
+    card.cardBackground = root.AddComponent<Image>();
+    card.upgradeNameText = scene.CreateObject("Name", &root.transform()).AddComponent<Text>();
+    card.upgradeDescText = scene.CreateObject("Desc", &root.transform()).AddComponent<Text>();
+}
+
+// What the power-up signals carried, in order, as "signal amount".
+struct Heard {
+    std::vector<std::string> lines;
+    std::vector<Subscription> subscriptions;
+
+    Heard() {
+        auto note = [this](const char* name) {
+            return [this, name](int amount) {
+                lines.push_back(name + (" " + std::to_string(amount)));
+            };
+        };
+        auto plain = [this](const char* name) { return [this, name] { lines.push_back(name); }; };
+        subscriptions.push_back(
+            UpgradeSelectManager::onPowerUpPanelOpened.Subscribe(plain("opened")));
+        subscriptions.push_back(
+            UpgradeSelectManager::onPowerUpPanelClosed.Subscribe(plain("closed")));
+        subscriptions.push_back(UpgradeSelectManager::towerHealthItem.Subscribe(note("tower")));
+        subscriptions.push_back(UpgradeSelectManager::hookLenghtItem.Subscribe(plain("length")));
+        subscriptions.push_back(
+            UpgradeSelectManager::hookStranghtItem.Subscribe(plain("strength")));
+        subscriptions.push_back(UpgradeSelectManager::tokenAddItem.Subscribe(note("tokens")));
+        subscriptions.push_back(UpgradeSelectManager::heroDamageItem.Subscribe(note("damage")));
+        subscriptions.push_back(UpgradeSelectManager::heroHealthItem.Subscribe(note("health")));
+    }
+    std::vector<std::string> Take() { return std::exchange(lines, {}); }
+};
+
+struct PowerUpTest : GameTest {
+    LogCapture log;
+    Heard heard;
+    UpgradeSelectManager* choice = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* container = nullptr;
+
+    PowerUpTest() {
+        Scene::Batch batch(scene);
+        panel = &scene.CreateObject("PowerUpPanel");
+        container = &scene.CreateObject("ButtonTransform", &panel->transform());
+        panel->SetActive(false);
+        choice = &scene.CreateObject("UpgradeSelectManager").AddComponent<UpgradeSelectManager>();
+        choice->powerUpPanel = *panel;
+        choice->buttonPrefabs = Card;
+        choice->buttonTransform = container->transform();
+    }
+
+    std::vector<std::string> CardNames() const {
+        std::vector<std::string> names;
+        for (Transform* card : container->transform().children())
+            names.push_back(
+                card->gameObject().GetComponent<UpgradeSelectButton>()->upgradeNameText->text());
+        return names;
+    }
+    void Press(int card) {
+        container->transform().GetChild(card)->gameObject().GetComponent<Button>()->Press();
+    }
+};
+
+TEST_F(PowerUpTest, ADrawOffersDifferentCardsAndNeverAKindWithoutEffect) {
+    struct Case {
+        std::vector<UpgradeConfig> data;
+        std::size_t cards;
+    };
+    const std::vector<Case> cases{
+        {{PowerUp(UpgradeType::TowerHealth, "a"), PowerUp(UpgradeType::TokenAdd, "b"),
+          PowerUp(UpgradeType::HookLenght, "c"), PowerUp(UpgradeType::HealthUpgrade, "d"),
+          PowerUp(UpgradeType::DamageUpgrade, "e")},
+         3},
+        {{PowerUp(UpgradeType::TokenAdd, "only")}, 1},
+        {{PowerUp(UpgradeType::TokenAdd, "a"), PowerUp(UpgradeType::EpicHeroCount, "epic"),
+          PowerUp(UpgradeType::LegendaryHeroCount, "legend"), nullptr,
+          PowerUp(static_cast<UpgradeType>(42), "odd"), PowerUp(UpgradeType::HookStrenght, "b")},
+         2},
+    };
+    for (const Case& c : cases) {
+        choice->upgradeData = c.data;
+        for (int draw = 0; draw < 20; ++draw) {
+            choice->GetUpgrade();
+            runtime.Step(kDt);  // the old cards are destroyed at the end of the frame
+            std::vector<std::string> names = CardNames();
+            ASSERT_EQ(names.size(), c.cards);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+            for (const std::string& name : names) EXPECT_EQ(name.size(), name == "only" ? 4u : 1u);
+        }
+        EXPECT_EQ(scene.objects().size(), 3 + c.cards * 3);  // nothing of older draws is left
+    }
+}
+
+TEST_F(PowerUpTest, APanelWithNothingToOfferStaysClosedSoTheBattleNeverStopsForGood) {
+    choice->upgradeData = {PowerUp(UpgradeType::EpicHeroCount, "epic")};
+    choice->PowerUpPanelOpen();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(heard.Take().empty());
+    EXPECT_EQ(log.Lines().back().text,
+              "There is no power-up to offer; the power-up panel stays closed");
+}
+
+TEST_F(PowerUpTest, EachCardGrantsItsPowerUpThenClosesThePanel) {
+    struct Case {
+        UpgradeType type;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases{{UpgradeType::TowerHealth, {"tower 50", "closed"}},
+                                  {UpgradeType::HookLenght, {"length", "closed"}},
+                                  {UpgradeType::HookStrenght, {"strength", "closed"}},
+                                  {UpgradeType::DamageUpgrade, {"damage 50", "closed"}},
+                                  {UpgradeType::HealthUpgrade, {"health 50", "closed"}},
+                                  {UpgradeType::TokenAdd, {"tokens 50", "closed"}}};
+    for (const Case& c : cases) {
+        choice->upgradeData = {PowerUp(c.type, "x", 50)};
+        choice->PowerUpPanelOpen();
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_EQ(heard.Take(), std::vector<std::string>{"opened"});
+        Run(0.3f);
+        EXPECT_EQ(panel->transform().localScale(), (Vec3{1, 1, 1}));
+        Press(0);
+        EXPECT_EQ(heard.Take(), c.heard);
+        EXPECT_TRUE(panel->activeSelf());  // closing
+        Run(0.15f);
+        EXPECT_TRUE(panel->activeSelf());
+        Run(0.1f);
+        EXPECT_FALSE(panel->activeSelf());
+    }
+}
+
+TEST_F(PowerUpTest, TogglesDuringTheClosingTweenCloseAgainAndALateTweenNeverShutsAReopenedPanel) {
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5),
+                           PowerUp(UpgradeType::DamageUpgrade, "b", 7)};
+    choice->PowerUpPanelOpen();
+    Run(0.3f);
+    heard.Take();
+    Press(0);
+    Run(0.1f);
+    Press(1);  // the second card still counts, and closes again
+    std::vector<std::string> both = heard.Take();
+    EXPECT_EQ(both.size(), 4u);
+    EXPECT_EQ(both[1], "closed");
+    EXPECT_EQ(both[3], "closed");
+    choice->PowerUpPanelOpen();  // a full bar now: still closing, so it closes
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"closed"});
+    Run(0.25f);
+    EXPECT_FALSE(panel->activeSelf());
+
+    // Two closes: the panel goes 0.2 s after the last, so no earlier tween can shut it once it
+    // has opened again.
+    choice->PowerUpPanelOpen();
+    Run(0.3f);
+    choice->PowerUpPanelOpen();
+    Run(0.1f);
+    choice->PowerUpPanelOpen();
+    Run(0.15f);
+    EXPECT_TRUE(panel->activeSelf());
+    Run(0.1f);
+    EXPECT_FALSE(panel->activeSelf());
+    choice->PowerUpPanelOpen();
+    Run(0.5f);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(panel->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(container->transform().childCount(), 2);
+}
+
+TEST_F(PowerUpTest, AFullBarOpensThePanelAndTheBattleStandsStillUntilACardIsPressed) {
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
+    GameManager* director;
+    MeleeHero* hero;
+    {
+        Scene::Batch batch(scene);
+        hero = &scene.CreateObject("hero").AddComponent<MeleeHero>();
+        auto so = std::make_shared<HeroSO>();
+        so->maxHealth = 100;
+        hero->heroSO = so;
+        director = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        director->powerUpLevel = {2, 3};
+        director->upgradeSelectManager = *choice;
+        director->powerUpSlider = scene.CreateObject("PowerUpSlider").AddComponent<Slider>();
+    }
+    runtime.Step(kDt);
+    Enemy::onDead.Raise({});
+    EXPECT_FALSE(panel->activeSelf());
+    Enemy::onDead.Raise({});
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"opened"});
+    EXPECT_EQ(director->powerUpSlider->maxValue, 3);
+    EXPECT_TRUE(hero->onThrow);  // the battle stands still
+    Press(0);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"tokens 5", "closed"}));
+    EXPECT_FALSE(hero->onThrow);
+}
+
+// A passage with a trigger the hook's collider can pass through.
+struct PassageTest : PowerUpTest {
+    HeroHealthPassage& MakePassage() {
+        Scene::Batch batch(scene);
+        GameObject& gate = scene.CreateObject("Passage");
+        gate.AddComponent<CircleCollider>().isTrigger = true;
+        auto& passage = gate.AddComponent<HeroHealthPassage>();
+        passage.upgradeSelectManager = *choice;
+        passage.amount = 40;
+        return passage;
+    }
+    void Touch(Passage& passage) {
+        GameObject& hook = scene.CreateObject("hook");
+        hook.transform().setPosition({20, 0, 0});
+        hook.AddComponent<CircleCollider>();
+        runtime.Step(kDt);
+        hook.transform().setPosition(passage.transform().position());
+        runtime.Step(kDt);
+        Destroy(hook);
+        runtime.Step(kDt);
+    }
+    void Throw(Passage* touchDuring = nullptr) {
+        Hook::onThrowStarting.Raise();
+        if (touchDuring) Touch(*touchDuring);
+        Hook::onThrowEnding.Raise();
+        runtime.Step(kDt);  // the boost comes after the signal's whole delivery
+    }
+};
+
+TEST_F(PassageTest, AnArmedPassageBoostsAtTheEndOfEveryThrowFromTheOneThatArmedIt) {
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
+    HeroHealthPassage& passage = MakePassage();
+    runtime.Step(kDt);
+    Throw();
+    Throw();
+    EXPECT_TRUE(heard.Take().empty());  // untouched: never
+
+    Throw(&passage);
+    EXPECT_TRUE(passage.apply);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "opened"}));
+    Press(0);
+    Run(0.3f);
+    heard.Take();
+    Throw();
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "opened"}));
+    Throw();  // with the panel still open, the toggle closes it
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "closed"}));
+}
+
+TEST_F(PassageTest, APassageMadeDuringAThrowCountsOutOfStep) {
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
+    Hook::onThrowStarting.Raise();
+    HeroHealthPassage& passage = MakePassage();
+    runtime.Step(kDt);
+    Touch(passage);
+    Hook::onThrowEnding.Raise();
+    runtime.Step(kDt);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{}));
+    Hook::onThrowStarting.Raise();
+    EXPECT_TRUE(heard.Take().empty());
+    runtime.Step(kDt);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "opened"}));
+}
+
+}  // namespace
