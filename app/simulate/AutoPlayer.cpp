@@ -75,6 +75,8 @@ namespace {
 
 // The hook rises until the camera passes this height; a token above it is out of reach.
 constexpr float kTopBand = -25;
+// Quest rewards claimed in one menu visit at most.
+constexpr int kClaimsPerVisit = 10;
 // How long a result panel is looked at, at 60 frames a second.
 constexpr int kResultReadingFrames = 150;
 // Where the finger goes down to steer: the middle of the screen, clear of every control.
@@ -214,6 +216,7 @@ void AutoPlayer::Act(Scene& scene) {
         ActInMenu(scene);
     } else if (sight_.Shown("GamePanel")) {
         refused_.clear();
+        claims_ = 0;
         ActInBattle(scene);
     }
 }
@@ -253,6 +256,18 @@ void AutoPlayer::ActInMenu(Scene& scene) {
             Buy(scene, sight_.Active("UpgradeHeroButton"), choice, gold);
         else
             Tap(scene, sight_.Active("TogglePanelButton"));
+        return;
+    }
+    // A quest reward that is ready is claimed before any spending (a few a visit at most, in
+    // case a claim is refused and its button stays).
+    for (int row = 0; claims_ < kClaimsPerVisit && sight_.Active("TitleText" + std::to_string(row));
+         ++row) {
+        GameObject* claim = sight_.Active("ClaimButton" + std::to_string(row));
+        if (!claim) continue;
+        if (Tap(scene, claim))
+            ++claims_;
+        else
+            ShowPage(scene, 4);
         return;
     }
     // A hero card whose price it has not seen yet is looked at first.

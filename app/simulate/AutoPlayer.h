@@ -141,4 +141,5 @@ class AutoPlayer {
     // The upgrade price of each hero card when its details were last open; -1: not seen yet.
     std::vector<int> heroPrices_;
     int openCard_ = 0;
+    int claims_ = 0;  // quest rewards claimed in this menu visit
 };
