@@ -8,6 +8,8 @@
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +26,15 @@ constexpr std::array<std::string_view, 4> kCatchNames{"Angel", "Range Angel", "A
 void GameManager::OnCreate() {
     throwEnding_ = Hook::onThrowEnding.Subscribe([this] { CreatHeroes(); });
     dead_ = Enemy::onDead.Subscribe([this](engine::Vec2 at) { PowerUpSliderUpdate(at); });
+    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { EndBattle(); });
+    gameLose_ = TowerController::onGameLose.Subscribe([this] { EndBattle(); });
+}
+
+void GameManager::EndBattle() {
+    battleOver_ = true;
+    if (upgradeSelectManager && upgradeSelectManager->powerUpPanel &&
+        upgradeSelectManager->powerUpPanel->activeSelf())
+        upgradeSelectManager->PowerUpPanelOpen();  // toggles it closed
 }
 
 void GameManager::OnStart() {
@@ -70,7 +81,9 @@ void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
                     return engine::Ref<engine::GameObject>(scene().Spawn(
                         allHeroes[kind], spawnAt_, engine::Quat::Identity(), heroParent.get()));
                 },
-            .onRelease = [](engine::Ref<engine::GameObject>& unit) { unit->SetActive(false); }});
+            .onGet = {},
+            .onRelease = [](engine::Ref<engine::GameObject>& unit) { unit->SetActive(false); },
+            .onDestroy = {}});
     spawnAt_ = at;
     engine::GameObject& unit = *pool->Get();
     Hero* hero = unit.GetComponent<Hero>();
@@ -105,11 +118,12 @@ void GameManager::PowerUpSliderUpdate(engine::Vec2) {
     powerUpIndex =
         std::min(powerUpIndex + 1, std::max(0, static_cast<int>(powerUpLevel.size()) - 1));
     powerUpSlider->maxValue = Threshold(powerUpIndex);
-    if (upgradeSelectManager) upgradeSelectManager->PowerUpPanelOpen();
+    if (upgradeSelectManager && !battleOver_) upgradeSelectManager->PowerUpPanelOpen();
     powerUpSlider->setValue(0);
 }
 
 void GameManager::PowerUpReset() {
+    battleOver_ = false;
     powerUpIndex = 0;
     if (!powerUpSlider) return;
     powerUpSlider->setValue(0);

@@ -62,6 +62,9 @@ class GameManager : public engine::Component {
     float Threshold(int index) const;
     // A unit of template `kind` at `at`, from that template's pool.
     void SpawnHero(std::size_t kind, engine::Vec3 at);
+    // A fallen tower ends the battle: a power-up choice would only cover the result panel, so an
+    // open one closes and a full bar opens none until the next battle.
+    void EndBattle();
 
     using HeroPool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
     std::array<std::optional<HeroPool>, 4> heroPools_;  // by catch name, made on first use
@@ -69,4 +72,7 @@ class GameManager : public engine::Component {
 
     engine::Subscription throwEnding_;
     engine::Subscription dead_;
+    engine::Subscription gameWin_;
+    engine::Subscription gameLose_;
+    bool battleOver_ = false;
 };

@@ -186,8 +186,7 @@ void AutoPlayer::Act(Scene& scene) {
         --waitFrames_;
         return;
     }
-    // The power-up panel covers everything, a result panel too (a kill can fill the bar as the
-    // tower falls): its pick comes first.
+    // The power-up panel covers everything while it is open: its pick comes first.
     if (sight_.Shown("PowerUpPanel")) {
         ActOnPowerUps(scene);
         return;
