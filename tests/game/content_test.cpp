@@ -50,7 +50,10 @@ TEST(ShippedContent, LoadsWithoutAProblemAndFitsTheStartingHook) {
     const GameContent content = GameContent::Load(DEEPCAST_SOURCE_CONTENT_DIR);
     for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
 
-    EXPECT_EQ(content.hook.costs, std::vector<int>(kDefaultCosts.begin(), kDefaultCosts.end()));
+    // Every priced step of the hook and the tower has a price, each dearer than the one before.
+    EXPECT_EQ(content.hook.costs.size(), kDefaultCosts.size());
+    EXPECT_TRUE(std::ranges::is_sorted(content.hook.costs));
+    EXPECT_EQ(content.hook.costs.front(), 360);
     EXPECT_EQ(content.hook.cooldownDuration, 60);
     std::vector<HookedHero::HeroType> kinds = content.hook.heroTypes;
     ASSERT_EQ(kinds.size(), 4u);

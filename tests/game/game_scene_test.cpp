@@ -74,9 +74,9 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
         {"EnergyText0", "50"},
         {"TokenText", "20"},
         {"ThrowPriceText", "0"},
-        {"LengthCostText", "120"},
-        {"StrengthCostText", "120"},
-        {"OfflineCostText", "120"},
+        {"LengthCostText", "360"},
+        {"StrengthCostText", "360"},
+        {"OfflineCostText", "360"},
         {"LengthValueText", "30m <color=green>+10 m</color>"},
         {"MenuLengthValueText", "30m <color=green>+1 m</color>"},
         {"StrengthValueText", "3 heroes. <color=green>+1</color>"},
@@ -273,18 +273,18 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_GT(enemyTower->transform().position().x, 0);
     EXPECT_EQ(TextOf("TowerHealthText"), "1500");
     EXPECT_EQ(TextOf("MenuHealthText"), "1500<color=green> +100 </color>");
-    EXPECT_EQ(TextOf("UpgradePriceText"), "100");
+    EXPECT_EQ(TextOf("UpgradePriceText"), "300");
     // Until the arena's waves configure it, the enemy tower shows no health.
     EXPECT_EQ(TextOf("EnemyTowerHealthText"), "");
 
     Tap("TowerMenuUpgradeButton");
-    EXPECT_EQ(TextOf("GoldText0"), "400");
+    EXPECT_EQ(TextOf("GoldText0"), "200");
     EXPECT_EQ(TextOf("MenuHealthText"), "1600<color=green> +100 </color>");
-    EXPECT_EQ(TextOf("UpgradePriceText"), "200");
+    EXPECT_EQ(TextOf("UpgradePriceText"), "600");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
     Tap("PlayButton");
-    Tap("TowerUpgradeButton");  // 120 tokens with 20 in hand
+    Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
     EXPECT_EQ(TextOf("TowerHealthText"), "1600");
 

@@ -127,7 +127,7 @@ struct HeroPageTest : GameTest {
 };
 
 TEST_F(HeroPageTest, DetailsShowTheCardAndEveryUpgradePressIsAnnounced) {
-    store.SetInt("Gold", 30);
+    store.SetInt("Gold", 750);
     Open();
     for (const char* name : {"CardNameText0", "CardNameText1", "CardNameText2", "CardNameText3"})
         EXPECT_NE(TextOf(name), "") << name;
@@ -139,7 +139,7 @@ TEST_F(HeroPageTest, DetailsShowTheCardAndEveryUpgradePressIsAnnounced) {
     EXPECT_EQ(TextOf("DamageText"), "30");
     EXPECT_EQ(TextOf("RangeText"), "5");
     EXPECT_EQ(TextOf("AttackSpeedText"), "1.2");
-    EXPECT_EQ(TextOf("HeroUpgradePriceText"), "15");
+    EXPECT_EQ(TextOf("HeroUpgradePriceText"), "375");
     EXPECT_TRUE(FindObject(current(), "RareBadge")->activeSelf());
     EXPECT_FALSE(FindObject(current(), "EpicBadge")->activeSelf());
 
@@ -148,17 +148,17 @@ TEST_F(HeroPageTest, DetailsShowTheCardAndEveryUpgradePressIsAnnounced) {
     EXPECT_EQ(Panels(), 1);
     EXPECT_EQ(TextOf("CardNameText"), "Angel");
 
-    Press("UpgradeHeroButton");  // 10 of 30 gold
+    Press("UpgradeHeroButton");  // 250 of 750 gold
     EXPECT_EQ(upgrades, 1);
     EXPECT_EQ(Panels(), 1);
     EXPECT_EQ(TextOf("DamageText"), "40");
     EXPECT_EQ(TextOf("HealthText"), "310");
-    EXPECT_EQ(TextOf("HeroUpgradePriceText"), "20");
-    Press("UpgradeHeroButton");  // 20 of 20 gold
-    Press("UpgradeHeroButton");  // 40 of 0 gold: refused, and still announced
+    EXPECT_EQ(TextOf("HeroUpgradePriceText"), "500");
+    Press("UpgradeHeroButton");  // 500 of 500 gold
+    Press("UpgradeHeroButton");  // 1000 of 0 gold: refused, and still announced
     EXPECT_EQ(upgrades, 3);
     EXPECT_EQ(TextOf("DamageText"), "45");
-    EXPECT_EQ(TextOf("HeroUpgradePriceText"), "40");
+    EXPECT_EQ(TextOf("HeroUpgradePriceText"), "1000");
     EXPECT_EQ(store.GetInt("Gold"), 0);
     EXPECT_EQ(Notice(), "NOT ENOUGH GOLD");
 

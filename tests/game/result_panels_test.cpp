@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kDt = 0.05f;
 // The shipped rewards, content/battle.json.
-const std::vector<int> kRewards{100, 150, 200, 260, 330, 410, 500, 600, 720, 850, 1000, 1200, 1500};
+const std::vector<int> kRewards{30, 45, 60, 78, 99, 123, 150, 180, 216, 255, 300, 360, 450};
 
 // The GAME scene as the program builds it, in a battle that is about to end.
 struct ResultPanelsTest : GameTest {

@@ -82,8 +82,9 @@ TEST(AutoPlayerRules, PicksTheBestLikedPowerUpCard) {
 
 // The bot in the real program, with nothing but the pointer: through the loading screen and the
 // tutorial's cards it reaches the menu, starts the battle, throws, and steers its first catch to
-// richer tokens than a straight rise meets (held still in the middle, these seeds bring 60 a throw
-// on average; steered, 100).
+// richer tokens than a straight rise meets (at the shipped token prices these seeds bring 37 a
+// throw on average when steered; held still in the middle the rise meets mostly the cheapest kind,
+// 4 a token).
 TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
     engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
     int total = 0;
@@ -116,5 +117,5 @@ TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
         engine::SaveStore::SetCurrent(nullptr);
         Hook::throwCount = 0;
     }
-    EXPECT_GE(total, 80 * static_cast<int>(std::size(seeds)));
+    EXPECT_GE(total, 32 * static_cast<int>(std::size(seeds)));
 }
