@@ -614,10 +614,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
                 gridOf(std::countr_zero(rest))
                     .VisitNear(at.position, reach, [&](Vec2, const PhysicsBody* other) {
-                        Collider& still = *other->collider;
-                        if (&still.gameObject() == &moving.gameObject() ||
-                            !ShapesOverlap(moving, at, still, other->placement))
-                            return;
+                        // Never on the mover's own object: an object has one layer.
+                        if (!ShapesOverlap(moving, at, *other->collider, other->placement)) return;
                         Collider* a = mover->collider;
                         Collider* b = other->collider;
                         if (b->creationIndex() < a->creationIndex()) std::swap(a, b);
