@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
@@ -83,6 +84,9 @@ void Enemy::HeroTakeDamage(int amount) {
 void Enemy::Die() {
     dead_ = true;
     engine::Log::Info("enemy öldü");
+    // Every kill counts for the kill quests, which read the total when the death is raised.
+    engine::SaveStore& store = engine::SaveStore::Current();
+    store.SetInt("totalKill", engine::SaturatingAdd(store.GetInt("totalKill", 0), 1));
     onDead.Raise(transform().position().xy());
     if (HookManager* stats = HookManager::instance.get()) stats->AddToken(kTokensPerKill);
     GameManager::enemyCount = engine::SaturatingAdd(GameManager::enemyCount, 1);

@@ -39,18 +39,33 @@ LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
     return measured;
 }
 
+// The active children of a group that have a RectTransform, measured, in sibling order. The
+// list is reused by every group (arranging runs no game code, so never inside another
+// arrangement).
+const std::vector<LayoutChild>& MeasureChildren(Transform& group, Rect groupRect) {
+    static std::vector<LayoutChild> children;
+    children.clear();
+    for (Transform* child : group.children()) {
+        GameObject& object = child->gameObject();
+        auto* rect = object.GetComponent<RectTransform>();
+        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, groupRect));
+    }
+    return children;
+}
+
+// Gives a child its size and puts its top-left corner `left` across and `top` down from the
+// group's top-left corner.
+void PlaceChild(RectTransform& rect, float left, float top, float width, float height) {
+    rect.anchorMin = rect.anchorMax = {0, 1};
+    rect.sizeDelta = {width, height};
+    rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+}
+
 }  // namespace
 
 void HorizontalLayoutGroup::Arrange() {
     Rect own = UiRectOf(gameObject());
-    // Reused by every group (arranging runs no game code, so never inside another arrangement).
-    static std::vector<LayoutChild> children;
-    children.clear();
-    for (Transform* child : transform().children()) {
-        GameObject& object = child->gameObject();
-        auto* rect = object.GetComponent<RectTransform>();
-        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, own));
-    }
+    const std::vector<LayoutChild>& children = MeasureChildren(transform(), own);
     if (children.empty()) return;
 
     float innerWidth = own.width - padding.left - padding.right;
@@ -70,16 +85,34 @@ void HorizontalLayoutGroup::Arrange() {
         float height = childForceExpandHeight ? innerHeight : child.size.y;
         float left = slotX + (slot - width) * alignX;
         float top = padding.top + (innerHeight - height) * alignTop;  // down from the group's top
-        RectTransform& rect = *child.rect;
-        rect.anchorMin = rect.anchorMax = {0, 1};
-        rect.sizeDelta = {width, height};
-        rect.anchoredPosition = {left + rect.pivot.x * width, -(top + (1 - rect.pivot.y) * height)};
+        PlaceChild(*child.rect, left, top, width, height);
         slotX += slot + spacing;
     }
 }
 
+void VerticalLayoutGroup::Arrange() {
+    Rect own = UiRectOf(gameObject());
+    const std::vector<LayoutChild>& children = MeasureChildren(transform(), own);
+    if (children.empty()) return;
+
+    float innerWidth = own.width - padding.left - padding.right;
+    float innerHeight = own.height - padding.top - padding.bottom;
+    float content = spacing * static_cast<float>(children.size() - 1);
+    for (const LayoutChild& child : children) content += child.size.y;
+    float alignX = HorizontalFraction(childAlignment), alignTop = FractionFromTop(childAlignment);
+    float top = padding.top + (innerHeight - content) * alignTop;  // down from the group's top
+
+    for (const LayoutChild& child : children) {
+        float width = childForceExpandWidth ? innerWidth : child.size.x;
+        float height = child.size.y;
+        float left = padding.left + (innerWidth - width) * alignX;
+        PlaceChild(*child.rect, left, top, width, height);
+        top += height + spacing;
+    }
+}
+
 void ArrangeGroupsOf(GameObject& object) {
-    object.ForEachComponent<HorizontalLayoutGroup>([](HorizontalLayoutGroup& group) {
+    object.ForEachComponent<LayoutGroup>([](LayoutGroup& group) {
         if (group.enabled()) group.Arrange();
     });
 }

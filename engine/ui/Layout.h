@@ -19,6 +19,19 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// A component that places its direct children; the UiSystem applies the enabled ones in the Input
+// phase, parents before children, and LayoutRebuild does it on demand.
+class LayoutGroup : public Component {
+  public:
+    float spacing = 0;
+    Padding padding;
+    Alignment childAlignment = Alignment::UpperLeft;
+    bool childForceExpandWidth = false;
+
+    // Lays out the direct children now.
+    virtual void Arrange() = 0;
+};
+
 // Lays out the active children that have a RectTransform left to right, in sibling order,
 // inside its rect less the padding. A child's preferred size on each axis is its LayoutElement's
 // (when set), else its Text's PreferredSize, else its current rect size. The group sets each
@@ -27,18 +40,21 @@ struct Padding {
 // childForceExpandWidth shares the spare width equally between the children's slots, and
 // stretches the children sized by a LayoutElement or a Text to their slots (the others keep
 // their width, so the layout stays the same from frame to frame). childForceExpandHeight gives
-// every child the full height. The UiSystem applies layout groups in the Input phase, parents
-// before children; LayoutRebuild does it on demand.
-class HorizontalLayoutGroup : public Component {
+// every child the full height.
+class HorizontalLayoutGroup : public LayoutGroup {
   public:
-    float spacing = 0;
-    Padding padding;
-    Alignment childAlignment = Alignment::UpperLeft;
-    bool childForceExpandWidth = false;
     bool childForceExpandHeight = false;
 
-    // Lays out the direct children now.
-    void Arrange();
+    void Arrange() override;
+};
+
+// Stacks the active children that have a RectTransform top to bottom, in sibling order, inside
+// its rect less the padding, `spacing` apart. Each child keeps its preferred height (measured as
+// for HorizontalLayoutGroup) and its preferred width, or the inner width with
+// childForceExpandWidth; childAlignment places the stack vertically and each child horizontally.
+class VerticalLayoutGroup : public LayoutGroup {
+  public:
+    void Arrange() override;
 };
 
 // Applies the enabled layout groups of `object` (Arrange).

@@ -55,7 +55,7 @@ const UiSystem::Walk& UiSystem::WalkOf(Canvas& canvas) const {
             part.text = dynamic_cast<Text*>(part.graphic);
             part.control = dynamic_cast<Selectable*>(component.get());
             part.slider = dynamic_cast<Slider*>(part.control);
-            part.group = dynamic_cast<HorizontalLayoutGroup*>(component.get());
+            part.group = dynamic_cast<LayoutGroup*>(component.get());
             if (part.graphic || part.control || part.group) parts_.push_back(part);
         }
         nodes_.push_back({&node.object, node.rectTransform, parentIndex, firstPart, parts_.size()});

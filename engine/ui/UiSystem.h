@@ -16,7 +16,7 @@
 namespace engine {
 
 class Canvas;
-class HorizontalLayoutGroup;
+class LayoutGroup;
 class Image;
 class Slider;
 
@@ -88,7 +88,7 @@ class UiSystem : public SceneService {
         Text* text = nullptr;
         Selectable* control = nullptr;
         Slider* slider = nullptr;
-        HorizontalLayoutGroup* group = nullptr;
+        LayoutGroup* group = nullptr;
     };
     // An object of a canvas's walk, in walk order.
     struct Node {

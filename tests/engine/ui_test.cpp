@@ -548,6 +548,30 @@ TEST_F(UiTest, HorizontalLayoutPlacesChildrenByPreferredWidth) {
     ExpectRectNear(rectOf(label), {115, 170, 300, 10}, "measured by the backend's metrics");
 }
 
+TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& column = MakeBox("Column", canvas, {0, 0, 1000, 1000});
+    auto& group = column.AddComponent<VerticalLayoutGroup>();
+    group.spacing = 10;
+    group.padding = {20, 20, 30, 30};
+    GameObject& first = MakeBox("First", column, {0, 0, 400, 100});
+    GameObject& hidden = MakeBox("Hidden", column, {0, 0, 77, 77});
+    hidden.SetActive(false);
+    GameObject& second = MakeBox("Second", column, {0, 0, 300, 50});
+    auto rectOf = [](GameObject& o) { return o.GetComponent<RectTransform>()->ScreenRect(); };
+
+    runtime.Step(kDt);
+    ExpectRectNear(rectOf(first), {20, 870, 400, 100}, "first, under the top padding");
+    ExpectRectNear(rectOf(second), {20, 810, 300, 50}, "second, one gap below; hidden skipped");
+
+    group.childAlignment = Alignment::MiddleCenter;
+    group.childForceExpandWidth = true;
+    LayoutRebuild(*column.GetComponent<RectTransform>());
+    const float top = 1000 - 30 - (940 - 160) / 2.0f;  // content: 100 + 50 and one gap
+    ExpectRectNear(rectOf(first), {20, top - 100, 960, 100}, "centred, full width");
+    ExpectRectNear(rectOf(second), {20, top - 160, 960, 50}, "centred second");
+}
+
 TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchy) {
     GameObject& overlay = MakeCanvas(5);
     MakeBox("Popup", overlay, {0, 0, 10, 10});

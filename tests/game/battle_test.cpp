@@ -309,6 +309,9 @@ TEST_F(BattleTest, DeathStepsRunOnceInOrderAndTheUnitIsGoneAtTheEndOfTheFrame) {
     runtime.Step(kDt);
     Ref<GameObject> object = enemy.gameObject();
     std::vector<std::string> deaths;
+    int killsAtDeath = 0;
+    Subscription kills =
+        Enemy::onDead.Subscribe([&](Vec2) { killsAtDeath = store.GetInt("totalKill", 0); });
     Subscription watch = Enemy::onDead.Subscribe([&](Vec2 at) {
         // Before the tokens are paid and the kill is counted.
         deaths.push_back(std::to_string(at.x) + " " + std::to_string(at.y) + " tokens " +
@@ -322,6 +325,7 @@ TEST_F(BattleTest, DeathStepsRunOnceInOrderAndTheUnitIsGoneAtTheEndOfTheFrame) {
     EXPECT_EQ(deaths, std::vector<std::string>{"3.000000 4.000000 tokens 0 count 0"});
     EXPECT_EQ(stats.token, tokensBefore + 10);
     EXPECT_EQ(GameManager::enemyCount, 1);
+    EXPECT_EQ(killsAtDeath, 1) << "the kill is saved before the death is raised";
     EXPECT_EQ(enemy.health, 0);
     std::vector<std::string> steps;
     for (const LogLine& line : log.Lines())

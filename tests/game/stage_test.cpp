@@ -180,7 +180,9 @@ TEST_F(StageTest, PlayChecksTheEnergyOnlyOnceTheTutorialIsDone) {
         EXPECT_EQ(battleTheme->isPlaying(), c.starts);
         EXPECT_EQ(mainTheme->isPlaying(), !c.starts);
         EXPECT_EQ(wallet.energy, c.energy);
-        if (!c.starts) EXPECT_EQ(Notice(), "NOT ENOUGH ENERGY");
+        if (!c.starts) {
+            EXPECT_EQ(Notice(), "NOT ENOUGH ENERGY");
+        }
     }
 }
 

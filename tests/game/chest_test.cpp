@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "Scripts/ChestSystem/ChestManager.h"
+#include "Scripts/Data/DataManager.h"
+#include "Scripts/Managers/UIManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+using game_test::GameTest;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+
+struct ChestTest : GameTest {
+    SpritePtr goldIcon = std::make_shared<Sprite>();
+    SpritePtr energyIcon = std::make_shared<Sprite>();
+    SpritePtr background = std::make_shared<Sprite>();
+    GameObject* popUp = nullptr;
+    GameObject* shopPopUp = nullptr;
+    GameObject* cards = nullptr;
+    GameObject* shopCards = nullptr;
+    ChestManager* chests = nullptr;
+    DataManager* wallet = nullptr;
+
+    // A wallet holding `gold` gold and 0 energy, the screen manager and the chests, with one-entry
+    // amount lists unless a test sets others.
+    void Make(int gold) {
+        store.SetInt("Gold", gold);
+        store.SetInt("Energy", 0);
+        store.SetInt("XP", 0);
+        Scene::Batch batch(scene);
+        MakePopUp();
+        wallet = &scene.CreateObject("DataManager").AddComponent<DataManager>();
+        scene.CreateObject("UIManager").AddComponent<UIManager>();
+        popUp = &scene.CreateObject("RewardPopUp");
+        shopPopUp = &scene.CreateObject("RewardPopUpShop");
+        cards = &scene.CreateObject("RewardContainersParent", &popUp->transform());
+        shopCards = &scene.CreateObject("RewardContainersParentShop", &shopPopUp->transform());
+        popUp->SetActive(false);
+        shopPopUp->SetActive(false);
+        chests = &scene.CreateObject("ChestManager").AddComponent<ChestManager>();
+        chests->rewardPopUp = *popUp;
+        chests->rewardPopUpShop = *shopPopUp;
+        chests->rewardContainersParent = cards->transform();
+        chests->rewardContainersParentShop = shopCards->transform();
+        chests->rewardGoldIcon = goldIcon;
+        chests->rewardEnergyIcon = energyIcon;
+        // The card's own background comes first, then the icon and the amount.
+        chests->rewardContainerPrefab = [this](GameObject& card) {
+            card.AddComponent<Image>().sprite = background;
+            card.scene().CreateObject("Icon", &card.transform()).AddComponent<Image>();
+            card.scene().CreateObject("Amount", &card.transform()).AddComponent<Text>();
+        };
+        chests->cardboardGoldPossibilities = chests->goldBoxGoldPossibilities =
+            chests->legendaryBoxGoldPossibilities = {40};
+        chests->cardboardEnergyPossibilities = chests->goldBoxEnergyPossibilities =
+            chests->legendaryBoxEnergyPossibilities = {6};
+    }
+
+    // The one card under `parent`: its background, icon and amount.
+    struct Card {
+        SpritePtr background, icon;
+        std::string amount;
+    };
+    Card OnlyCard(GameObject& parent) {
+        EXPECT_EQ(parent.transform().childCount(), 1u);
+        if (parent.transform().childCount() != 1) return {};
+        GameObject& card = parent.transform().GetChild(0)->gameObject();
+        return {card.GetComponent<Image>()->sprite,
+                card.transform().GetChild(0)->gameObject().GetComponent<Image>()->sprite,
+                card.transform().GetChild(1)->gameObject().GetComponent<Text>()->text()};
+    }
+
+    // A chest button that holds the selection, as after a press.
+    GameObject& PressedButton(const std::string& name) {
+        Button& button = scene.CreateObject(name).AddComponent<Button>();
+        scene.Service<UiSystem>().setSelected(&button);
+        return button.gameObject();
+    }
+};
+
+// The draws come in a fixed order, kind then both indexes, whatever the kind; the amount is the
+// matching list's entry and the wallet gets exactly it.
+TEST_F(ChestTest, EachOpeningPaysTheDrawnKindAndEntryAndShowsOneCard) {
+    Make(0);
+    chests->goldBoxGoldPossibilities = {100, 200, 300};
+    chests->goldBoxEnergyPossibilities = {5, 7};
+    bool sawGold = false, sawEnergy = false;
+    for (int opening = 0; opening < 16; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        Random::Seed(100 + opening);
+        const int kind = Random::Range(0, 2);
+        const int goldIndex = Random::Range(0, 3);
+        const int energyIndex = Random::Range(0, 2);
+        Random::Seed(100 + opening);
+        const int goldBefore = wallet->gold, energyBefore = wallet->energy;
+        chests->GoldBox();
+        const Card card = OnlyCard(*cards);
+        if (kind == 1) {
+            const int amount = chests->goldBoxEnergyPossibilities[energyIndex];
+            EXPECT_EQ(wallet->energy, energyBefore + amount);
+            EXPECT_EQ(wallet->gold, goldBefore);
+            EXPECT_EQ(card.icon, energyIcon);
+            EXPECT_EQ(card.amount, std::to_string(amount));
+            sawEnergy = true;
+        } else {
+            const int amount = chests->goldBoxGoldPossibilities[goldIndex];
+            EXPECT_EQ(wallet->gold, goldBefore + amount);
+            EXPECT_EQ(wallet->energy, energyBefore);
+            EXPECT_EQ(card.icon, goldIcon);
+            EXPECT_EQ(card.amount, std::to_string(amount));
+            sawGold = true;
+        }
+        EXPECT_EQ(card.background, background) << "only the cardboard chest repaints it";
+        EXPECT_EQ(store.GetInt("Gold"), wallet->gold);
+        EXPECT_EQ(store.GetInt("Energy"), wallet->energy);
+    }
+    EXPECT_TRUE(sawGold && sawEnergy);
+}
+
+TEST_F(ChestTest, EveryChestUsesItsOwnListsPopUpAndCardParent) {
+    Make(1000);
+    chests->cardboardGoldPossibilities = {11};
+    chests->cardboardEnergyPossibilities = {1};
+    chests->goldBoxGoldPossibilities = {22};
+    chests->goldBoxEnergyPossibilities = {2};
+    chests->legendaryBoxGoldPossibilities = {33};
+    chests->legendaryBoxEnergyPossibilities = {3};
+    struct Case {
+        const char* name;
+        void (*open)(ChestManager&);
+        int price;
+        std::vector<std::string> amounts;  // gold, energy
+        bool shop;
+    };
+    const Case cases[] = {
+        {"CardboardBox", [](ChestManager& c) { c.CardboardBox(); }, 0, {"11", "1"}, false},
+        {"CardboardBoxBuy", [](ChestManager& c) { c.CardboardBoxBuy(); }, 100, {"11", "1"}, false},
+        {"GoldBox", [](ChestManager& c) { c.GoldBox(); }, 0, {"22", "2"}, false},
+        {"GoldBoxBuy", [](ChestManager& c) { c.GoldBoxBuy(); }, 250, {"22", "2"}, false},
+        {"LegendaryBox", [](ChestManager& c) { c.LegendaryBox(); }, 0, {"33", "3"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popUp->SetActive(false);
+        shopPopUp->SetActive(false);
+        const int goldBefore = wallet->gold, energyBefore = wallet->energy;
+        c.open(*chests);
+        GameObject& parent = c.shop ? *shopCards : *cards;
+        EXPECT_TRUE((c.shop ? shopPopUp : popUp)->activeSelf());
+        EXPECT_FALSE((c.shop ? popUp : shopPopUp)->activeSelf());
+        const Card card = OnlyCard(parent);
+        const bool gold = card.icon == goldIcon;
+        EXPECT_EQ(card.amount, c.amounts[gold ? 0 : 1]);
+        const int paid = std::stoi(card.amount);
+        EXPECT_EQ(wallet->gold, goldBefore - c.price + (gold ? paid : 0));
+        EXPECT_EQ(wallet->energy, energyBefore + (gold ? 0 : paid));
+    }
+}
+
+TEST_F(ChestTest, ACardboardChestBoughtWithExactlyItsPriceTakesItThenPays) {
+    Make(100);
+    GameObject& button = PressedButton("CardboardBoxBuyButton");
+    // The draw that gives gold, so the price and the reward both pass through the gold.
+    for (int seed = 1;; ++seed) {
+        Random::Seed(seed);
+        if (Random::Range(0, 2) == 0) {
+            Random::Seed(seed);
+            break;
+        }
+    }
+    chests->CardboardBoxBuy();
+    EXPECT_EQ(wallet->gold, 40) << "100 - 100, then + 40";
+    EXPECT_EQ(OnlyCard(*cards).amount, "40");
+    EXPECT_EQ(Notice(), "");
+    EXPECT_FALSE(button.activeSelf());
+}
+
+TEST_F(ChestTest, ARefusedPurchaseDrawsNothingAndKeepsTheButton) {
+    Make(249);
+    GameObject& button = PressedButton("GoldBoxBuyButton");
+    Random::Seed(5);
+    const int nextDraw = Random::Range(0, 1000);
+    Random::Seed(5);
+    chests->GoldBoxBuy();
+    EXPECT_EQ(Notice(), "NOT ENOUGH GOLD");
+    EXPECT_EQ(wallet->gold, 249);
+    EXPECT_EQ(cards->transform().childCount(), 0u);
+    EXPECT_FALSE(popUp->activeSelf());
+    EXPECT_TRUE(button.activeSelf());
+    EXPECT_EQ(Random::Range(0, 1000), nextDraw) << "no draw was made";
+
+    wallet->AddGold(1);
+    chests->GoldBoxBuy();
+    EXPECT_FALSE(button.activeSelf()) << "the pressed button serves once";
+    EXPECT_TRUE(popUp->activeSelf());
+}
+
+TEST_F(ChestTest, TheCardboardChestAlsoPaintsTheCardsFirstImageForEnergy) {
+    Make(0);
+    chests->cardboardGoldPossibilities.clear();  // energy every time
+    chests->CardboardBox();
+    Card card = OnlyCard(*cards);
+    EXPECT_EQ(card.icon, energyIcon);
+    EXPECT_EQ(card.background, energyIcon) << "the card object's own image is found first";
+    chests->goldBoxGoldPossibilities.clear();
+    chests->GoldBox();
+    card = OnlyCard(*cards);
+    EXPECT_EQ(card.icon, energyIcon);
+    EXPECT_EQ(card.background, background);
+}
+
+// An empty list never indexes: the chest pays from its other list, and with both empty it stays
+// shut before any gold is taken.
+TEST_F(ChestTest, EmptyAmountListsPayTheOtherKindOrNothing) {
+    Make(500);
+    chests->goldBoxEnergyPossibilities.clear();
+    for (int seed = 0; seed < 8; ++seed) {
+        Random::Seed(seed);
+        const int before = wallet->gold;
+        chests->GoldBox();
+        EXPECT_EQ(wallet->gold, before + 40);
+        EXPECT_EQ(OnlyCard(*cards).icon, goldIcon);
+    }
+
+    chests->cardboardGoldPossibilities.clear();
+    chests->cardboardEnergyPossibilities.clear();
+    GameObject& button = PressedButton("CardboardBoxBuyButton");
+    const int gold = wallet->gold;
+    LogCapture log;
+    chests->CardboardBoxBuy();
+    EXPECT_EQ(wallet->gold, gold);
+    EXPECT_TRUE(button.activeSelf());
+    EXPECT_TRUE(log.Contains("The chest has no amounts to pay and stays shut"));
+}
+
+TEST_F(ChestTest, OpeningWhileThePopUpIsOpenClosesItButStillPays) {
+    Make(0);
+    chests->GoldBox();
+    Run(0.3f, kDt);
+    ASSERT_TRUE(popUp->activeSelf());
+    const int paidBefore = wallet->gold + wallet->energy;
+    chests->CardboardBox();
+    EXPECT_EQ(wallet->gold + wallet->energy, paidBefore + std::stoi(OnlyCard(*cards).amount));
+    Run(0.3f, kDt);
+    EXPECT_FALSE(popUp->activeSelf()) << "the toggle closed it";
+    EXPECT_EQ(cards->transform().childCount(), 1u) << "the new card waits in it";
+}
+
+}  // namespace
