@@ -94,6 +94,7 @@ std::string DefaultSavePath(const char* xdgDataHome, const char* home) {
 
 std::string Usage() {
     return "usage: deepcast [options]\n"
+           "       deepcast simulate [options]   balance simulator (deepcast simulate --help)\n"
            "  --headless        run without a window or sound device\n"
            "  --seed N          seed the random generator (a whole number)\n"
            "  --save FILE       saved-progress store (default: the user's data folder)\n"

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/HeroSpawner.h"
 #include "Scripts/Hook/Hook.h"
 #include "bench/Bench.h"
@@ -330,6 +332,19 @@ void GameScene() {
         double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
         Print("game_scene_throw", tokens, ns / frames / tokens,
               static_cast<double>(bench::Allocations() - allocations) / frames);
+
+        // The same once the heroes of those throws have fallen, as in a long battle: the catch
+        // spawns them again from their pools.
+        for (const auto& object : scene.objects())
+            if (auto* hero = object->GetComponent<Hero>(); hero && !hero->isDead())
+                hero->HeroTakeDamage(std::numeric_limits<int>::max());
+        runtime.Step(kFrame);
+        allocations = bench::Allocations();
+        start = Clock::now();
+        const int warmFrames = throwOnce();
+        ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        Print("game_scene_throw_after_deaths", tokens, ns / warmFrames / tokens,
+              static_cast<double>(bench::Allocations() - allocations) / warmFrames);
     }
     SaveStore::SetCurrent(nullptr);
 }

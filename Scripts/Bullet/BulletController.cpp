@@ -25,7 +25,8 @@ void BulletController::OnStart() {
 }
 
 void BulletController::OnUpdate() {
-    if (!target || isReleased) {
+    // A dead hero waits inactive in its pool: its shots are over as for a destroyed target.
+    if (!target || !target->activeInHierarchy() || isReleased) {
         ReleaseBullet();
         return;
     }

@@ -17,7 +17,8 @@ class GameObject;
 // What the three projectiles share. Handed out by its pool with a target, a target position and
 // its shooter's damage, a projectile flies straight to where the target stood at launch; the first
 // opponent it touches takes the damage, and it goes back to its pool. It also goes back when its
-// target is gone, and, on its object's first flight only, after a second whatever happens.
+// target is gone or inactive, and, on its object's first flight only, after a second whatever
+// happens.
 class BulletController : public engine::Component {
   public:
     using Pool = engine::ObjectPool<engine::Ref<engine::GameObject>>;

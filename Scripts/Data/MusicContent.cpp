@@ -1,6 +1,7 @@
 #include "Scripts/Data/MusicContent.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -109,7 +110,12 @@ engine::ClipPtr ReadTheme(const Reader& reader, const json& root, const char* ke
         }
         tune.push_back(std::move(voice));
     }
-    return engine::AudioClip::Tune(tune, tempo, key);
+    // Making a tune takes a good part of a second, and the scene that plays it is built again
+    // after every battle: a theme already made from the same notes is made once.
+    static std::map<std::string, engine::ClipPtr> made;
+    engine::ClipPtr& clip = made[std::string(key) + theme->dump()];
+    if (!clip) clip = engine::AudioClip::Tune(tune, tempo, key);
+    return clip;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Extensions/BattleSteps.h"
+#include "Scripts/Managers/GameManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
@@ -27,7 +29,23 @@ void Hero::OnStart() {
     animator = gameObject().GetComponent<engine::Animator>();
     characterSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
     if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
-    originalScale = transform().localScale().xy();
+    startScale_ = transform().localScale();
+    originalScale = startScale_.xy();
+    Configure();
+}
+
+void Hero::Respawn() {
+    // The hit feedback of its last life must not reach the new one.
+    engine::KillTweensOf(gameObject());
+    if (characterSpriteRenderer) characterSpriteRenderer->color = originalColor;
+    transform().setLocalScale(startScale_);
+    dead_ = false;
+    lastAttackTime = 0;
+    onThrow = false;
+    Configure();
+}
+
+void Hero::Configure() {
     if (!heroSO) {
         engine::Log::Error(gameObject().name() + " has no hero configuration; it will not fight");
         return;
@@ -86,7 +104,10 @@ void Hero::HeroTakeDamage(int amount) {
     if (health > 0) return;
     dead_ = true;
     engine::Log::Info("hero öldü");
-    engine::Destroy(gameObject());
+    if (spawnedBy)
+        spawnedBy->ReleaseHero(*this);
+    else
+        engine::Destroy(gameObject());
 }
 
 void Hero::PowerUpHeroHealth(int amount) {

@@ -11,6 +11,7 @@
 #include "engine/core/Signal.h"
 #include "engine/render/Sprite.h"
 
+class GameManager;
 namespace engine {
 class Animator;
 class GameObject;
@@ -44,6 +45,10 @@ class Hero : public engine::Component {
     engine::Vec2 originalScale{1, 1};
     engine::Vec2 scaleReduction{0.9f, 0.9f};
     bool onThrow = false;  // the pause flag
+    // The director that spawned the unit from its pool of template `spawnedKind` (empty for a
+    // unit placed otherwise): a dead unit goes back there instead of being destroyed.
+    engine::Ref<GameManager> spawnedBy;
+    std::size_t spawnedKind = 0;
 
     // Takes `damage`; the first hit that leaves 0 health or less kills the unit, later ones
     // (before it is gone at the end of the frame) are ignored.
@@ -55,6 +60,8 @@ class Hero : public engine::Component {
     // The nearest opponent within 100 m, or null.
     engine::GameObject* FindClosestTarget() const;
     bool isDead() const { return dead_; }
+    // Makes a unit taken back out of its pool what a just-spawned one is at its first frame.
+    virtual void Respawn();
 
   protected:
     virtual void Attack(engine::GameObject& target);
@@ -68,6 +75,10 @@ class Hero : public engine::Component {
     void OnUpdate() override;
 
   private:
+    // Takes the unit's numbers from its configuration and the saved keys.
+    void Configure();
+
+    engine::Vec3 startScale_{1, 1, 1};  // the local scale at the first frame
     bool dead_ = false;
     BattlePause pause_;
     engine::Subscription damageItem_, healthItem_;

@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +26,15 @@ constexpr std::array<std::string_view, 4> kCatchNames{"Angel", "Range Angel", "A
 void GameManager::OnCreate() {
     throwEnding_ = Hook::onThrowEnding.Subscribe([this] { CreatHeroes(); });
     dead_ = Enemy::onDead.Subscribe([this](engine::Vec2 at) { PowerUpSliderUpdate(at); });
+    gameWin_ = EnemyTowerController::onGameWin.Subscribe([this] { EndBattle(); });
+    gameLose_ = TowerController::onGameLose.Subscribe([this] { EndBattle(); });
+}
+
+void GameManager::EndBattle() {
+    battleOver_ = true;
+    if (upgradeSelectManager && upgradeSelectManager->powerUpPanel &&
+        upgradeSelectManager->powerUpPanel->activeSelf())
+        upgradeSelectManager->PowerUpPanelOpen();  // toggles it closed
 }
 
 void GameManager::OnStart() {
@@ -55,9 +67,43 @@ void GameManager::CreatHeroes() {
         }
         const auto& point = creatHeroPosition[static_cast<std::size_t>(
             engine::Random::Range(0, static_cast<int>(creatHeroPosition.size())))];
-        const engine::Vec3 at = point ? point->position() : engine::Vec3{};
-        scene().Spawn(allHeroes[kind], at, engine::Quat::Identity(), heroParent.get());
+        SpawnHero(kind, point ? point->position() : engine::Vec3{});
     }
+}
+
+void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
+    static_assert(std::tuple_size_v<decltype(heroPools_)> == kCatchNames.size());
+    std::optional<HeroPool>& pool = heroPools_[kind];
+    if (!pool)
+        pool.emplace(HeroPool::Actions{
+            .create =
+                [this, kind] {
+                    return engine::Ref<engine::GameObject>(scene().Spawn(
+                        allHeroes[kind], spawnAt_, engine::Quat::Identity(), heroParent.get()));
+                },
+            .onGet = {},
+            .onRelease = [](engine::Ref<engine::GameObject>& unit) { unit->SetActive(false); },
+            .onDestroy = {}});
+    spawnAt_ = at;
+    engine::GameObject& unit = *pool->Get();
+    Hero* hero = unit.GetComponent<Hero>();
+    if (!unit.activeSelf()) {  // a dead unit, spawned again
+        unit.transform().setPosition(at);
+        unit.transform().setRotation(engine::Quat::Identity());
+        unit.SetActive(true);
+        if (hero) hero->Respawn();
+    }
+    if (hero) {
+        hero->spawnedBy = *this;
+        hero->spawnedKind = kind;
+    }
+}
+
+void GameManager::ReleaseHero(Hero& hero) {
+    if (hero.spawnedKind < heroPools_.size() && heroPools_[hero.spawnedKind])
+        heroPools_[hero.spawnedKind]->Release(hero.gameObject());
+    else
+        engine::Destroy(hero.gameObject());
 }
 
 void GameManager::GameSpeedController() {
@@ -72,11 +118,12 @@ void GameManager::PowerUpSliderUpdate(engine::Vec2) {
     powerUpIndex =
         std::min(powerUpIndex + 1, std::max(0, static_cast<int>(powerUpLevel.size()) - 1));
     powerUpSlider->maxValue = Threshold(powerUpIndex);
-    if (upgradeSelectManager) upgradeSelectManager->PowerUpPanelOpen();
+    if (upgradeSelectManager && !battleOver_) upgradeSelectManager->PowerUpPanelOpen();
     powerUpSlider->setValue(0);
 }
 
 void GameManager::PowerUpReset() {
+    battleOver_ = false;
     powerUpIndex = 0;
     if (!powerUpSlider) return;
     powerUpSlider->setValue(0);

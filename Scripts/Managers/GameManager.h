@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,7 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
+#include "engine/pool/ObjectPool.h"
 
+class Hero;
 class Hook;
 class UpgradeSelectManager;
 namespace engine {
@@ -36,8 +40,12 @@ class GameManager : public engine::Component {
     static inline int enemyCount = 0;
     std::vector<engine::Ref<engine::GameObject>> arenaTileset;
 
-    // One hero unit per token of the last catch, each at a spawn point of its own draw.
+    // One hero unit per token of the last catch, each at a spawn point of its own draw. A dead
+    // unit of the same template is spawned again when there is one, so a warm battle spawns
+    // without making objects.
     void CreatHeroes();
+    // Takes back a dead unit that CreatHeroes spawned: it waits, inactive, to be spawned again.
+    void ReleaseHero(Hero& hero);
     // Normal speed to double and back.
     void GameSpeedController();
     void PowerUpSliderUpdate(engine::Vec2 createPosition);
@@ -52,7 +60,19 @@ class GameManager : public engine::Component {
   private:
     // The threshold of stage `index`, the last one past the end of the list.
     float Threshold(int index) const;
+    // A unit of template `kind` at `at`, from that template's pool.
+    void SpawnHero(std::size_t kind, engine::Vec3 at);
+    // A fallen tower ends the battle: a power-up choice would only cover the result panel, so an
+    // open one closes and a full bar opens none until the next battle.
+    void EndBattle();
+
+    using HeroPool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
+    std::array<std::optional<HeroPool>, 4> heroPools_;  // by catch name, made on first use
+    engine::Vec3 spawnAt_{};                            // where the pool's next new unit starts
 
     engine::Subscription throwEnding_;
     engine::Subscription dead_;
+    engine::Subscription gameWin_;
+    engine::Subscription gameLose_;
+    bool battleOver_ = false;
 };

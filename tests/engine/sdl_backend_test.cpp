@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -606,6 +609,104 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
             copies.EndFrame();
         EXPECT_EQ(copies.size(), 0u);
     }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(art);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// A turned copy must look like the renderer's own rotation: close in colour, nothing moved.
+TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy) {
+    constexpr int kSide = 160;
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    // A token-like picture: a soft disc with a gradient and a hard stripe, on see-through.
+    constexpr int kArt = 40;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, kArt, kArt, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kArt; ++y)
+        for (int x = 0; x < kArt; ++x) {
+            float distance = std::hypot(x + 0.5f - kArt / 2.0f, y + 0.5f - kArt / 2.0f);
+            float alpha = std::clamp(kArt / 2.0f - 1 - distance, 0.0f, 1.0f);
+            bool stripe = x >= 14 && x < 18;
+            static_cast<Uint32*>(art->pixels)[y * art->pitch / 4 + x] =
+                SDL_MapRGBA(art->format, stripe ? 20 : Uint8(x * 6), stripe ? 20 : Uint8(y * 6),
+                            180, Uint8(alpha * 255));
+        }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, art);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const SDL_Rect source{0, 0, kArt, kArt};
+    auto read = [&] {
+        SDL_RenderFlush(renderer);
+        std::vector<Uint8> pixels(kSide * kSide * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSide * 4);
+        return pixels;
+    };
+    auto clear = [&] {
+        SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
+        SDL_RenderClear(renderer);
+    };
+    // The box of pixels that differ from the background: left, top, right, bottom.
+    auto bounds = [&](const std::vector<Uint8>& pixels) {
+        std::array<int, 4> box{kSide, kSide, -1, -1};
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const Uint8* p = &pixels[(y * kSide + x) * 4];
+                if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                       std::max(box[3], y)};
+            }
+        return box;
+    };
+    struct Case {
+        double angle;
+        SDL_FRect dest;
+        SDL_RendererFlip flip;
+    } cases[] = {
+        {7, {30, 40, 60, 60}, SDL_FLIP_NONE},           // a shake, scaled up
+        {-13, {50.5f, 44.25f, 27, 33}, SDL_FLIP_NONE},  // scaled down, off the pixel grid
+        {45, {40, 40, 80, 50}, SDL_FLIP_HORIZONTAL},    // stretched and mirrored
+        {90, {40, 50, 70, 40}, SDL_FLIP_NONE},         {180, {20, 30, 100, 100}, SDL_FLIP_VERTICAL},
+        {30, {20, 70, 120, 12}, SDL_FLIP_NONE},  // long and thin: its box is narrower than it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("angle " + std::to_string(c.angle));
+        clear();
+        SDL_RenderCopyExF(renderer, texture, &source, &c.dest, c.angle, nullptr, c.flip);
+        const std::vector<Uint8> expected = read();
+
+        ScaledCopies copies(renderer);
+        const int width = static_cast<int>(c.dest.w), height = static_cast<int>(c.dest.h);
+        SDL_Texture* copy = copies.Get(texture, art, source, width, height, c.flip, 0, c.angle);
+        ASSERT_NE(copy, nullptr) << SDL_GetError();
+        const SDL_Point box = ScaledCopies::TurnedSize(width, height, c.angle);
+        const SDL_Rect from{0, 0, box.x, box.y};
+        const SDL_FRect to{c.dest.x + (c.dest.w - box.x) / 2, c.dest.y + (c.dest.h - box.y) / 2,
+                           float(box.x), float(box.y)};
+        clear();
+        SDL_RenderCopyF(renderer, copy, &from, &to);
+        const std::vector<Uint8> drawn = read();
+
+        double difference = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            if (i % 4 != 3) difference += std::abs(drawn[i] - expected[i]);
+        // Measured over the part's box, not the whole target.
+        const std::array<int, 4> want = bounds(expected), got = bounds(drawn);
+        const double area = double(want[2] - want[0] + 1) * (want[3] - want[1] + 1) * 3;
+        EXPECT_LT(difference / area, 4.0) << "mean difference per channel, of 255";
+        for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 1) << edge;
+    }
+
+    // A shaking part turns into its one copy, frame after frame.
+    ScaledCopies copies(renderer);
+    SDL_Texture* first = copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, 0, 3);
+    for (double angle : {-3.0, 5.0, -6.5, 2.0}) {
+        EXPECT_EQ(copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, 0, angle), first);
+        copies.EndFrame();
+    }
+    EXPECT_EQ(copies.size(), 1u);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(art);
     SDL_DestroyRenderer(renderer);

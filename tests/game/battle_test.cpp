@@ -517,6 +517,61 @@ TEST_F(DirectorTest, EachCaughtNameSpawnsItsTemplateAtAPointOfItsOwnDraw) {
     EXPECT_EQ(Spawned().size(), before);
 }
 
+// A dead hero is spawned again by the next catch of its kind, and is then what a new one is.
+TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
+    director->allHeroes[0] = [](GameObject& root) {
+        root.setTag("Hero");
+        root.setLayer(kHeroLayer);
+        root.AddComponent<SpriteRenderer>().color = {0.8f, 0.9f, 1, 1};
+        root.AddComponent<Animator>().AddState("attack", AnimationState::Pulse(0.1f, 0.3f));
+        root.AddComponent<CircleCollider>().radius = 0.4f;
+        root.scene().CreateObject("HealthBar", &root.transform()).AddComponent<Slider>();
+        auto& hero = root.AddComponent<MeleeHero>();
+        hero.heroSO = HeroStats(50, 40, 2, 1);
+        hero.targetLayerMask = LayerMask::Of(kEnemyLayer);
+    };
+    runtime.Step(kDt);
+    Catch({"Angel"});
+    Hook::onThrowEnding.Raise();
+    runtime.Step(kDt);
+    auto* first = parent->transform().children().at(0)->gameObject().GetComponent<MeleeHero>();
+    ASSERT_NE(first, nullptr);
+    Ref<GameObject> object = first->gameObject();
+    // Dies once, in the middle of a hit's feedback, and waits inactive.
+    first->HeroTakeDamage(50);
+    first->HeroTakeDamage(50);
+    EXPECT_EQ(log.Count("hero öldü"), 1);
+    runtime.Step(kDt);
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(object->activeSelf());
+    // A power-up while it is dead is not carried over; a damage upgrade bought meanwhile is.
+    UpgradeSelectManager::heroDamageItem.Raise(25);
+    store.SetInt("Angel_Damage", 45);
+
+    Catch({"Angel", "Angel"});
+    Hook::onThrowEnding.Raise();
+    ASSERT_EQ(Spawned().size(), 2u);  // the dead one again, and one new
+    EXPECT_TRUE(object->activeSelf());
+    MeleeEnemy& enemy = MakeEnemy({-4.5f, 2.5f, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
+    runtime.Step(kDt);
+    auto* fresh = parent->transform().children().at(1)->gameObject().GetComponent<MeleeHero>();
+    ASSERT_NE(fresh, nullptr);
+    for (MeleeHero* hero : {first, fresh}) {
+        SCOPED_TRACE(hero == first ? "spawned again" : "new");
+        EXPECT_FALSE(hero->isDead());
+        EXPECT_EQ(hero->health, 50);
+        EXPECT_EQ(hero->healthSlider->value(), 50);
+        EXPECT_EQ(hero->damage, 45);
+        EXPECT_EQ(hero->lastAttackTime, 0);
+        EXPECT_EQ(hero->transform().localScale(), fresh->transform().localScale());
+        EXPECT_EQ(hero->characterSpriteRenderer->color.g, 0.9f);
+        EXPECT_EQ(hero->FindClosestTarget(), &enemy.gameObject());
+    }
+    first->HeroTakeDamage(50);
+    EXPECT_EQ(log.Count("hero öldü"), 2);
+    EXPECT_TRUE(first->isDead());
+}
+
 TEST_F(DirectorTest, PowerUpBarMovesThroughItsStagesAndStaysAtTheLast) {
     GameManager::enemyCount = 12;
     runtime.Step(kDt);

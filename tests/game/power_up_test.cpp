@@ -11,6 +11,8 @@
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Passage/HeroHealthPassage.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectButton.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/Log.h"
@@ -233,6 +235,33 @@ TEST_F(PowerUpTest, AFullBarOpensThePanelAndTheBattleStandsStillUntilACardIsPres
     Press(0);
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{"tokens 5", "closed"}));
     EXPECT_FALSE(hero->onThrow);
+}
+
+// A fallen tower ends the battle: a choice open at that moment closes, and a bar filled by the
+// last deaths opens none over the result panel.
+TEST_F(PowerUpTest, AFallenTowerClosesTheChoiceAndAFullBarOpensNoneAfterIt) {
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
+    GameManager* director;
+    {
+        Scene::Batch batch(scene);
+        director = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        director->powerUpLevel = {1};
+        director->upgradeSelectManager = *choice;
+        director->powerUpSlider = scene.CreateObject("PowerUpSlider").AddComponent<Slider>();
+    }
+    runtime.Step(kDt);
+    for (Signal<>* fall : {&EnemyTowerController::onGameWin, &TowerController::onGameLose}) {
+        Enemy::onDead.Raise({});
+        ASSERT_TRUE(panel->activeSelf());
+        fall->Raise();
+        runtime.StepFrames(20, kDt);
+        EXPECT_FALSE(panel->activeSelf());
+        Enemy::onDead.Raise({});
+        runtime.StepFrames(20, kDt);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_EQ(heard.Take(), (std::vector<std::string>{"opened", "closed"}));
+        director->PowerUpReset();  // the next battle counts again
+    }
 }
 
 // A passage with a trigger the hook's collider can pass through.

@@ -25,6 +25,11 @@ class IceGolemHero : public Hero {
 
     bool onDamage = false;  // cleared when a freeze ends
 
+    void Respawn() override {
+        onDamage = false;
+        Hero::Respawn();
+    }
+
   protected:
     void PerformSingleTargetAttack(engine::GameObject& target) override;
     void PerformAreaAttack() override {}

@@ -93,25 +93,32 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
     const int width = static_cast<int>(dest.w), height = static_cast<int>(dest.h);
     SDL_Texture* texture = image.texture;
     SDL_Rect from = source;
-    const bool rotated = angle != 0;
-    // A rotation still goes through the renderer's own pass; a mirror is done in the copy.
-    const SDL_RendererFlip mirrored = rotated ? SDL_FLIP_NONE : flip;
+    SDL_FRect to = dest;
     if (software_ && width > 0 && height > 0 &&
-        (width != source.w || height != source.h || mirrored != SDL_FLIP_NONE)) {
+        (width != source.w || height != source.h || flip != SDL_FLIP_NONE || angle != 0)) {
         const int variant = ((ToByte(tint.r) & ToByte(tint.g) & ToByte(tint.b)) == 255 ? 0 : 1) |
                             (ToByte(tint.a) == 255 ? 0 : 2);
         if (SDL_Texture* copy =
-                scaled_.Get(texture, image.pixels, source, width, height, mirrored, variant)) {
+                scaled_.Get(texture, image.pixels, source, width, height, flip, variant, angle)) {
             texture = copy;
             from = {0, 0, width, height};
-            flip = static_cast<SDL_RendererFlip>(flip & ~mirrored);
+            if (angle != 0) {
+                // The turned box, centred where the upright part would be.
+                const SDL_Point box = ScaledCopies::TurnedSize(width, height, angle);
+                from = {0, 0, box.x, box.y};
+                to = {dest.x + (dest.w - static_cast<float>(box.x)) / 2,
+                      dest.y + (dest.h - static_cast<float>(box.y)) / 2, static_cast<float>(box.x),
+                      static_cast<float>(box.y)};
+                angle = 0;
+            }
+            flip = SDL_FLIP_NONE;
         }
     }
     Tint(texture, tint);
-    if (!rotated && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer_, texture, &from, &dest);
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, &from, &to);
     else
-        SDL_RenderCopyExF(renderer_, texture, &from, &dest, angle, nullptr, flip);
+        SDL_RenderCopyExF(renderer_, texture, &from, &to, angle, nullptr, flip);
 }
 
 SDL_FRect FrameDrawer::ToViewport(Rect r) const {

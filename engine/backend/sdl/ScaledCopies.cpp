@@ -1,12 +1,15 @@
 #include "engine/backend/sdl/ScaledCopies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
 namespace engine {
 
 namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -29,17 +32,60 @@ void Mirror(SDL_Surface& surface, int width, int height, SDL_RendererFlip flip) 
             std::swap_ranges(row(top), row(top) + width, row(bottom));
 }
 
+// The top-left `width` x `height` pixels of `upright` turned by `angle` degrees clockwise about
+// their middle into the top-left TurnedSize pixels of `into`, sampled linearly; see-through
+// where the part does not reach.
+void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_Surface& into) {
+    const SDL_Point box = ScaledCopies::TurnedSize(width, height, angle);
+    const double radians = angle * kRadiansPerDegree;
+    const float c = static_cast<float>(std::cos(radians)),
+                s = static_cast<float>(std::sin(radians));
+    auto pixel = [&](int x, int y) {
+        return static_cast<const Uint8*>(upright.pixels) + y * upright.pitch + x * 4;
+    };
+    for (int y = 0; y < box.y; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + y * into.pitch);
+        const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(box.y) / 2;
+        for (int x = 0; x < box.x; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(box.x) / 2;
+            // Where this pixel's centre lies on the upright part, in pixel centres.
+            const float u = dx * c + dy * s + static_cast<float>(width) / 2 - 0.5f;
+            const float v = -dx * s + dy * c + static_cast<float>(height) / 2 - 0.5f;
+            if (u < -0.5f || v < -0.5f || u >= static_cast<float>(width) - 0.5f ||
+                v >= static_cast<float>(height) - 0.5f) {
+                row[x] = 0;
+                continue;
+            }
+            const float left = std::floor(u), top = std::floor(v);
+            const float fx = u - left, fy = v - top;
+            const int x0 = std::max(static_cast<int>(left), 0),
+                      y0 = std::max(static_cast<int>(top), 0);
+            const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+            const Uint8 *a = pixel(x0, y0), *b = pixel(x1, y0), *d = pixel(x0, y1),
+                        *e = pixel(x1, y1);
+            Uint8 mixed[4];
+            for (int channel = 0; channel < 4; ++channel) {
+                const float upper = a[channel] + (b[channel] - a[channel]) * fx;
+                const float lower = d[channel] + (e[channel] - d[channel]) * fx;
+                mixed[channel] = static_cast<Uint8>(upper + (lower - upper) * fy + 0.5f);
+            }
+            std::memcpy(&row[x], mixed, 4);
+        }
+    }
+}
+
 }  // namespace
 
 bool ScaledCopies::Key::operator==(const Key& other) const {
     return texture == other.texture && SameRect(source, other.source) && width == other.width &&
-           height == other.height && flip == other.flip && variant == other.variant;
+           height == other.height && flip == other.flip && variant == other.variant &&
+           turned == other.turned;
 }
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.texture);
     for (int part : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height,
-                     static_cast<int>(key.flip), key.variant})
+                     static_cast<int>(key.flip), key.variant, static_cast<int>(key.turned)})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
     return hash;
 }
@@ -50,16 +96,35 @@ ScaledCopies::~ScaledCopies() {
 
 void ScaledCopies::Free(const Copy& copy) {
     SDL_FreeSurface(copy.view);
+    SDL_FreeSurface(copy.upright);
     if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
+SDL_Point ScaledCopies::TurnedSize(int width, int height, double angle) {
+    const double radians = angle * kRadiansPerDegree;
+    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    // Less a hair, so a box turned a whole quarter is not a pixel wider for rounding; grown to
+    // the part's parity, so the box centres on the part at whole pixels.
+    auto side = [](double exact, int upright) {
+        int size = static_cast<int>(std::ceil(exact - 1e-6));
+        return size + std::abs(size - upright) % 2;
+    };
+    return {side(width * c + height * s, width), side(width * s + height * c, height)};
+}
+
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
-                               int width, int height, SDL_RendererFlip flip, int variant) {
+                               int width, int height, SDL_RendererFlip flip, int variant,
+                               double angle) {
     if (!pixels) return nullptr;
-    Key key{texture, source, width, height, flip, variant};
+    const bool turned = angle != 0;
+    // The corners a turned part leaves must be see-through.
+    if (turned && pixels->format->Amask == 0) return nullptr;
+    Key key{texture, source, width, height, flip, variant, turned};
     if (auto found = copies_.find(key); found != copies_.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.texture;
+        Copy& copy = found->second;
+        copy.lastUsed = frame_;
+        if (copy.angle != angle && !TurnInto(copy, key, angle)) return nullptr;
+        return copy.texture;
     }
 
     // A new size of a part drawn last frame at another: scale into that copy again, under the
@@ -67,8 +132,8 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
     if (auto unused = Unused(key); unused != copies_.end()) {
         Copy& copy = unused->second;
         if (copy.capacityWidth < width || copy.capacityHeight < height) {
-            Copy bigger = MakeCopy(texture, std::max(copy.capacityWidth, WithRoom(width)),
-                                   std::max(copy.capacityHeight, WithRoom(height)));
+            Copy bigger = MakeCopy(texture, pixels, std::max(copy.capacityWidth, WithRoom(width)),
+                                   std::max(copy.capacityHeight, WithRoom(height)), turned);
             if (!bigger.texture) return nullptr;
             Free(copy);
             copy = bigger;
@@ -77,14 +142,14 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         node.key() = key;
         Copy& moved = node.mapped();
         moved.lastUsed = frame_;
-        bool scaled = Scale(pixels, source, moved, width, height, flip);
+        bool filled = Fill(pixels, key, moved, angle);
         SDL_Texture* drawn = moved.texture;
         copies_.insert(std::move(node));
-        return scaled ? drawn : nullptr;
+        return filled ? drawn : nullptr;
     }
 
-    Copy made = MakeCopy(texture, width, height);
-    if (!made.texture || !Scale(pixels, source, made, width, height, flip)) {
+    Copy made = MakeCopy(texture, pixels, width, height, turned);
+    if (!made.texture || !Fill(pixels, key, made, angle)) {
         Free(made);
         return nullptr;
     }
@@ -97,50 +162,80 @@ ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
     return std::find_if(copies_.begin(), copies_.end(), [&](const auto& item) {
         return item.first.texture == key.texture && SameRect(item.first.source, key.source) &&
                item.first.flip == key.flip && item.first.variant == key.variant &&
-               item.second.lastUsed != frame_;
+               item.first.turned == key.turned && item.second.lastUsed != frame_;
     });
 }
 
-ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, int width, int height) {
+ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width,
+                                          int height, bool turned) {
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(texture, &blend);
     Copy copy;
-    copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!copy.texture) return copy;
-    SDL_SetTextureBlendMode(copy.texture, blend);
     copy.capacityWidth = width;
     copy.capacityHeight = height;
+    if (turned) {
+        // Turned, the part fits in a square as wide as its diagonal.
+        copy.upright = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
+        if (!copy.upright) return copy;
+        width = height = static_cast<int>(std::ceil(std::hypot(width, height))) + 2;
+        blend = SDL_BLENDMODE_BLEND;
+    }
+    copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (copy.texture) SDL_SetTextureBlendMode(copy.texture, blend);
     return copy;
 }
 
-bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, Copy& copy, int width,
-                         int height, SDL_RendererFlip flip) {
+SDL_Surface* ScaledCopies::Lock(Copy& copy, Uint32 format) {
     void* memory = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(copy.texture, nullptr, &memory, &pitch) != 0) return false;
+    int pitch = 0, width = 0, height = 0;
+    SDL_QueryTexture(copy.texture, nullptr, nullptr, &width, &height);
+    if (SDL_LockTexture(copy.texture, nullptr, &memory, &pitch) != 0) return nullptr;
     if (!copy.view || copy.view->pixels != memory || copy.view->pitch != pitch) {
         SDL_FreeSurface(copy.view);
-        copy.view = SDL_CreateRGBSurfaceWithFormatFrom(
-            memory, copy.capacityWidth, copy.capacityHeight, 32, pitch, pixels->format->format);
+        copy.view = SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch, format);
     }
-    bool scaled = copy.view != nullptr;
-    if (scaled && width == source.w && height == source.h) {
+    if (!copy.view) SDL_UnlockTexture(copy.texture);
+    return copy.view;
+}
+
+bool ScaledCopies::Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double angle) {
+    if (key.turned)
+        return Scale(pixels, key.source, *copy.upright, key.width, key.height, key.flip) &&
+               TurnInto(copy, key, angle);
+    SDL_Surface* view = Lock(copy, pixels->format->format);
+    if (!view) return false;
+    bool scaled = Scale(pixels, key.source, *view, key.width, key.height, key.flip);
+    SDL_UnlockTexture(copy.texture);
+    return scaled;
+}
+
+bool ScaledCopies::TurnInto(Copy& copy, const Key& key, double angle) {
+    SDL_Surface* view = Lock(copy, copy.upright->format->format);
+    if (!view) return false;
+    Turn(*copy.upright, key.width, key.height, angle, *view);
+    SDL_UnlockTexture(copy.texture);
+    copy.angle = angle;
+    return true;
+}
+
+bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Surface& into, int width,
+                         int height, SDL_RendererFlip flip) {
+    if (width == source.w && height == source.h) {
         // Only mirrored: the pixels as they are.
         for (int y = 0; y < height; ++y)
-            std::memcpy(static_cast<Uint8*>(copy.view->pixels) + y * copy.view->pitch,
+            std::memcpy(static_cast<Uint8*>(into.pixels) + y * into.pitch,
                         static_cast<const Uint8*>(pixels->pixels) + (source.y + y) * pixels->pitch +
                             source.x * 4,
                         static_cast<std::size_t>(width) * 4);
-    } else if (scaled) {
+    } else {
         SDL_Rect from = source;
         SDL_Rect area{0, 0, width, height};
-        scaled = SDL_SoftStretchLinear(pixels, &from, copy.view, &area) == 0;
+        if (SDL_SoftStretchLinear(pixels, &from, &into, &area) != 0) return false;
     }
-    if (scaled) Mirror(*copy.view, width, height, flip);
-    SDL_UnlockTexture(copy.texture);
-    return scaled;
+    Mirror(into, width, height, flip);
+    return true;
 }
 
 void ScaledCopies::EndFrame() {

@@ -14,6 +14,9 @@ namespace engine {
 // blit. A part whose drawn size is being animated scales again, in place, into the copy it drew
 // last frame (grown with some room to spare when it no longer fits), so an animation makes no new
 // texture each frame. A copy not drawn for kKeepFrames frames is let go.
+// A turned draw gets a copy turned here too: the renderer's own rotation makes three temporary
+// surfaces on every draw. Its copy has room for the part at any angle, so a shaking sprite turns
+// into the same copy every frame, from an upright copy scaled once.
 class ScaledCopies {
   public:
     static constexpr std::uint64_t kKeepFrames = 2;
@@ -30,10 +33,14 @@ class ScaledCopies {
     // one size with different `variant`s get copies of their own: SDL sets a blit up anew (and
     // allocates) each time a texture goes from tinted to untinted or opaque to translucent, so
     // the caller keeps those apart.
-    // `flip` mirrors the copy, so a mirrored draw needs no rotation pass (which makes temporary
-    // surfaces on every draw).
+    // `flip` mirrors the copy, so a mirrored draw needs no rotation pass. `angle` (degrees
+    // clockwise, about the middle, as the renderer turns) turns it: the turned part fills the
+    // top-left TurnedSize pixels, to be drawn centred where the upright part would be. A turned
+    // copy needs pixels with alpha.
     SDL_Texture* Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
-                     int height, SDL_RendererFlip flip, int variant);
+                     int height, SDL_RendererFlip flip, int variant, double angle = 0);
+    // The size of the box that holds a `width` x `height` part turned by `angle` degrees.
+    static SDL_Point TurnedSize(int width, int height, double angle);
 
     // Ends a drawn frame: lets go of the copies that have not been drawn recently.
     void EndFrame();
@@ -46,6 +53,7 @@ class ScaledCopies {
         int width, height;
         SDL_RendererFlip flip;
         int variant;
+        bool turned;
         bool operator==(const Key& other) const;
     };
     struct KeyHash {
@@ -54,21 +62,30 @@ class ScaledCopies {
     struct Copy {
         SDL_Texture* texture = nullptr;  // streaming, so it is scaled into where it lies
         SDL_Surface* view = nullptr;     // the texture's pixels as a surface, while they stay put
+        SDL_Surface* upright = nullptr;  // a turned copy's part scaled and mirrored, not turned
         int capacityWidth = 0, capacityHeight = 0;
+        double angle = 0;  // the angle the texture was turned to
         std::uint64_t lastUsed = 0;
     };
     using Map = std::unordered_map<Key, Copy, KeyHash>;
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
-    // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels.
-    Copy MakeCopy(SDL_Texture* texture, int width, int height);
+    // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels (at any
+    // angle when `turned`).
+    Copy MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, bool turned);
     static void Free(const Copy& copy);
-    // Scales `source` of `pixels` into the top-left `width` x `height` pixels of `copy`, straight
-    // into the texture's memory. (Drawing it there through the renderer would set SDL's blit up
-    // anew each time, which allocates.)
-    static bool Scale(SDL_Surface* pixels, const SDL_Rect& source, Copy& copy, int width,
+    // Fills `copy` with the part as `key` asks, turned by `angle`.
+    static bool Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double angle);
+    // Scales and mirrors `source` of `pixels` into the top-left `width` x `height` pixels of
+    // `into`: a copy's texture memory, straight (drawing it there through the renderer would set
+    // SDL's blit up anew each time, which allocates), or a turned copy's upright part.
+    static bool Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Surface& into, int width,
                       int height, SDL_RendererFlip flip);
+    // Turns a turned copy's upright part into its texture by `angle`.
+    static bool TurnInto(Copy& copy, const Key& key, double angle);
+    // Locks the copy's texture and points its view at the pixels; null when it cannot.
+    static SDL_Surface* Lock(Copy& copy, Uint32 format);
 
     SDL_Renderer* renderer_;
     Map copies_;

@@ -1,0 +1,403 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "Scripts/Hook/HookedHero.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+
+namespace autoplay {
+
+std::optional<std::size_t> ChooseToken(std::span<const Token> tokens, Vec2 hook, float topBand) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.position.y < hook.y || token.position.y > topBand) continue;
+        if (!best) {
+            best = i;
+            continue;
+        }
+        const Token& chosen = tokens[*best];
+        if (token.price > chosen.price ||
+            (token.price == chosen.price && token.position.y < chosen.position.y))
+            best = i;
+    }
+    return best;
+}
+
+BattleMove ChooseBattleMove(const BattleView& view) {
+    const int afterThrow = view.tokens - view.throwPrice;
+    if (afterThrow >= view.capacityPrice) return BattleMove::BuyCapacity;
+    if (view.deeperTokens && afterThrow >= view.lengthPrice) return BattleMove::BuyLength;
+    if (view.tokens >= view.throwPrice && view.heroes < view.enemies + kHeroLead)
+        return BattleMove::Throw;
+    return BattleMove::Wait;
+}
+
+std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        if (offers[i].price <= gold && (!best || offers[i].price < offers[*best].price)) best = i;
+    return best;
+}
+
+std::optional<std::size_t> ChooseCard(std::span<const std::string> cards) {
+    std::optional<std::size_t> best;
+    std::size_t bestRank = 0;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto known = std::find(kCardPreference.begin(), kCardPreference.end(), cards[i]);
+        const std::size_t rank = static_cast<std::size_t>(known - kCardPreference.begin());
+        if (!best || rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+}  // namespace autoplay
+
+namespace {
+
+// The hook rises until the camera passes this height; a token above it is out of reach.
+constexpr float kTopBand = -25;
+// Quest rewards claimed in one menu visit at most.
+constexpr int kClaimsPerVisit = 10;
+// How long a result panel is looked at, at 60 frames a second.
+constexpr int kResultReadingFrames = 150;
+// Where the finger goes down to steer: the middle of the screen, clear of every control.
+constexpr Vec2 kSteerPoint{540, 960};
+
+// The first whole number a label shows ("30m +10 m" reads 30); -1 when it shows none.
+int Number(const std::string& text) {
+    const auto digit =
+        std::find_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digit == text.end()) return -1;
+    int value = 0;
+    std::from_chars(text.data() + (digit - text.begin()), text.data() + text.size(), value);
+    return digit != text.begin() && *(digit - 1) == '-' ? -value : value;
+}
+
+bool TakesPresses(GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    for (const engine::Graphic* graphic : object.GetComponents<engine::Graphic>())
+        if (graphic->raycastTarget && graphic->enabled()) return true;
+    for (engine::Transform* child : object.transform().children())
+        if (TakesPresses(child->gameObject())) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Sight::Look(Scene& scene) {
+    // The scene is rebuilt after every battle: the objects seen in the last one are all gone.
+    if (scene_ == &scene && anchor_) return false;
+    scene_ = &scene;
+    anchor_ = scene.objects().empty() ? nullptr : scene.objects().front().get();
+    named_.clear();
+    tokens_.clear();
+    for (const auto& object : scene.objects()) {
+        named_.try_emplace(object->name(), object.get());
+        if (HookedHero* token = object->GetComponent<HookedHero>()) tokens_.emplace_back(token);
+    }
+    return true;
+}
+
+GameObject* Sight::Named(const std::string& name) const {
+    auto found = named_.find(name);
+    return found == named_.end() ? nullptr : found->second.get();
+}
+
+bool Sight::Shown(const std::string& name) const {
+    GameObject* object = Named(name);
+    return object && object->activeInHierarchy();
+}
+
+int Sight::Label(const std::string& name) const {
+    GameObject* object = Named(name);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    return label ? Number(label->text()) : -1;
+}
+
+GameObject* Sight::Active(const std::string& name) const {
+    for (const auto& object : scene_->objects())
+        if (object->name() == name && object->activeInHierarchy()) return object.get();
+    return nullptr;
+}
+
+std::string Sight::ActiveText(const std::string& name) const {
+    GameObject* object = Active(name);
+    const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    return label ? label->text() : "";
+}
+
+std::vector<autoplay::Token> Sight::SwimmingTokens() const {
+    std::vector<autoplay::Token> tokens;
+    for (const engine::Ref<HookedHero>& token : tokens_) {
+        if (!token || !token->gameObject().activeInHierarchy()) continue;
+        if (!token->coll || !token->coll->enabled()) continue;  // on the hook
+        const engine::Vec3 position = token->gameObject().transform().position();
+        tokens.push_back({{position.x, position.y}, token->Type().price});
+    }
+    return tokens;
+}
+
+AutoPlayer::AutoPlayer(std::uint64_t seed) : random_(seed) {}
+
+std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, GameObject* object) {
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    auto* button = object->GetComponent<engine::Button>();
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!button || !rect || !button->isActiveAndEnabled() || !button->interactable() ||
+        !TakesPresses(*object))
+        return std::nullopt;
+    // Aimed where the last frame showed it, as a player aims.
+    const engine::UiSystem& ui = scene.Service<engine::UiSystem>();
+    const Vec2 centre = rect->ScreenRect().Center();
+    // Covered by a panel or a notice, or on a page that is not shown, it cannot be pressed.
+    if (ui.ControlAt(centre) != button) return std::nullopt;
+    return centre;
+}
+
+void AutoPlayer::Act(Scene& scene) {
+    // A new scene is taken in before anything on it is pressed.
+    if (sight_.Look(scene)) Pause();
+    if (releaseNext_) {
+        releaseNext_ = false;
+        Press(false, pointer_);
+        return;
+    }
+    if (Steer(scene)) return;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    // The power-up panel covers everything while it is open: its pick comes first.
+    if (sight_.Shown("PowerUpPanel")) {
+        ActOnPowerUps(scene);
+        return;
+    }
+    const bool won = sight_.Shown("GameWinPanel");
+    if (won || sight_.Shown("GameLosePanel")) {
+        // The panel is read before it is left: what the battle paid counts up on it.
+        if (!resultRead_) {
+            resultRead_ = true;
+            waitFrames_ = kResultReadingFrames;
+            return;
+        }
+        Tap(scene, sight_.Named(won ? "GameWinButton" : "GameLoseButton"));
+        return;
+    }
+    resultRead_ = false;
+    // A first run opens on the tutorial's cards: each is read and passed on.
+    for (int card = 1; sight_.Named("TutorialPanel" + std::to_string(card)); ++card) {
+        if (!sight_.Shown("TutorialPanel" + std::to_string(card))) continue;
+        GameObject* next = sight_.Named("TutorailPanel" + std::to_string(card + 1) + "Button");
+        if (!next) break;                // the last card only points at PLAY
+        if (!Tap(scene, next)) Pause();  // it grows in first
+        return;
+    }
+    if (sight_.Shown("MenuPanel")) {
+        ActInMenu(scene);
+    } else if (sight_.Shown("GamePanel")) {
+        refused_.clear();
+        claims_ = 0;
+        ActInBattle(scene);
+    }
+}
+
+void AutoPlayer::ActInMenu(Scene& scene) {
+    const int gold = sight_.Label("GoldText0");
+    if (!lastOffer_.empty() && gold == goldBeforeOffer_) refused_.push_back(lastOffer_);
+    lastOffer_.clear();
+    const auto refused = [&](const std::string& offer) {
+        return std::find(refused_.begin(), refused_.end(), offer) != refused_.end();
+    };
+    // The hero cards on the hero page, and what their upgrades cost when last seen.
+    int cards = 0;
+    while (sight_.Active("CardDetailsPanelButton" + std::to_string(cards))) ++cards;
+    heroPrices_.resize(static_cast<std::size_t>(std::max<int>(cards, heroPrices_.size())), -1);
+
+    std::vector<autoplay::Offer> offers;
+    const int towerPrice = sight_.Label("UpgradePriceText");
+    if (towerPrice >= 0 && !refused("tower")) offers.push_back({"tower", towerPrice});
+    for (int card = 0; card < cards; ++card) {
+        const std::string offer = "hero" + std::to_string(card);
+        const int price = heroPrices_[static_cast<std::size_t>(card)];
+        if (price >= 0 && !refused(offer)) offers.push_back({offer, price});
+    }
+    const auto chosen = autoplay::ChooseOffer(gold, offers);
+    const std::string choice = chosen ? offers[*chosen].name : "";
+
+    if (GameObject* details = sight_.Active("HeroDetailsPanel")) {
+        // A panel in motion (opening or closing) is waited for.
+        if (details->transform().localScale().x < 0.99f) {
+            Pause();
+            return;
+        }
+        heroPrices_[static_cast<std::size_t>(openCard_)] =
+            Number(sight_.ActiveText("HeroUpgradePriceText"));
+        if (choice == "hero" + std::to_string(openCard_))
+            Buy(scene, sight_.Active("UpgradeHeroButton"), choice, gold);
+        else
+            Tap(scene, sight_.Active("TogglePanelButton"));
+        return;
+    }
+    // A quest reward that is ready is claimed before any spending (a few a visit at most, in
+    // case a claim is refused and its button stays).
+    for (int row = 0; claims_ < kClaimsPerVisit && sight_.Active("TitleText" + std::to_string(row));
+         ++row) {
+        GameObject* claim = sight_.Active("ClaimButton" + std::to_string(row));
+        if (!claim) continue;
+        if (Tap(scene, claim))
+            ++claims_;
+        else
+            ShowPage(scene, 4);
+        return;
+    }
+    // A hero card whose price it has not seen yet is looked at first.
+    for (int card = 0; card < cards; ++card) {
+        if (heroPrices_[static_cast<std::size_t>(card)] >= 0) continue;
+        OpenCard(scene, card);
+        return;
+    }
+    if (choice == "tower") {
+        if (!Buy(scene, sight_.Named("TowerMenuUpgradeButton"), choice, gold)) ShowPage(scene, 2);
+    } else if (choice.starts_with("hero")) {
+        OpenCard(scene, std::stoi(choice.substr(4)));
+    } else if (!Tap(scene, sight_.Named("PlayButton"))) {
+        ShowPage(scene, 2);
+    }
+}
+
+bool AutoPlayer::Buy(Scene& scene, GameObject* button, const std::string& offer, int gold) {
+    if (!Tap(scene, button)) return false;
+    lastOffer_ = offer;
+    goldBeforeOffer_ = gold;
+    return true;
+}
+
+void AutoPlayer::OpenCard(Scene& scene, int card) {
+    openCard_ = card;
+    if (!Tap(scene, sight_.Active("CardDetailsPanelButton" + std::to_string(card))))
+        ShowPage(scene, 1);
+}
+
+void AutoPlayer::ShowPage(Scene& scene, int page) {
+    // A page on its way in is waited for.
+    if (!Tap(scene, sight_.Named("ShowPageButton" + std::to_string(page)))) Pause();
+}
+
+void AutoPlayer::ActOnPowerUps(Scene& scene) {
+    std::vector<std::string> cards;
+    while (sight_.Active("UpgradeNameText" + std::to_string(cards.size())))
+        cards.push_back(sight_.ActiveText("UpgradeNameText" + std::to_string(cards.size())));
+    const auto chosen = autoplay::ChooseCard(cards);
+    // The cards grow in one after another: until the chosen one can be pressed, look again.
+    if (!chosen || !Tap(scene, sight_.Active("SelectButton" + std::to_string(*chosen)))) Pause();
+}
+
+void AutoPlayer::ActInBattle(Scene& scene) {
+    if (!sight_.Shown("StartThrowButton")) return;
+    autoplay::BattleView view;
+    view.tokens = sight_.Label("TokenText");
+    view.throwPrice = sight_.Label("ThrowPriceText");
+    view.capacityPrice = sight_.Label("StrengthCostText");
+    view.lengthPrice = sight_.Label("LengthCostText");
+    const int length = sight_.Label("LengthValueText");
+    const float reach = -static_cast<float>(length + 20);
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (object->CompareTag("Hero")) ++view.heroes;
+        if (object->CompareTag("Enemy")) ++view.enemies;
+    }
+    for (const autoplay::Token& token : sight_.SwimmingTokens())
+        view.deeperTokens = view.deeperTokens || token.position.y < reach;
+    // A button it cannot see (the hook panel hidden) is no offer.
+    if (!sight_.Shown("BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
+    if (!sight_.Shown("BuyLengthButton")) view.lengthPrice = view.tokens + 1;
+
+    switch (autoplay::ChooseBattleMove(view)) {
+        case autoplay::BattleMove::BuyCapacity:
+            Tap(scene, sight_.Named("BuyStrengthButton"));
+            break;
+        case autoplay::BattleMove::BuyLength:
+            Tap(scene, sight_.Named("BuyLengthButton"));
+            break;
+        case autoplay::BattleMove::Throw:
+            Tap(scene, sight_.Named("StartThrowButton"));
+            break;
+        case autoplay::BattleMove::Wait:
+            Pause();
+            break;
+    }
+}
+
+bool AutoPlayer::Steer(Scene& scene) {
+    engine::Camera* camera = engine::Camera::Main(scene);
+    if (!camera) return false;
+    const float cameraY = camera->gameObject().transform().position().y;
+    const bool rising = cameraY > lastCameraY_ && cameraY < -1;
+    lastCameraY_ = cameraY;
+    if (!rising) {
+        if (steering_) {
+            steering_ = false;
+            Press(false, pointer_);
+            Pause();
+            return true;
+        }
+        return cameraY < -1;  // the dive: nothing to press until the hook rises
+    }
+    GameObject* hook = sight_.Named("Hook");
+    if (!hook) return false;
+    const engine::Vec3 at = hook->transform().position();
+    const std::vector<autoplay::Token> tokens = sight_.SwimmingTokens();
+    Vec2 target = steering_ ? pointer_ : kSteerPoint;
+    if (const auto chosen = autoplay::ChooseToken(tokens, {at.x, at.y}, kTopBand)) {
+        const engine::Vec3 screen =
+            camera->WorldToScreenPoint({tokens[*chosen].position.x, tokens[*chosen].position.y, 0});
+        target.x =
+            std::clamp(engine::Canvas::ScreenToReference({screen.x, screen.y}).x, 0.0f, 1080.0f);
+    }
+    if (!steering_) {
+        steering_ = true;
+        Press(true, kSteerPoint);  // the finger goes down where nothing can be pressed
+        return true;
+    }
+    Press(true, target);
+    return true;
+}
+
+bool AutoPlayer::Tap(Scene& scene, GameObject* button) {
+    const std::optional<Vec2> point = TapPoint(scene, button);
+    if (!point) return false;
+    Press(true, *point);
+    releaseNext_ = true;
+    Pause();
+    return true;
+}
+
+void AutoPlayer::Press(bool held, Vec2 reference) {
+    pointer_ = reference;
+    engine::Pointer::Set(held, engine::Canvas::ReferenceToScreen(reference));
+}
+
+void AutoPlayer::Pause() {
+    // A quick player: a fifth to a half of a second between one decision and the next.
+    std::uniform_int_distribution<int> frames(12, 30);
+    waitFrames_ = frames(random_);
+}

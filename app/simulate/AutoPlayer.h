@@ -1,0 +1,145 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class HookedHero;
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+// The autoplay bot's rules, apart from the scene so each can be checked on a fixed situation.
+namespace autoplay {
+
+// A hero token as the player sees it swim: where it is and what its kind is worth.
+struct Token {
+    engine::Vec2 position;
+    int price = 0;
+};
+
+// The token a rising hook steers to: the richest one still ahead of it (above the hook and below
+// `topBand`, where the rise ends), the nearest in height among equals, so it is reached first.
+// Null when none is ahead.
+std::optional<std::size_t> ChooseToken(std::span<const Token> tokens, engine::Vec2 hook,
+                                       float topBand);
+
+// The battle's numbers as the hook panel and the throw button show them.
+struct BattleView {
+    int tokens = 0;
+    int throwPrice = 0;
+    int capacityPrice = 0;
+    int lengthPrice = 0;
+    bool deeperTokens = false;  // some token swims below what the hook reaches
+    int heroes = 0;             // on the lane
+    int enemies = 0;
+};
+// A throw pauses the battle, so the bot throws only while its side needs heroes: fewer on the
+// lane than the enemies there and this many more.
+inline constexpr int kHeroLead = 5;
+enum class BattleMove { Wait, BuyCapacity, BuyLength, Throw };
+// Upgrades come out of the surplus: +1 capacity when the tokens pay it and still the next throw;
+// then +10 m, the same way, while tokens swim deeper than the hook reaches; else a throw whenever
+// the tokens pay it and the lane wants heroes.
+BattleMove ChooseBattleMove(const BattleView& view);
+
+// A lasting upgrade the menu offers ("tower", "hero2") and its price in gold.
+struct Offer {
+    std::string name;
+    int price = 0;
+};
+// Between battles the gold goes to the cheapest offer it pays, one at a time; null: go and play.
+std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers);
+
+// The power-up cards by the titles they show, the one the bot likes best first: stronger heroes
+// win battles, a bigger catch brings more of them, the rest help less.
+inline constexpr std::array<std::string_view, 6> kCardPreference{
+    "SHARP BLADES", "BLESSING", "STRONG HOOK", "LONG LINE", "FORTIFY", "TREASURE"};
+// The card to pick among those on the panel, left to right: the best liked; a title it does not
+// know ranks last; among equals the leftmost. Null when there are none.
+std::optional<std::size_t> ChooseCard(std::span<const std::string> cards);
+
+}  // namespace autoplay
+
+// What the bot sees of a scene: its objects by name, its labels, the tokens in the water.
+class Sight {
+  public:
+    // Takes in the scene about to be played; a new scene is looked over once (true then).
+    bool Look(engine::Scene& scene);
+    // The object of the scene called `name`, as it was built.
+    engine::GameObject* Named(const std::string& name) const;
+    bool Shown(const std::string& name) const;  // active in the hierarchy
+    // The first whole number the label `name` shows, -1 when none.
+    int Label(const std::string& name) const;
+    // An object called `name` that is active now: for what comes and goes (cards, pop-ups),
+    // whose copies may share a name with one on its way out.
+    engine::GameObject* Active(const std::string& name) const;
+    std::string ActiveText(const std::string& name) const;
+    std::vector<autoplay::Token> SwimmingTokens() const;
+
+  private:
+    engine::Scene* scene_ = nullptr;
+    engine::Ref<engine::GameObject> anchor_;  // expires with the scene it was taken from
+    std::unordered_map<std::string, engine::Ref<engine::GameObject>> named_;
+    std::vector<engine::Ref<HookedHero>> tokens_;
+};
+
+// Plays the GAME scene as a player does, only through the primary pointer: it taps the controls
+// it can see at their place on screen and drags the hook. Each Act looks at the scene and sets the
+// pointer for the frame about to run; a tap takes two frames (press, release), and every decision
+// waits a short reaction time drawn from the bot's own seeded generator, so a seed replays exactly.
+class AutoPlayer {
+  public:
+    explicit AutoPlayer(std::uint64_t seed);
+
+    void Act(engine::Scene& scene);
+
+    // The reference point of `button` when a tap would press it now.
+    static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, engine::GameObject* button);
+
+  private:
+    void ActInMenu(engine::Scene& scene);
+    void ActInBattle(engine::Scene& scene);
+    void ActOnPowerUps(engine::Scene& scene);
+    // Steers a rising hook; true while a throw is under way.
+    bool Steer(engine::Scene& scene);
+    // Presses `button` now and lets go on the next Act. False when it cannot be tapped.
+    bool Tap(engine::Scene& scene, engine::GameObject* button);
+    // Taps a button that buys `offer`, remembering the gold it saw before.
+    bool Buy(engine::Scene& scene, engine::GameObject* button, const std::string& offer, int gold);
+    // Opens the details of a hero card, going to the hero page first when it is not shown.
+    void OpenCard(engine::Scene& scene, int card);
+    void ShowPage(engine::Scene& scene, int page);
+    void Press(bool held, engine::Vec2 reference);
+    // Waits a reaction time before the next decision.
+    void Pause();
+
+    Sight sight_;
+    std::mt19937_64 random_;
+    int waitFrames_ = 0;
+    bool releaseNext_ = false;
+    engine::Vec2 pointer_{540, 960};
+    bool steering_ = false;
+    float lastCameraY_ = 0;
+    bool resultRead_ = false;
+    // A menu offer tapped without a change of gold is refused (the hook is at its limit, say):
+    // it is left alone until the menu is shown again.
+    std::vector<std::string> refused_;
+    std::string lastOffer_;
+    int goldBeforeOffer_ = -1;
+    // The upgrade price of each hero card when its details were last open; -1: not seen yet.
+    std::vector<int> heroPrices_;
+    int openCard_ = 0;
+    int claims_ = 0;  // quest rewards claimed in this menu visit
+};

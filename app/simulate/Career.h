@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One battle of a simulated player's career, as the simulator saw it.
+struct BattleRecord {
+    int arena = 0;  // counted from 0
+    bool won = false;
+    double seconds = 0;    // game seconds from Play to the result panel
+    int heroes = 0;        // hero units spawned
+    int kills = 0;         // enemies killed
+    int goldEarned = 0;    // gold the result paid
+    double playTime = 0;   // game seconds played since the career began, at the result
+    int goldInvested = 0;  // gold spent on lasting upgrades before this battle
+    int towerHealth = 0;   // the saved tower health it was fought with
+    int hookLength = 0;    // the saved hook length, in metres
+};
+
+// A new player's career, from a fresh save until every arena is won or the time is up.
+struct CareerRecord {
+    std::uint64_t seed = 0;
+    int arenas = 0;       // arenas the content has
+    double playTime = 0;  // game seconds played
+    std::vector<BattleRecord> battles;
+};
+
+struct CareerLimits {
+    double playSeconds = 6 * 3600.0;  // stop after this much play
+    int battles = -1;                 // stop after this many battles; negative: no limit
+    float frameTime = 1.0f / 60;      // the game's own frame, never stretched to go faster
+    int startArena = 0;               // the arena the save has reached when the career begins
+};
+
+// Plays a career headless in this process: a fresh runtime, an in-memory save, the program's
+// scenes from the current content root, opened where the program opens, and the autoplay bot seeded
+// with `seed` at the controls. The game's program-wide state must be at its start values (a fresh
+// process), as for a player.
+CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits);
+
+// One line a record, for handing careers from worker processes to the report.
+std::string Serialize(const CareerRecord& career);
+// False when `text` is not what Serialize writes.
+bool Deserialize(const std::string& text, CareerRecord& career);

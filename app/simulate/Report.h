@@ -1,0 +1,56 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <vector>
+
+#include "Career.h"
+
+// The figures of one arena over every career that played it.
+struct ArenaFigures {
+    int arena = 0;
+    int battles = 0;
+    int wins = 0;
+    int careersWon = 0;        // careers that won it at least once
+    double winRate = 0;        // wins / battles
+    double medianSeconds = 0;  // battle length, game seconds
+    double p90Seconds = 0;
+    double heroes = 0;      // mean per battle
+    double kills = 0;       // mean per battle
+    double goldEarned = 0;  // mean per battle
+    // What a player needed to win it, medians over the careers that did, at their first win.
+    double triesToWin = 0;
+    double goldInvestedToWin = 0;
+    double towerHealthToWin = 0;
+    double hookLengthToWin = 0;
+    double playMinutesToWin = 0;
+};
+
+// Arena reached (counted from 1) against play time, over the careers.
+struct CurvePoint {
+    double minutes = 0;
+    double low = 0;  // 10th percentile
+    double median = 0;
+    double high = 0;  // 90th percentile
+};
+
+struct Report {
+    int careers = 0;
+    int arenas = 0;
+    double playHours = 0;  // per career, the limit
+    std::vector<ArenaFigures> arenaFigures;
+    std::vector<CurvePoint> curve;
+};
+
+// `stepMinutes` apart, from 0 to `playHours`.
+Report Summarize(std::span<const CareerRecord> careers, double playHours, double stepMinutes);
+
+// The table a designer reads in the terminal.
+void PrintReport(const Report& report, std::ostream& out);
+// One row an arena, then one row a point of the curve, each table with its own header.
+void WriteCsv(const Report& report, std::ostream& out);
+// Two charts: arena reached against play time, and battle length and win rate per arena.
+void WriteSvg(const Report& report, std::ostream& out);
+
+// The q-quantile (0 to 1) of `values`, by the nearest rank; 0 when there are none.
+double Quantile(std::vector<double> values, double q);

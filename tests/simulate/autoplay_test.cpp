@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AutoPlayer.h"
+#include "Options.h"
+#include "Scripts/Hook/Hook.h"
+#include "engine/backend/Loop.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/Sprites.h"
+#include "engine/scene/Runtime.h"
+#include "engine/storage/SaveStore.h"
+#include "scenes/Scenes.h"
+
+using autoplay::BattleMove;
+using autoplay::BattleView;
+using autoplay::Offer;
+using autoplay::Token;
+
+TEST(AutoPlayerRules, SteersToTheRichestTokenStillAheadOfTheHook) {
+    const float top = -25;
+    const engine::Vec2 hook{0, -45};
+    struct Case {
+        const char* what;
+        std::vector<Token> tokens;
+        std::optional<std::size_t> chosen;
+    };
+    const Case cases[] = {
+        {"richer beats nearer", {{{1, -40}, 10}, {{-5, -30}, 40}}, 1},
+        {"a passed token is out of reach", {{{0, -50}, 70}, {{3, -35}, 20}}, 1},
+        {"above the top band is out of reach", {{{0, -20}, 70}, {{3, -35}, 20}}, 1},
+        {"among equals the one reached first", {{{0, -30}, 20}, {{0, -42}, 20}}, 1},
+        {"nothing ahead", {{{0, -60}, 40}}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(autoplay::ChooseToken(c.tokens, hook, top), c.chosen) << c.what;
+}
+
+TEST(AutoPlayerRules, UpgradesFromTheSurplusAndThrowsWhileTheLaneWantsHeroes) {
+    struct Case {
+        const char* what;
+        BattleView view;
+        BattleMove move;
+    };
+    // tokens, throw, capacity, length, deeper tokens, heroes, enemies
+    const Case cases[] = {
+        {"capacity when it leaves the next throw",
+         {140, 20, 120, 120, false, 0, 0},
+         BattleMove::BuyCapacity},
+        {"no capacity that eats the throw", {130, 20, 120, 120, true, 0, 0}, BattleMove::Throw},
+        {"length only for deeper tokens", {200, 20, 250, 151, true, 0, 0}, BattleMove::BuyLength},
+        {"no length when nothing swims deeper",
+         {200, 20, 250, 151, false, 0, 0},
+         BattleMove::Throw},
+        {"a price equal to the tokens is paid", {20, 20, 120, 120, false, 2, 0}, BattleMove::Throw},
+        {"too few tokens", {19, 20, 120, 120, false, 0, 3}, BattleMove::Wait},
+        {"the lane holds enough heroes", {50, 20, 120, 120, false, 8, 3}, BattleMove::Wait},
+    };
+    for (const Case& c : cases) EXPECT_EQ(autoplay::ChooseBattleMove(c.view), c.move) << c.what;
+}
+
+TEST(AutoPlayerRules, SpendsGoldOnTheCheapestOfferItCanPay) {
+    const std::vector<Offer> offers{{"Tower", 200}, {"Angel", 150}, {"Golem", 400}};
+    EXPECT_EQ(autoplay::ChooseOffer(1000, offers), 1u);
+    EXPECT_EQ(autoplay::ChooseOffer(150, offers), 1u);
+    EXPECT_EQ(autoplay::ChooseOffer(149, offers), std::nullopt);
+    EXPECT_EQ(autoplay::ChooseOffer(1000, {}), std::nullopt);
+}
+
+TEST(AutoPlayerRules, PicksTheBestLikedPowerUpCard) {
+    using Cards = std::vector<std::string>;
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"TREASURE", "BLESSING", "STRONG HOOK"}), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"FORTIFY", "SHARP BLADES", "SHARP BLADES"}), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "TREASURE"}), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "OTHER CARD"}), 0u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{}), std::nullopt);
+}
+
+// The bot in the real program, with nothing but the pointer: through the loading screen and the
+// tutorial's cards it reaches the menu, starts the battle, throws, and steers its first catch to
+// richer tokens than a straight rise meets (held still in the middle, these seeds bring 60 a throw
+// on average; steered, 100).
+TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
+    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    int total = 0;
+    const std::uint64_t seeds[] = {1, 2, 3, 4, 5, 6};
+    for (std::uint64_t seed : seeds) {
+        engine::Random::Seed(seed);
+        engine::SaveStore store;
+        engine::SaveStore::SetCurrent(&store);
+        {
+            engine::HeadlessBackend backend;
+            engine::Runtime runtime;
+            RegisterScenes(runtime);
+            runtime.OpenScene(deepcast::Options().scene);
+            AutoPlayer bot(seed);
+            std::optional<int> caught;
+            engine::Subscription released = Hook::onThrowEnding.Subscribe([&] {
+                for (const auto& object : runtime.scene().objects())
+                    if (const Hook* hook = object->GetComponent<Hook>())
+                        if (!caught) caught = hook->CatchValue();
+            });
+            for (int frame = 0; frame < 60 * 40 && !caught; ++frame) {
+                bot.Act(runtime.scene());
+                engine::RunFrame(backend, runtime);
+            }
+            ASSERT_TRUE(caught) << "seed " << seed << ": no throw came back within 40 s";
+            total += *caught;
+            EXPECT_TRUE(store.HasKey("Tutorial"))
+                << "seed " << seed << ": the tutorial was skipped";
+        }
+        engine::SaveStore::SetCurrent(nullptr);
+        Hook::throwCount = 0;
+    }
+    EXPECT_GE(total, 80 * static_cast<int>(std::size(seeds)));
+}
