@@ -614,7 +614,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
                 gridOf(std::countr_zero(rest))
                     .VisitNear(at.position, reach, [&](Vec2, const PhysicsBody* other) {
-                        // Never on the mover's own object: an object has one layer.
+                        // Both sides are never on one object: an object has one layer.
                         if (!ShapesOverlap(moving, at, *other->collider, other->placement)) return;
                         Collider* a = mover->collider;
                         Collider* b = other->collider;
