@@ -37,6 +37,10 @@ Vec2 Rotate(Vec2 v, float angle) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
 float LengthSquared(Vec2 v) {
     return v.x * v.x + v.y * v.y;
 }
@@ -108,6 +112,35 @@ bool Overlaps(const Collider& collider, const Placement& p, Vec2 centre, float r
     return OverlapsPlaced(collider, p, centre, radius);
 }
 
+// Where the placed shape's centre is in the world.
+Vec2 CentreOf(const Placement& p) {
+    return p.position + Rotate(p.localCentre, p.angle);
+}
+
+// Whether two placed boxes overlap (touching counts): no axis of either separates them.
+bool BoxesOverlap(const Placement& a, const Placement& b) {
+    const Vec2 d = CentreOf(b) - CentreOf(a);
+    const Vec2 axes[4] = {Rotate({1, 0}, a.angle), Rotate({0, 1}, a.angle), Rotate({1, 0}, b.angle),
+                          Rotate({0, 1}, b.angle)};
+    auto extent = [&](const Placement& p, const Vec2* own, Vec2 axis) {
+        return p.halfSize.x * std::fabs(Dot(own[0], axis)) +
+               p.halfSize.y * std::fabs(Dot(own[1], axis));
+    };
+    for (const Vec2& axis : axes)
+        if (std::fabs(Dot(d, axis)) > extent(a, axes, axis) + extent(b, axes + 2, axis))
+            return false;
+    return true;
+}
+
+// Whether two placed colliders' shapes overlap, touching included.
+bool ShapesOverlap(const Collider& a, const Placement& pa, const Collider& b, const Placement& pb) {
+    const bool circleA = a.shape() == Collider::Shape::Circle;
+    const bool circleB = b.shape() == Collider::Shape::Circle;
+    if (circleA) return OverlapsPlaced(b, pb, CentreOf(pa), pa.radius);
+    if (circleB) return OverlapsPlaced(a, pa, CentreOf(pb), pb.radius);
+    return BoxesOverlap(pa, pb);
+}
+
 Collider& ColliderOf(b2Fixture& fixture) {
     return *reinterpret_cast<Collider*>(fixture.GetUserData().pointer);
 }
@@ -121,7 +154,8 @@ bool Reportable(const Collider& collider) {
 
 struct PhysicsBody {
     Collider* collider;
-    b2Body* body;
+    b2Body* body;       // null on a passive layer: such colliders are not in Box2D
+    int layer;          // the object's layer as last synced
     std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
     std::uint64_t turns = 0;  // the transform's turns() when placement.angle was taken
@@ -313,12 +347,18 @@ struct LayerGrid {
 
     // Appends to `hits` every body of this layer whose shape overlaps the circle.
     void Overlapping(Vec2 centre, float radius, std::vector<Collider*>& hits) const {
-        auto consider = [&](Vec2, const PhysicsBody* body) {
+        VisitNear(centre, radius, [&](Vec2, const PhysicsBody* body) {
             if (Overlaps(*body->collider, body->placement, centre, radius))
                 hits.push_back(body->collider);
-        };
+        });
+    }
+
+    // Considers every body of this layer whose shape may reach into the circle (and some that
+    // do not).
+    template <typename Consider>
+    void VisitNear(Vec2 centre, float radius, Consider consider) const {
         for (const PhysicsBody* body : outside) consider(body->placement.position, body);
-        if (columns == 0) return;
+        if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
         const float reach = radius + maxReach;
         const int x0 = CellIndex(centre.x - reach, origin.x, columns);
         const int x1 = CellIndex(centre.x + reach, origin.x, columns);
@@ -407,10 +447,21 @@ struct LayerGrid {
     mutable std::vector<Lanes> squared_;  // NearestSquared's, by block
 };
 
-// Every collider is a dynamic body with one sensor fixture, in a world with no gravity and no
-// sleeping: Box2D reports contacts only when a body is dynamic, and a body moved only by
-// SetTransform would otherwise fall asleep and miss contacts. Sensors give begin events with no
-// physical response; solid versus trigger is our own flag.
+// A contact between a collider on a passive layer and one that is not, found from the grids.
+struct PassivePair {
+    std::uint64_t first, second;  // the colliders' creation indices, the earlier first
+    Collider* a;                  // the earlier-made collider
+    Collider* b;
+    bool operator<(const PassivePair& o) const {
+        return std::pair(first, second) < std::pair(o.first, o.second);
+    }
+    bool operator==(const PassivePair& o) const { return first == o.first && second == o.second; }
+};
+
+// Every collider off the passive layers is a dynamic body with one sensor fixture, in a world
+// with no gravity and no sleeping: Box2D reports contacts only when a body is dynamic, and a body
+// moved only by SetTransform would otherwise fall asleep and miss contacts. Sensors give begin
+// events with no physical response; solid versus trigger is our own flag.
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
@@ -424,8 +475,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
     std::array<std::uint32_t, Layers::kCount> touches;
-    // Bit a: colliders on layer a are kept static (SetLayerPassive).
+    // Bit a: colliders on layer a are kept out of Box2D (SetLayerPassive).
     std::uint32_t passive = 0;
+    // The colliders in Box2D whose layers touch a passive layer, as of the last Sync.
+    std::vector<const PhysicsBody*> movers;
+    // The passive contacts of the last step, sorted; the ones of this step, being found; the
+    // ones that began this step, being reported.
+    std::vector<PassivePair> passivePairs, passiveFound;
+    std::vector<std::pair<Collider*, Collider*>> passiveBegan;
 
     Impl() {
         touches.fill(LayerMask::kEverything);
@@ -457,6 +514,36 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         body.SetTransform(body.GetPosition(), body.GetAngle());
     }
 
+    // Puts the collider into Box2D as a dynamic body at its placement.
+    void Enter(PhysicsBody& body) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = ToB2(body.placement.position);
+        def.angle = body.placement.angle;
+        def.gravityScale = 0;
+        def.allowSleep = false;
+        body.body = world.CreateBody(&def);
+
+        b2CircleShape circle;
+        b2PolygonShape box;
+        b2Shape& shape = body.collider->shape() == Collider::Shape::Circle
+                             ? static_cast<b2Shape&>(circle)
+                             : static_cast<b2Shape&>(box);
+        ShapeFromPlacement(body.placement, shape);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.isSensor = true;
+        fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(body.collider);
+        fixture.filter = FilterOf(body.layer);
+        body.body->CreateFixture(&fixture);
+        body.boxBehind = false;
+    }
+
+    void Leave(PhysicsBody& body) {
+        world.DestroyBody(body.body);
+        body.body = nullptr;
+    }
+
     void BeginContact(b2Contact* contact) override {
         began.emplace_back(&ColliderOf(*contact->GetFixtureA()),
                            &ColliderOf(*contact->GetFixtureB()));
@@ -467,17 +554,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it,
     // and Box2D is told of its moves only when its tree is queried (`forQuery`) or the layer may
     // touch again, so a crowd on such layers costs the broad phase nothing. A passive layer's
-    // bodies are static too: they are only met by the dynamic bodies of other layers.
+    // bodies leave Box2D altogether (their contacts come from the grids); the others that touch
+    // a passive layer are listed in `movers`.
     void Sync(bool forQuery) {
+        movers.clear();
         for (const auto& body : bodies) {
-            b2Fixture& fixture = *body->body->GetFixtureList();
             const int layer = body->collider->gameObject().layer();
-            if (layer != fixture.GetFilterData().categoryBits) Refilter(fixture, layer);
-            const bool touchesNothing = touches[static_cast<std::size_t>(layer)] == 0;
-            const b2BodyType type = touchesNothing || LayerMask::Contains(passive, layer)
-                                        ? b2_staticBody
-                                        : b2_dynamicBody;
-            if (body->body->GetType() != type) body->body->SetType(type);
+            const std::uint32_t touched = touches[static_cast<std::size_t>(layer)];
+            const bool isPassive = LayerMask::Contains(passive, layer);
+            if (layer != body->layer) {
+                body->layer = layer;
+                if (body->body && !isPassive) Refilter(*body->body->GetFixtureList(), layer);
+                ++version;  // the grids sort bodies by layer
+            }
+            if (isPassive && body->body) Leave(*body);
+            if (!isPassive && (touched & passive) != 0) movers.push_back(body.get());
             // Units never turn: the angle is taken again only after a rotation.
             const Transform& transform = body->collider->transform();
             float angle = body->placement.angle;
@@ -486,18 +577,69 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 body->turns = transform.turns();
             }
             const Placement now = PlacementOf(*body->collider, angle);
-            if (now != body->placement) {
-                ShapeFromPlacement(now, *fixture.GetShape());
+            const bool moved = now != body->placement;
+            if (moved) {
                 body->placement = now;
                 body->boxBehind = true;
                 ++version;
             }
-            if (body->boxBehind && (forQuery || !touchesNothing)) {
+            if (isPassive) continue;
+            if (!body->body) {
+                Enter(*body);
+            } else if (moved) {
+                ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
+            }
+            b2Body& box = *body->body;
+            const b2BodyType type = touched == 0 ? b2_staticBody : b2_dynamicBody;
+            if (box.GetType() != type) box.SetType(type);
+            if (body->boxBehind && (forQuery || touched != 0)) {
                 // Also refreshes the broad-phase bounds of a changed shape.
-                body->body->SetTransform(ToB2(now.position), now.angle);
+                box.SetTransform(ToB2(now.position), now.angle);
                 body->boxBehind = false;
             }
         }
+    }
+
+    // The passive contacts that began this step, into `passiveBegan` in creation order: each
+    // mover's bounds are looked up in the grids of the passive layers it touches, and the pairs
+    // whose shapes overlap are compared with the last step's.
+    template <typename GridOfLayer>
+    void FindPassiveContacts(GridOfLayer gridOf) {
+        passiveFound.clear();
+        for (const PhysicsBody* mover : movers) {
+            const Collider& moving = *mover->collider;
+            const Placement& at = mover->placement;
+            const float reach = ReachOf(moving, at);
+            const std::uint32_t layers = touches[static_cast<std::size_t>(mover->layer)] & passive;
+            for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
+                gridOf(std::countr_zero(rest))
+                    .VisitNear(at.position, reach, [&](Vec2, const PhysicsBody* other) {
+                        // Both sides are never on one object: an object has one layer.
+                        if (!ShapesOverlap(moving, at, *other->collider, other->placement)) return;
+                        Collider* a = mover->collider;
+                        Collider* b = other->collider;
+                        if (b->creationIndex() < a->creationIndex()) std::swap(a, b);
+                        passiveFound.push_back({a->creationIndex(), b->creationIndex(), a, b});
+                    });
+            }
+        }
+        std::sort(passiveFound.begin(), passiveFound.end());
+        passiveBegan.clear();
+        auto last = passivePairs.begin();
+        for (const PassivePair& pair : passiveFound) {
+            while (last != passivePairs.end() && *last < pair) ++last;
+            if (last == passivePairs.end() || !(*last == pair))
+                passiveBegan.emplace_back(pair.a, pair.b);
+        }
+        passivePairs.swap(passiveFound);
+    }
+
+    // Forgets the passive contacts of a collider leaving the world.
+    void ForgetPassive(const Collider& collider) {
+        const std::uint64_t index = collider.creationIndex();
+        std::erase_if(passivePairs, [index](const PassivePair& pair) {
+            return pair.first == index || pair.second == index;
+        });
     }
 };
 
@@ -516,29 +658,11 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     body->collider = &collider;
     body->index = impl_->bodies.size();
+    body->layer = collider.gameObject().layer();
     body->placement = PlacementOf(collider, AngleOf(collider.transform()));
     body->turns = collider.transform().turns();
-
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = ToB2(body->placement.position);
-    def.angle = body->placement.angle;
-    def.gravityScale = 0;
-    def.allowSleep = false;
-    body->body = impl_->world.CreateBody(&def);
-
-    b2CircleShape circle;
-    b2PolygonShape box;
-    b2Shape& shape = collider.shape() == Collider::Shape::Circle ? static_cast<b2Shape&>(circle)
-                                                                 : static_cast<b2Shape&>(box);
-    ShapeFromPlacement(body->placement, shape);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.isSensor = true;
-    fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
-    fixture.filter = Impl::FilterOf(collider.gameObject().layer());
-
-    body->body->CreateFixture(&fixture);
+    body->body = nullptr;
+    if (!LayerMask::Contains(impl_->passive, body->layer)) impl_->Enter(*body);
 
     collider.body_ = body.get();
     impl_->bodies.push_back(std::move(body));
@@ -550,7 +674,8 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
     PhysicsBody* body = collider.body_;
-    impl_->world.DestroyBody(body->body);
+    if (body->body) impl_->Leave(*body);
+    impl_->ForgetPassive(collider);
     collider.body_ = nullptr;
     auto& bodies = impl_->bodies;
     std::size_t index = body->index;
@@ -565,6 +690,7 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Physics || Time::deltaTime() <= 0) return;
     impl_->Sync(false);
     impl_->world.Step(Time::deltaTime(), 1, 1);
+    impl_->FindPassiveContacts([this](int layer) -> const LayerGrid& { return GridOf(layer); });
 
     // Two buffers that keep their capacity from frame to frame.
     auto& batch = impl_->reporting;
@@ -590,13 +716,19 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
                 component.OnCollisionBegin(other);
         }
     };
-    for (auto [a, b] : batch) {
-        if (!Reportable(*a) || !Reportable(*b)) continue;
-        bool trigger = a->isTrigger || b->isTrigger;
-        report(*a, *b, trigger);
-        report(*b, *a, trigger);
-    }
+    auto reportAll = [&](const std::vector<std::pair<Collider*, Collider*>>& pairs) {
+        for (auto [a, b] : pairs) {
+            if (!Reportable(*a) || !Reportable(*b)) continue;
+            bool trigger = a->isTrigger || b->isTrigger;
+            report(*a, *b, trigger);
+            report(*b, *a, trigger);
+        }
+    };
+    reportAll(batch);
     batch.clear();
+    // Reports may disable colliders, which edits passivePairs but not this list.
+    reportAll(impl_->passiveBegan);
+    impl_->passiveBegan.clear();
 }
 
 void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
@@ -618,6 +750,7 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         row(b) &= ~LayerMask::Of(a);
     }
     for (const auto& body : impl_->bodies) {
+        if (!body->body) continue;
         b2Fixture& fixture = *body->body->GetFixtureList();
         Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
     }
@@ -660,10 +793,13 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
     // The broad phase gives loose bounds; keep the colliders on the layers asked that really touch.
     std::vector<Collider*> hits;
     for (Collider* c : candidates.found) {
-        if (LayerMask::Contains(layerMask, c->gameObject().layer()) &&
+        if (LayerMask::Contains(layerMask, c->body_->layer) &&
             Overlaps(*c, c->body_->placement, centre, radius))
             hits.push_back(c);
     }
+    // Passive layers are not in Box2D: their grids answer.
+    for (std::uint32_t layers = layerMask & impl_->passive; layers != 0; layers &= layers - 1)
+        GridOf(std::countr_zero(layers)).Overlapping(centre, radius, hits);
     std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
         return x->creationIndex() < y->creationIndex();
     });

@@ -17,7 +17,8 @@ struct LayerGrid;
 // object's transform, finds the contacts that began, and then reports each one once, to every
 // component of both objects (disabled ones too, so a component can switch itself on in response):
 // OnTriggerBegin(other) when either collider is a trigger, OnCollisionBegin(other) otherwise.
-// Contacts are reported in the order the colliders were made, the earlier-made side first.
+// Contacts are reported in the order the colliders were made, the earlier-made side first (those
+// of passive layers after the others: see SetLayerPassive).
 // Colliders on one object never touch each other, nor do colliders on layers that the game has
 // told not to touch (SetLayersTouch): such pairs are filtered out before Box2D makes a contact,
 // so a crowd on one layer costs nothing per pair. A contact whose object was destroyed or
@@ -40,9 +41,21 @@ class PhysicsWorld : public SceneService {
     void SetLayersTouch(int a, int b, bool touch);
     bool LayersTouch(int a, int b) const;
     // Colliders on a passive layer make contacts only with colliders on layers that are not
-    // passive, which carry the cost of finding them: a crowd on a passive layer, touched by a few
-    // movers, costs the step little. Takes effect at the next step; pairs overlapping then begin
-    // their contacts again.
+    // passive (the movers), which carry the cost of finding them: a crowd on a passive layer,
+    // touched by a few movers, costs the step little. Passive colliders are not in Box2D at all.
+    // After Box2D's step, each mover's bounds are looked up in the nearest-query grids of the
+    // passive layers its layer touches, and every passive collider whose shape overlaps the
+    // mover's is paired with it. The world keeps the pairs of the last step; a pair that is new
+    // begins a contact, reported like Box2D's (same calls, trigger or collision, once), after all
+    // of Box2D's contacts of the step, ordered the same way (earlier-made side first, pairs by
+    // the creation of both sides). A pair ends, without a report, at the first step its shapes no
+    // longer overlap or its layers no longer touch, or when either collider stops taking part
+    // (disabled, its object deactivated or destroyed); a layer change that keeps the layers
+    // touching keeps the pair, as in Box2D. Overlap is exact for circles and boxes, touching
+    // included; Box2D also counts a gap under about 1e-6 units as touching, which the grids do not
+    // (the same rule as the overlap queries). Takes effect at the next step; a collider moving
+    // between a passive layer and one that is not leaves its pairs, and those still overlapping
+    // then begin their contacts again.
     void SetLayerPassive(int layer, bool passive);
 
     // See Physics::OverlapCircleAll.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -232,6 +233,142 @@ TEST_F(PhysicsTest, PassiveLayersMeetOnlyMoversOfOtherLayers) {
     LogCapture log;
     world.SetLayerPassive(32, true);
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(PhysicsTest, APassiveContactBeginsOnceAndEndsOnLeavingDisablingDestroyingOrLayerChange) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    for (int layer : {8, 9}) world.SetLayerPassive(layer, true);
+    world.SetLayersTouch(0, 10, false);
+    auto& unit = Make("unit", {0, 0});
+    auto& mover = Make("mover", {5, 0}, true);
+    unit.gameObject().setLayer(8);
+    const Journal begin{"unit trigger mover", "mover trigger unit"};
+    runtime.Step(kFrame);
+
+    MoveTo(mover, {0.5f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), begin);
+    MoveTo(unit, {0.2f, 0.1f});  // still overlapping
+    runtime.StepFrames(5, kFrame);
+    EXPECT_TRUE(Take().empty());
+
+    MoveTo(mover, {2.1f, 0});  // apart
+    runtime.Step(kFrame);
+    MoveTo(mover, {1.1f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), begin);
+
+    // Off and on again inside the overlap, over a step or within one frame: a new contact.
+    unit.setEnabled(false);
+    runtime.Step(kFrame);
+    unit.setEnabled(true);
+    runtime.Step(kFrame);
+    mover.gameObject().SetActive(false);
+    mover.gameObject().SetActive(true);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{begin[0], begin[1], begin[0], begin[1]}));
+
+    // To another passive layer that still touches the mover's: the contact goes on, as Box2D's
+    // does; to one that does not, it ends, and coming back begins it again.
+    unit.gameObject().setLayer(9);
+    runtime.Step(kFrame);
+    EXPECT_TRUE(Take().empty());
+    unit.gameObject().setLayer(10);
+    runtime.Step(kFrame);
+    unit.gameObject().setLayer(8);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), begin);
+
+    // A destroyed side's pair goes with it: a newcomer in its place begins its own.
+    Destroy(unit.gameObject());
+    runtime.Step(kFrame);
+    Make("newcomer", {1.1f, 0}).gameObject().setLayer(8);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"mover trigger newcomer", "newcomer trigger mover"}));
+}
+
+TEST_F(PhysicsTest, PassiveContactsAreReportedAfterBox2DsInCreationOrder) {
+    scene().Service<PhysicsWorld>().SetLayerPassive(8, true);
+    Make("p", {0, 0}).gameObject().setLayer(8);
+    Make("m", {0.5f, 0});
+    Make<BoxCollider>("n", {-0.5f, 0}).transform().setLocalRotation(Quat::Euler(0, 0, 30));
+    Make("q", {0, 0.5f}).gameObject().setLayer(8);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"m collision n", "n collision m", "p collision m", "m collision p",
+                               "p collision n", "n collision p", "m collision q", "q collision m",
+                               "n collision q", "q collision n"}));
+}
+
+// The same scene twice, its crowd on layers 8 and 9 passive or not, with colliders moving,
+// turning, switching off and changing layer: the grids must report the contacts Box2D reports,
+// in the same order, and the overlap query must give the same answers.
+TEST_F(PhysicsTest, PassiveLayersReportTheContactsBox2DWouldOnRandomScenes) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    for (int crowd : {8, 9, 10}) {
+        for (int other : {0, 8, 9, 10}) world.SetLayersTouch(crowd, other, false);
+    }
+    world.SetLayersTouch(0, 8, true);
+    world.SetLayersTouch(0, 9, true);
+    world.SetLayersTouch(0, 0, false);  // movers meet only the crowd: every contact is compared
+
+    auto run = [&](bool passive) {
+        world.SetLayerPassive(8, passive);
+        world.SetLayerPassive(9, passive);
+        std::mt19937 random(777);
+        auto uniform = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        std::vector<Collider*> colliders;
+        for (int i = 0; i < 120; ++i) {
+            const bool mover = i % 6 == 0;
+            Vec2 at{uniform(-8, 8), uniform(-8, 8)};
+            Collider& c = pick(2) == 0 ? static_cast<Collider&>(Make<BoxCollider>("c", at))
+                                       : static_cast<Collider&>(Make("c", at));
+            c.gameObject().setName((mover ? "m" : "c") + std::to_string(i));
+            c.gameObject().setLayer(mover ? 0 : 8 + pick(2));
+            c.isTrigger = pick(2) == 0;
+            if (auto* box = dynamic_cast<BoxCollider*>(&c))
+                box->size = {uniform(0.2f, 2), uniform(0.2f, 2)};
+            if (auto* circle = dynamic_cast<CircleCollider*>(&c)) circle->radius = uniform(0.1f, 1);
+            if (pick(3) == 0) c.offset = {uniform(-1, 1), uniform(-1, 1)};
+            c.transform().setLocalRotation(Quat::Euler(0, 0, uniform(0, 360)));
+            c.transform().setLocalScale({uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1});
+            colliders.push_back(&c);
+        }
+        Journal log;
+        for (int frame = 0; frame < 120; ++frame) {
+            for (Collider* c : colliders) {
+                const bool mover = c->gameObject().name()[0] == 'm';
+                Vec3 p = c->transform().position();
+                const float step = mover ? 0.5f : 0.1f;
+                MoveTo(*c, {std::clamp(p.x + uniform(-step, step), -8.0f, 8.0f),
+                            std::clamp(p.y + uniform(-step, step), -8.0f, 8.0f)});
+                if (pick(20) == 0)
+                    c->transform().setLocalRotation(Quat::Euler(0, 0, uniform(0, 360)));
+                if (pick(40) == 0) c->setEnabled(!c->enabled());
+                if (!mover && pick(40) == 0) c->gameObject().setLayer(8 + pick(3));
+            }
+            runtime.Step(kFrame);
+            std::string query = "query";
+            for (Collider* c : Physics::OverlapCircleAll(scene(), {uniform(-8, 8), uniform(-8, 8)},
+                                                         uniform(0, 3)))
+                query += " " + c->gameObject().name();
+            log.push_back(query);
+            for (std::string& line : Take()) log.push_back(std::move(line));
+        }
+        for (Collider* c : colliders) Destroy(c->gameObject());
+        runtime.Step(kFrame);
+        Take();
+        return log;
+    };
+    const Journal box2d = run(false);
+    const Journal grids = run(true);
+    const auto contacts = std::count_if(box2d.begin(), box2d.end(), [](const std::string& line) {
+        return !line.starts_with("query");
+    });
+    EXPECT_GT(contacts, 500);  // plenty of contacts were compared
+    EXPECT_EQ(grids, box2d);
 }
 
 TEST_F(PhysicsTest, LayersToldNotToTouchMakeNoContactsButStillAnswerQueries) {
