@@ -68,7 +68,7 @@ void BuildCard(GameObject& root) {
                       {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {38, kGold});
     card.upgradeDescText =
         ui_kit::Label(scene, "UpgradeDescText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {290, 110}}, "", {27, kLabel});
+                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {250, 110}}, "", {25, kLabel});
 
     root.transform().setLocalScale({0, 0, 1});
     ScaleTo(root.transform(), {1, 1, 1}, 0.28f)
