@@ -218,6 +218,7 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
                                           : std::clamp(image->fillAmount, 0.0f, 1.0f);
                     item.runs.clear();
                     item.fontSize = 0;
+                    item.scale = 1;
                     item.alignment = Alignment::UpperLeft;
                     item.bold = false;
                 } else {
@@ -227,7 +228,8 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
                     item.runs = text->runs();  // copied into the strings already there
                     for (TextRun& run : item.runs)
                         run.color = MultiplyColors(run.color, graphic.tint());
-                    item.fontSize = text->fontSize * std::abs(node.scale.y);
+                    item.fontSize = text->fontSize;
+                    item.scale = std::abs(node.scale.y);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
                 }

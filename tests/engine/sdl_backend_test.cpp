@@ -515,7 +515,7 @@ TEST(TextCacheTest, FontsBeyondTheCapCloseWhenAFrameLeavesThemUnused) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
-        TextCache cache(renderer);
+        TextCache cache(renderer, false);
         // A label whose size grows every frame asks for one size after another.
         const int sizes = static_cast<int>(TextCache::kMaxFonts) + 4;
         std::vector<TTF_Font*> fonts;
@@ -544,7 +544,7 @@ TEST(TextCacheTest, APulsingLabelKeepsItsFontsOpenBesideTheScreensOwn) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
-        TextCache cache(renderer);
+        TextCache cache(renderer, false);
         // Eight sizes drawn every frame, and a label growing and shrinking through five more.
         const int pulse[] = {40, 41, 42, 41, 40, 39, 38, 39};
         for (int frame = 0; frame < 3 * 8; ++frame) {
@@ -553,6 +553,82 @@ TEST(TextCacheTest, APulsingLabelKeepsItsFontsOpenBesideTheScreensOwn) {
             cache.EndFrame();
         }
         EXPECT_EQ(cache.openFonts(), 13u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// A number put together from character images must look like the font library's render of it.
+TEST(TextCacheTest, ComposedNumbersLookLikeTheWholeRender) {
+    constexpr int kWidth = 480, kHeight = 100;
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    auto clear = [&] {
+        SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
+        SDL_RenderClear(renderer);
+    };
+    auto draw = [&](const TextureCache::Entry& image, int x) {
+        SDL_SetTextureColorMod(image.texture, 255, 230, 120);
+        const SDL_Rect dest{10 + x, 10, image.width, image.height};
+        SDL_RenderCopy(renderer, image.texture, nullptr, &dest);
+    };
+    auto read = [&] {
+        SDL_RenderFlush(renderer);
+        std::vector<Uint8> pixels(kWidth * kHeight * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
+        return pixels;
+    };
+    // The box of pixels that differ from the background: left, top, right, bottom.
+    auto bounds = [&](const std::vector<Uint8>& pixels) {
+        std::array<int, 4> box{kWidth, kHeight, -1, -1};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Uint8* p = &pixels[(y * kWidth + x) * 4];
+                if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                       std::max(box[3], y)};
+            }
+        return box;
+    };
+    {
+        TextCache cache(renderer, false);
+        for (bool bold : {false, true}) {
+            for (int size : {17, 31, 64}) {
+                TTF_Font* font = cache.Font("", bold, size);
+                ASSERT_NE(font, nullptr);
+                for (const char* text :
+                     {"0123456789", "+1,250", "-37.5%", "12:05", "3/10", "x2", "1 000"}) {
+                    SCOPED_TRACE(std::string(text) + " at " + std::to_string(size) +
+                                 (bold ? " bold" : ""));
+                    ASSERT_TRUE(TextCache::Composable(text));
+                    const TextCache::Rendered* whole = cache.Render(font, text);
+                    ASSERT_NE(whole, nullptr);
+                    clear();
+                    draw(whole->image, 0);
+                    const std::vector<Uint8> expected = read();
+                    clear();
+                    const int advance = cache.Compose(
+                        font, text,
+                        [&](const TextCache::Glyph& glyph, int x) { draw(glyph.image, x); });
+                    const std::vector<Uint8> composed = read();
+
+                    EXPECT_NEAR(advance, whole->advance, 1);
+                    EXPECT_EQ(cache.Width(font, text), advance);
+                    const std::array<int, 4> want = bounds(expected), got = bounds(composed);
+                    for (int edge = 0; edge < 4; ++edge)
+                        EXPECT_NEAR(got[edge], want[edge], 1) << edge;
+                    double difference = 0;
+                    for (std::size_t i = 0; i < composed.size(); ++i)
+                        if (i % 4 != 3) difference += std::abs(composed[i] - expected[i]);
+                    const double area = double(want[2] - want[0] + 1) * (want[3] - want[1] + 1) * 3;
+                    EXPECT_LT(difference / area, 4.0) << "mean difference per channel, of 255";
+                }
+            }
+        }
+        EXPECT_FALSE(TextCache::Composable("Lv 3"));
+        EXPECT_FALSE(TextCache::Composable("12\n3"));
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
