@@ -684,6 +684,16 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
         for (std::uint64_t frame = 0; frame <= ScaledCopies::kKeepFrames; ++frame)
             copies.EndFrame();
         EXPECT_EQ(copies.size(), 0u);
+        // Let go, they wait as spares; the next part that fits in one is scaled into it.
+        EXPECT_EQ(copies.spares(), 2u);
+        const SDL_Rect whole{0, 0, 8, 8};
+        SDL_Texture* reused = copies.Get(texture, art, whole, 24, 16, SDL_FLIP_NONE, 1);
+        ASSERT_NE(reused, nullptr);
+        EXPECT_EQ(copies.spares(), 1u);
+        EXPECT_EQ(draw(reused, {0, 0, 24, 16}, 24, 16), draw(texture, whole, 24, 16));
+        // Too big for the one left: a new copy.
+        copies.Get(texture, art, whole, 100, 100, SDL_FLIP_NONE, 1);
+        EXPECT_EQ(copies.spares(), 1u);
     }
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(art);

@@ -92,6 +92,7 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
 
 ScaledCopies::~ScaledCopies() {
     for (auto& [key, copy] : copies_) Free(copy);
+    for (auto& spare : spares_) Free(spare.mapped());
 }
 
 void ScaledCopies::Free(const Copy& copy) {
@@ -148,6 +149,16 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         return filled ? drawn : nullptr;
     }
 
+    if (auto spare = TakeSpare(texture, key)) {
+        spare.key() = key;
+        Copy& copy = spare.mapped();
+        copy.lastUsed = frame_;
+        bool filled = Fill(pixels, key, copy, angle);
+        SDL_Texture* drawn = copy.texture;
+        copies_.insert(std::move(spare));
+        return filled ? drawn : nullptr;
+    }
+
     Copy made = MakeCopy(texture, pixels, width, height, turned);
     if (!made.texture || !Fill(pixels, key, made, angle)) {
         Free(made);
@@ -164,6 +175,28 @@ ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
                item.first.flip == key.flip && item.first.variant == key.variant &&
                item.first.turned == key.turned && item.second.lastUsed != frame_;
     });
+}
+
+ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const Key& key) {
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (!key.turned) SDL_GetTextureBlendMode(texture, &blend);
+    for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
+        const Copy& copy = spare->mapped();
+        Uint32 spareFormat = 0;
+        SDL_BlendMode spareBlend = SDL_BLENDMODE_NONE;
+        SDL_QueryTexture(copy.texture, &spareFormat, nullptr, nullptr, nullptr);
+        SDL_GetTextureBlendMode(copy.texture, &spareBlend);
+        if (spare->key().turned != key.turned || spareFormat != format || spareBlend != blend ||
+            copy.capacityWidth < key.width || copy.capacityHeight < key.height)
+            continue;
+        std::swap(*spare, spares_.back());
+        Map::node_type taken = std::move(spares_.back());
+        spares_.pop_back();
+        return taken;
+    }
+    return {};
 }
 
 ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width,
@@ -240,11 +273,19 @@ bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Surfac
 
 void ScaledCopies::EndFrame() {
     ++frame_;
-    std::erase_if(copies_, [this](auto& item) {
-        if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-        Free(item.second);
-        return true;
-    });
+    for (auto item = copies_.begin(); item != copies_.end();) {
+        if (frame_ - item->second.lastUsed <= kKeepFrames) {
+            ++item;
+            continue;
+        }
+        Map::node_type node = copies_.extract(item++);
+        const Copy& copy = node.mapped();
+        if (spares_.size() < kMaxSpares &&
+            copy.capacityWidth * copy.capacityHeight <= kMaxSparePixels)
+            spares_.push_back(std::move(node));
+        else
+            Free(copy);
+    }
 }
 
 }  // namespace engine
