@@ -383,6 +383,61 @@ TEST_F(SdlBackendTest, TextDrawsInItsRunColoursAndMeasuresWithTheFont) {
     EXPECT_EQ(wide.PreferredSize().y, wide.fontSize);
 }
 
+// A label whose scale is tweened draws the text of its own size, scaled: it must look like the
+// label drawn at the larger size.
+TEST_F(SdlBackendTest, AScaledLabelLooksLikeItsTextAtTheScaledSize) {
+    Open(540, 960);
+    GameObject& canvas = AddCanvas();
+    const float scale = 1.25f;
+    Text& words = AddUi<Text>(canvas, {100, 1500, 600, 100});
+    Text& number = AddUi<Text>(canvas, {100, 1200, 600, 100});
+    words.setText("Tokens <color=#ffcc00>left</color>");
+    number.setText("+1,250");
+    for (Text* label : {&words, &number}) {
+        label->alignment = Alignment::MiddleCenter;
+        label->fontSize = 64;
+        label->transform().setLocalScale({scale, scale, 1});
+    }
+    Picture scaled = Frame();
+    for (Text* label : {&words, &number}) {
+        label->fontSize = 64 * scale;
+        label->transform().setLocalScale({1, 1, 1});
+        auto* rect = label->gameObject().GetComponent<RectTransform>();
+        rect->sizeDelta = rect->sizeDelta * scale;
+    }
+    Picture sized = Frame();
+    ASSERT_TRUE(scaled.ok() && sized.ok());
+
+    // Each label's box of lit pixels, and the ink inside it.
+    for (int band : {0, 1}) {
+        SCOPED_TRACE(band == 0 ? "words" : "number");
+        const int top = band == 0 ? 150 : 300, bottom = top + 150;
+        auto bounds = [&](const Picture& shot) {
+            std::array<int, 4> box{540, 960, -1, -1};
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < 540; ++x)
+                    if (shot.At(x, y).r > 40)
+                        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                               std::max(box[3], y)};
+            return box;
+        };
+        const std::array<int, 4> want = bounds(sized), got = bounds(scaled);
+        ASSERT_GE(want[2], want[0]) << "nothing drawn";
+        for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 2) << edge;
+        // The same ink in each colour channel: strokes a hair softer or shifted within a pixel,
+        // not thinner, bolder or another colour.
+        std::array<double, 3> inkScaled{}, inkSized{};
+        for (int y = want[1]; y <= want[3]; ++y)
+            for (int x = want[0]; x <= want[2]; ++x) {
+                Rgb a = scaled.At(x, y), b = sized.At(x, y);
+                inkScaled = {inkScaled[0] + a.r, inkScaled[1] + a.g, inkScaled[2] + a.b};
+                inkSized = {inkSized[0] + b.r, inkSized[1] + b.g, inkSized[2] + b.b};
+            }
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(inkScaled[channel] / inkSized[channel], 1.0, 0.05) << channel;
+    }
+}
+
 TEST_F(SdlBackendTest, MissingFontFallsBackWithOneWarning) {
     LogCapture log;
     SdlBackendOptions options;

@@ -292,8 +292,10 @@ void FrameDrawer::DrawText(const UiDrawItem& item) {
         float y = std::round(top + lineHeight * static_cast<float>(line->line - 1) + glyphOffset);
         for (auto piece = line; piece != end; ++piece) {
             auto draw = [&](const TextureCache::Entry& image, float left) {
-                const SDL_FRect dest{left, y, static_cast<float>(image.width) * factor,
-                                     static_cast<float>(image.height) * factor};
+                // Edges on whole pixels, so scaled glyphs keep their width (the software
+                // renderer truncates sizes).
+                const SDL_FRect dest = Snap({left, y, static_cast<float>(image.width) * factor,
+                                             static_cast<float>(image.height) * factor});
                 Copy(image, {0, 0, image.width, image.height}, dest, piece->color);
             };
             if (piece->color.a > 0) {
