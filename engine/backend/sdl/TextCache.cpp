@@ -116,26 +116,19 @@ bool TextCache::Composable(std::string_view text) {
     return text.find_first_not_of(kGlyphCharacters) == std::string_view::npos;
 }
 
-const TextCache::Glyphs& TextCache::GlyphsOf(TTF_Font* font) {
-    auto found = glyphs_.find(font);
-    if (found != glyphs_.end()) return found->second;
-    Glyphs& glyphs = glyphs_[font];
-    for (std::size_t i = 0; i < kGlyphCharacters.size(); ++i) {
-        const char character[2] = {kGlyphCharacters[i], 0};
-        Glyph& glyph = glyphs[i];
-        int minX = 0;
-        TTF_GlyphMetrics32(font, Uint8(character[0]), &minX, nullptr, nullptr, nullptr, nullptr);
-        // Advances are not whole pixels: 64 of the character in a row measure it in 1/64 pixels.
-        const std::string row(64, character[0]);
-        glyph.advance = Measure(font, row);
-        // The font library starts a text whose first glyph reaches left of the pen that much
-        // further right; its image does the same.
-        glyph.left = std::min(minX, 0);
-        if (character[0] == ' ') continue;
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, character, {255, 255, 255, 255}))
-            glyph.image = Upload(surface);
-    }
-    return glyphs;
+void TextCache::Make(TTF_Font* font, char character, Glyph& glyph) {
+    glyph.made = true;
+    int minX = 0;
+    TTF_GlyphMetrics32(font, Uint8(character), &minX, nullptr, nullptr, nullptr, nullptr);
+    // The font library starts a text whose first glyph reaches left of the pen that much further
+    // right; its image does the same.
+    glyph.left = std::min(minX, 0);
+    // Advances are not whole pixels: 64 of the character in a row measure it in 1/64 pixels.
+    glyph.advance = Measure(font, std::string(64, character));
+    if (character == ' ') return;
+    const char text[2] = {character, 0};
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, {255, 255, 255, 255}))
+        glyph.image = Upload(surface);
 }
 
 int TextCache::Measure(TTF_Font* font, const std::string& text) {

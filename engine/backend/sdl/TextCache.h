@@ -70,16 +70,18 @@ class TextCache {
         TextureCache::Entry image;  // no texture: nothing to draw (a space)
         int left = 0;               // where the image starts, from the pen
         int advance = 0;            // in 1/64 pixels
+        bool made = false;
     };
     // Calls draw(glyph, x) for each character of composable, non-empty `text` that has an image,
     // with x where its image starts from the start of the text, in pixels; returns the text's
     // advance width. Each character's image is made on its first use with the font.
     template <typename Draw>
     int Compose(TTF_Font* font, std::string_view text, Draw&& draw) {
-        const Glyphs& glyphs = GlyphsOf(font);
+        Glyphs& glyphs = glyphs_[font];
         int pen = 0;  // in 1/64 pixels, as the font library adds up advances
         for (char c : text) {
-            const Glyph& glyph = glyphs[kGlyphCharacters.find(c)];
+            Glyph& glyph = glyphs[kGlyphCharacters.find(c)];
+            if (!glyph.made) Make(font, c, glyph);
             if (glyph.image.texture) draw(glyph, PenPixel(pen) + glyph.left);
             pen += glyph.advance;
         }
@@ -130,8 +132,8 @@ class TextCache {
     using Glyphs = std::array<Glyph, kGlyphCharacters.size()>;
     // The pixel a pen position falls in, as the font library places glyphs and ends text.
     static int PenPixel(int pen) { return pen >> 6; }
-    // The character images of `font`, made on first use.
-    const Glyphs& GlyphsOf(TTF_Font* font);
+    // Measures `character` of `font` and renders its image into `glyph`.
+    void Make(TTF_Font* font, char character, Glyph& glyph);
     // `surface` as a blended texture; the surface is kept in the entry or freed.
     TextureCache::Entry Upload(SDL_Surface* surface);
     static void Free(const TextureCache::Entry& entry);
