@@ -88,6 +88,29 @@ void ExpectColor(const Picture& picture, int x, int y, Rgb expected, const std::
                        << ", expected " << Describe(expected);
 }
 
+// The box of the pixels of an RGBA picture that differ from its grey (90, 90, 90) background:
+// left, top, right, bottom.
+std::array<int, 4> OffGreyBounds(const std::vector<Uint8>& pixels, int width, int height) {
+    std::array<int, 4> box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Uint8* p = &pixels[(y * width + x) * 4];
+            if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
+        }
+    return box;
+}
+
+// The mean difference per colour channel (of 255) between two RGBA pictures, over `box`'s area.
+double MeanDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b,
+                      const std::array<int, 4>& box) {
+    double difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (i % 4 != 3) difference += std::abs(a[i] - b[i]);
+    return difference / (double(box[2] - box[0] + 1) * (box[3] - box[1] + 1) * 3);
+}
+
 // A window on SDL's dummy video driver, drawn in software, with a content folder of its own.
 struct SdlBackendTest : ::testing::Test {
     fs::path content =
@@ -635,17 +658,8 @@ TEST(TextCacheTest, ComposedNumbersLookLikeTheWholeRender) {
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
         return pixels;
     };
-    // The box of pixels that differ from the background: left, top, right, bottom.
     auto bounds = [&](const std::vector<Uint8>& pixels) {
-        std::array<int, 4> box{kWidth, kHeight, -1, -1};
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const Uint8* p = &pixels[(y * kWidth + x) * 4];
-                if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
-                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
-                       std::max(box[3], y)};
-            }
-        return box;
+        return OffGreyBounds(pixels, kWidth, kHeight);
     };
     {
         TextCache cache(renderer, false);
@@ -674,11 +688,7 @@ TEST(TextCacheTest, ComposedNumbersLookLikeTheWholeRender) {
                     const std::array<int, 4> want = bounds(expected), got = bounds(composed);
                     for (int edge = 0; edge < 4; ++edge)
                         EXPECT_NEAR(got[edge], want[edge], 1) << edge;
-                    double difference = 0;
-                    for (std::size_t i = 0; i < composed.size(); ++i)
-                        if (i % 4 != 3) difference += std::abs(composed[i] - expected[i]);
-                    const double area = double(want[2] - want[0] + 1) * (want[3] - want[1] + 1) * 3;
-                    EXPECT_LT(difference / area, 4.0) << "mean difference per channel, of 255";
+                    EXPECT_LT(MeanDifference(composed, expected, want), 4.0);
                 }
             }
         }
@@ -789,17 +799,8 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
         SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
         SDL_RenderClear(renderer);
     };
-    // The box of pixels that differ from the background: left, top, right, bottom.
     auto bounds = [&](const std::vector<Uint8>& pixels) {
-        std::array<int, 4> box{kSide, kSide, -1, -1};
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const Uint8* p = &pixels[(y * kSide + x) * 4];
-                if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
-                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
-                       std::max(box[3], y)};
-            }
-        return box;
+        return OffGreyBounds(pixels, kSide, kSide);
     };
     struct Case {
         double angle;
@@ -830,13 +831,9 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
         SDL_RenderCopyF(renderer, copy, &from, &to);
         const std::vector<Uint8> drawn = read();
 
-        double difference = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i)
-            if (i % 4 != 3) difference += std::abs(drawn[i] - expected[i]);
         // Measured over the part's box, not the whole target.
         const std::array<int, 4> want = bounds(expected), got = bounds(drawn);
-        const double area = double(want[2] - want[0] + 1) * (want[3] - want[1] + 1) * 3;
-        EXPECT_LT(difference / area, 4.0) << "mean difference per channel, of 255";
+        EXPECT_LT(MeanDifference(drawn, expected, want), 4.0);
         for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 1) << edge;
     }
 

@@ -139,25 +139,9 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
             Free(copy);
             copy = bigger;
         }
-        auto node = copies_.extract(unused);
-        node.key() = key;
-        Copy& moved = node.mapped();
-        moved.lastUsed = frame_;
-        bool filled = Fill(pixels, key, moved, angle);
-        SDL_Texture* drawn = moved.texture;
-        copies_.insert(std::move(node));
-        return filled ? drawn : nullptr;
+        return Refill(copies_.extract(unused), pixels, key, angle);
     }
-
-    if (auto spare = TakeSpare(texture, key)) {
-        spare.key() = key;
-        Copy& copy = spare.mapped();
-        copy.lastUsed = frame_;
-        bool filled = Fill(pixels, key, copy, angle);
-        SDL_Texture* drawn = copy.texture;
-        copies_.insert(std::move(spare));
-        return filled ? drawn : nullptr;
-    }
+    if (auto spare = TakeSpare(texture, key)) return Refill(std::move(spare), pixels, key, angle);
 
     Copy made = MakeCopy(texture, pixels, width, height, turned);
     if (!made.texture || !Fill(pixels, key, made, angle)) {
@@ -167,6 +151,17 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
     made.lastUsed = frame_;
     copies_.emplace(key, made);
     return made.texture;
+}
+
+SDL_Texture* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels, const Key& key,
+                                  double angle) {
+    node.key() = key;
+    Copy& copy = node.mapped();
+    copy.lastUsed = frame_;
+    bool filled = Fill(pixels, key, copy, angle);
+    SDL_Texture* drawn = copy.texture;
+    copies_.insert(std::move(node));
+    return filled ? drawn : nullptr;
 }
 
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {

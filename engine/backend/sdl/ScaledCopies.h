@@ -80,6 +80,9 @@ class ScaledCopies {
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
+    // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over
+    // allocates nothing); null when it cannot be filled.
+    SDL_Texture* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
     // A spare with room for `key`'s part, of `texture`'s format and blend mode; empty if none.
     Map::node_type TakeSpare(SDL_Texture* texture, const Key& key);
     // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels (at any
