@@ -116,12 +116,15 @@ struct CameraUser : Component {
 };
 
 // A crowd of colliders on one layer that does not touch itself, swimming through each other at a
-// density of about four neighbours each, with one listener on the default layer among them.
-void PhysicsCrowd(int n) {
+// density of about four neighbours each, with one listener on the default layer among them. As
+// the game's token field, the crowd's layer is passive (kept out of Box2D); the second row keeps
+// it in Box2D.
+void PhysicsCrowd(int n, bool passive) {
     constexpr int kCrowd = 8;
     Runtime runtime;
     Scene& scene = runtime.scene();
     scene.Service<PhysicsWorld>().SetLayersTouch(kCrowd, kCrowd, false);
+    scene.Service<PhysicsWorld>().SetLayerPassive(kCrowd, passive);
     const float side = std::sqrt(static_cast<float>(n)) * 1.2f;
     for (int i = 0; i < n; ++i) {
         GameObject& object = scene.CreateObject("token");
@@ -134,7 +137,7 @@ void PhysicsCrowd(int n) {
     }
     scene.CreateObject("hook").AddComponent<CircleCollider>();
     runtime.Step(kFrame);
-    Report("physics_crowd", n, [&] { runtime.Step(kFrame); });
+    Report(passive ? "physics_crowd" : "physics_crowd_in_box2d", n, [&] { runtime.Step(kFrame); });
 }
 
 // Chains of objects 32 deep, the roots moved every frame, every object's world pose read.
@@ -350,7 +353,8 @@ void GameScene() {
 }
 
 static bench::Register scale("scale", [] {
-    for (int n : kSizes) PhysicsCrowd(n);
+    for (bool passive : {true, false})
+        for (int n : kSizes) PhysicsCrowd(n, passive);
     for (int n : kSizes) WorldTransforms(n);
     for (int n : kSizes) CreateInOneFrame(n);
     for (int n : kSizes) DestroyWithRoutines(n);
