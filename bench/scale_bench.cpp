@@ -315,8 +315,8 @@ void GameScene() {
         Report("game_scene_at_rest", tokens, [&] { runtime.Step(kFrame); });
         if (extra > 0) continue;
 
-        // The frames of a throw, from the press to its end, once a first throw has warmed the
-        // scene up.
+        // The frames of a throw, from the press to its end, once a first throw and a second of
+        // battle after it have warmed the scene up.
         Hook& hook = FindComponent<Hook>(scene);
         bool ended = false;
         Subscription ending = Hook::onThrowEnding.Subscribe([&] { ended = true; });
@@ -329,6 +329,7 @@ void GameScene() {
             return frames;
         };
         throwOnce();
+        runtime.StepFrames(60, kFrame);  // the units it brought take their first steps
         std::uint64_t allocations = bench::Allocations();
         auto start = Clock::now();
         const int frames = throwOnce();

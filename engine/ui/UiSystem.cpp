@@ -62,6 +62,9 @@ const UiSystem::Walk& UiSystem::WalkOf(Canvas& canvas) const {
     });
     walk.endNode = nodes_.size();
     walks_.push_back(walk);
+    // Room for the largest walk there can be now, so laying one out grows nothing.
+    layouts_.reserve(nodes_.size());
+    placements_.reserve(nodes_.size());
     return walks_.back();
 }
 
