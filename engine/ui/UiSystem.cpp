@@ -137,9 +137,12 @@ void UiSystem::Refresh() {
             for (const Part& part : parts)
                 if (part.group && part.group->enabled()) part.group->Arrange();
             if (node.rectTransform) {
+                // Mostly it stands where its rect puts it already, and converting that position
+                // into its parent's space again would give back the local position it has.
                 Transform& transform = node.object.transform();
-                transform.setPosition(
-                    {node.drawnPivot.x, node.drawnPivot.y, transform.position().z});
+                const Vec3 at = transform.position();
+                const Vec3 wanted{node.drawnPivot.x, node.drawnPivot.y, at.z};
+                if (wanted != at) transform.setPosition(wanted);
             }
             for (const Part& part : parts) {
                 if (!part.control || !part.control->enabled()) continue;
