@@ -135,7 +135,7 @@ void UiSystem::Refresh() {
         ForEachNode(*canvas, [](const UiNode& node, std::span<const Part> parts) {
             // Before the children's rects are computed from what the group sets.
             for (const Part& part : parts)
-                if (part.group && part.group->enabled()) part.group->Arrange();
+                if (part.group && part.group->enabled()) part.group->ArrangeIn(node.layout);
             if (node.rectTransform) {
                 // Mostly it stands where its rect puts it already, and converting that position
                 // into its parent's space again would give back the local position it has.
