@@ -44,7 +44,7 @@ class GameManager : public engine::Component {
     // brings at most that many units of a kind. Sizes the pools made before the battle.
     std::array<int, 4> heroTokensInField{};
 
-    // The index in allHeroes of a catch name, or allHeroes' four past the end for any other name.
+    // The index in allHeroes of a catch name; 4, one past the last, for any other name.
     static std::size_t KindOf(std::string_view catchName);
 
     // One hero unit per token of the last catch, each at a spawn point of its own draw. A dead

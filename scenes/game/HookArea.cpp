@@ -86,8 +86,8 @@ Template TokenTemplate() {
 
 Hook& BuildHookAndField(Scene& scene, const HookSettings& settings, HookManager& stats) {
     Layers::Define(kTokenLayer, "Token");
-    // Tokens touch only the hook: kept out of Box2D, the field costs the step one grid build and
-    // the hook's look-up in it, and a token's move no re-insert into Box2D's tree.
+    // Tokens meet nothing but the hook: kept out of Box2D, the field costs the step one grid build
+    // and the hook's look-up in it, and a token's move no re-insert into Box2D's tree.
     auto& physics = scene.Service<PhysicsWorld>();
     physics.SetLayersTouch(kTokenLayer, kTokenLayer, false);
     physics.SetLayerPassive(kTokenLayer, true);
