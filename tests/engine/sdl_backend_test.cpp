@@ -760,6 +760,24 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
         copies.Get(texture, art, whole, 100, 100, SDL_FLIP_NONE, 1);
         EXPECT_EQ(copies.spares(), 1u);
     }
+    {
+        // Full, the spares keep the latest let go: small ones, then a big one that is reused.
+        ScaledCopies copies(renderer);
+        const SDL_Rect whole{0, 0, 8, 8};
+        auto letGo = [&] {
+            for (std::uint64_t frame = 0; frame <= ScaledCopies::kKeepFrames; ++frame)
+                copies.EndFrame();
+        };
+        for (int size = 1; size <= int(ScaledCopies::kMaxSpares); ++size)
+            copies.Get(texture, art, whole, size, size, SDL_FLIP_NONE, 0);
+        letGo();
+        EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares);
+        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE, 0);
+        letGo();
+        EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares);
+        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE, 0);
+        EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares - 1);
+    }
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(art);
     SDL_DestroyRenderer(renderer);

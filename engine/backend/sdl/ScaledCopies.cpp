@@ -186,9 +186,8 @@ ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const
         if (spare->key().turned != key.turned || spareFormat != format || spareBlend != blend ||
             copy.capacityWidth < key.width || copy.capacityHeight < key.height)
             continue;
-        std::swap(*spare, spares_.back());
-        Map::node_type taken = std::move(spares_.back());
-        spares_.pop_back();
+        Map::node_type taken = std::move(*spare);
+        spares_.erase(spare);  // keeps the others oldest first
         return taken;
     }
     return {};
@@ -275,11 +274,16 @@ void ScaledCopies::EndFrame() {
         }
         Map::node_type node = copies_.extract(item++);
         const Copy& copy = node.mapped();
-        if (spares_.size() < kMaxSpares &&
-            copy.capacityWidth * copy.capacityHeight <= kMaxSparePixels)
-            spares_.push_back(std::move(node));
-        else
+        if (copy.capacityWidth * copy.capacityHeight > kMaxSparePixels) {
             Free(copy);
+            continue;
+        }
+        // The oldest spare makes room: spares of shapes nothing asks for do not stay for good.
+        if (spares_.size() == kMaxSpares) {
+            Free(spares_.front().mapped());
+            spares_.erase(spares_.begin());
+        }
+        spares_.push_back(std::move(node));
     }
 }
 

@@ -18,9 +18,9 @@ namespace engine {
 // A turned draw gets a copy turned here too: the renderer's own rotation makes three temporary
 // surfaces on every draw. Its copy has room for the part at any angle, so a shaking sprite turns
 // into the same copy every frame, from an upright copy scaled once.
-// A small copy let go is kept as a spare (up to kMaxSpares), to be filled again for the next part
-// that needs a copy it has room for: sprites that come and go (a caught token, a spawned unit)
-// then make no new texture.
+// A small copy let go is kept as a spare (the last kMaxSpares let go), to be filled again for the
+// next part that needs a copy it has room for: sprites that come and go (a caught token, a
+// spawned unit) then make no new texture.
 class ScaledCopies {
   public:
     static constexpr std::uint64_t kKeepFrames = 2;
