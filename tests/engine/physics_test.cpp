@@ -677,6 +677,18 @@ TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), &far);
     far.gameObject().SetActive(false);
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), nullptr);
+
+    // Each layer's grid is kept while its own colliders stay as they are: one that changes
+    // layer and is removed before the next step leaves the answers of both layers.
+    auto& mover = Make("mover", {2, 0});
+    auto& stay = Make("stay", {3, 0});
+    stay.gameObject().setLayer(9);
+    runtime.Step(kFrame);
+    mover.gameObject().setLayer(9);
+    Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9));  // builds layer 9's grid
+    mover.setEnabled(false);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &stay);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(0)), nullptr);
 }
 
 }  // namespace
