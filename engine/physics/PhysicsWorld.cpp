@@ -576,11 +576,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Places every body whose object moved (or whose shape changed) since it was last placed, and
     // filters again the contacts of those whose object changed layer. A body whose layer touches
-    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it,
-    // and Box2D is told of its moves only when its tree is queried (`forQuery`) or the layer may
-    // touch again, so a crowd on such layers costs the broad phase nothing. A passive layer's
-    // bodies leave Box2D altogether (their contacts come from the grids); the others that touch
-    // a passive layer are listed in `movers`.
+    // no layer in Box2D makes no contacts there whatever it is; it is kept static, so the step
+    // does not solve it, and Box2D is told of its moves only when its tree is queried
+    // (`forQuery`) or the layer may touch again, so a crowd on such layers costs the broad phase
+    // nothing. A passive layer's bodies leave Box2D altogether (their contacts come from the
+    // grids); the others that touch a passive layer are listed in `movers`: projectiles that
+    // meet only passive crowds are such static movers.
     void Sync(bool forQuery) {
         movers.clear();
         for (const auto& body : bodies) {
@@ -616,9 +617,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
             }
             b2Body& box = *body->body;
-            const b2BodyType type = touched == 0 ? b2_staticBody : b2_dynamicBody;
+            const bool touchesBox2D = (touched & ~passive) != 0;
+            const b2BodyType type = touchesBox2D ? b2_dynamicBody : b2_staticBody;
             if (box.GetType() != type) box.SetType(type);
-            if (body->boxBehind && (forQuery || touched != 0)) {
+            if (body->boxBehind && (forQuery || touchesBox2D)) {
                 // Also refreshes the broad-phase bounds of a changed shape.
                 box.SetTransform(ToB2(now.position), now.angle);
                 body->boxBehind = false;

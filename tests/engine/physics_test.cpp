@@ -235,6 +235,30 @@ TEST_F(PhysicsTest, PassiveLayersMeetOnlyMoversOfOtherLayers) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(PhysicsTest, AMoverMeetingOnlyPassiveLayersMeetsThemInBox2DOnceTheyAreNot) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    world.SetLayerPassive(8, true);
+    for (int other = 0; other < Layers::kCount; ++other) world.SetLayersTouch(1, other, other == 8);
+    auto& crowd = Make("crowd", {0, 0});
+    crowd.gameObject().setLayer(8);
+    auto& shot = Make("shot", {5, 0}, true);
+    shot.gameObject().setLayer(1);
+    runtime.Step(kFrame);
+    MoveTo(shot, {0.3f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"crowd trigger shot", "shot trigger crowd"}));
+
+    // Box2D has the shot where it is now, though it was moved while it met only the grids.
+    world.SetLayerPassive(8, false);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"crowd trigger shot", "shot trigger crowd"}));
+    MoveTo(shot, {5, 0});
+    runtime.Step(kFrame);
+    MoveTo(shot, {0.3f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"crowd trigger shot", "shot trigger crowd"}));
+}
+
 TEST_F(PhysicsTest, APassiveContactBeginsOnceAndEndsOnLeavingDisablingDestroyingOrLayerChange) {
     PhysicsWorld& world = scene().Service<PhysicsWorld>();
     for (int layer : {8, 9}) world.SetLayerPassive(layer, true);
