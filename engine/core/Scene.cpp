@@ -210,7 +210,7 @@ void Scene::RunUpdateSteps() {
     bool anyEmpty = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updaters_[i];
-        if (c->started_ && c->updates_ && c->isActiveAndEnabled()) {
+        if (c->started_ && c->updates_ && c->objectActive_ && c->isActiveAndEnabled()) {
             c->OnUpdate();
             anyEmpty = anyEmpty || !c->updates_;
         }
