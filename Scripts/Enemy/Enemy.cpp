@@ -18,7 +18,8 @@ constexpr int kTokensPerKill = 10;
 }  // namespace
 
 void Enemy::OnCreate() {
-    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
+    pause_.Listen(
+        scene(), [this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
 }
 
 void Enemy::Initialize(EnemyConfig so) {
