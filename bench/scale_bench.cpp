@@ -116,12 +116,15 @@ struct CameraUser : Component {
 };
 
 // A crowd of colliders on one layer that does not touch itself, swimming through each other at a
-// density of about four neighbours each, with one listener on the default layer among them.
-void PhysicsCrowd(int n) {
+// density of about four neighbours each, with one listener on the default layer among them. As
+// the game's token field, the crowd's layer is passive (kept out of Box2D); the second row keeps
+// it in Box2D.
+void PhysicsCrowd(int n, bool passive) {
     constexpr int kCrowd = 8;
     Runtime runtime;
     Scene& scene = runtime.scene();
     scene.Service<PhysicsWorld>().SetLayersTouch(kCrowd, kCrowd, false);
+    scene.Service<PhysicsWorld>().SetLayerPassive(kCrowd, passive);
     const float side = std::sqrt(static_cast<float>(n)) * 1.2f;
     for (int i = 0; i < n; ++i) {
         GameObject& object = scene.CreateObject("token");
@@ -134,7 +137,7 @@ void PhysicsCrowd(int n) {
     }
     scene.CreateObject("hook").AddComponent<CircleCollider>();
     runtime.Step(kFrame);
-    Report("physics_crowd", n, [&] { runtime.Step(kFrame); });
+    Report(passive ? "physics_crowd" : "physics_crowd_in_box2d", n, [&] { runtime.Step(kFrame); });
 }
 
 // Chains of objects 32 deep, the roots moved every frame, every object's world pose read.
@@ -312,8 +315,8 @@ void GameScene() {
         Report("game_scene_at_rest", tokens, [&] { runtime.Step(kFrame); });
         if (extra > 0) continue;
 
-        // The frames of a throw, from the press to its end, once a first throw has warmed the
-        // scene up.
+        // The frames of a throw, from the press to its end, once a first throw and a second of
+        // battle after it have warmed the scene up.
         Hook& hook = FindComponent<Hook>(scene);
         bool ended = false;
         Subscription ending = Hook::onThrowEnding.Subscribe([&] { ended = true; });
@@ -326,6 +329,7 @@ void GameScene() {
             return frames;
         };
         throwOnce();
+        runtime.StepFrames(60, kFrame);  // the units it brought take their first steps
         std::uint64_t allocations = bench::Allocations();
         auto start = Clock::now();
         const int frames = throwOnce();
@@ -350,7 +354,8 @@ void GameScene() {
 }
 
 static bench::Register scale("scale", [] {
-    for (int n : kSizes) PhysicsCrowd(n);
+    for (bool passive : {true, false})
+        for (int n : kSizes) PhysicsCrowd(n, passive);
     for (int n : kSizes) WorldTransforms(n);
     for (int n : kSizes) CreateInOneFrame(n);
     for (int n : kSizes) DestroyWithRoutines(n);

@@ -1,8 +1,11 @@
 #include "scenes/GameScene.h"
 
+#include <cmath>
+
 #include "Scripts/Data/BattleContent.h"
 #include "Scripts/Data/GameContent.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Managers/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
@@ -21,6 +24,11 @@ void BuildGameScene(engine::Scene& scene) {
     BuildWorld(scene);
     const BattleLane lane = BuildBattleLane(scene, battle);
     Hook& hook = BuildHookAndField(scene, content.hook, managers.hookStats);
+    for (const HookedHero::HeroType& type : content.hook.heroTypes) {
+        const std::size_t kind = GameManager::KindOf(type.name);
+        if (kind < lane.director.heroTokensInField.size())
+            lane.director.heroTokensInField[kind] += static_cast<int>(std::ceil(type.heroCount));
+    }
 
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();

@@ -43,17 +43,14 @@ void CatchCredit::ShowCredit(int value) {
     creditText->color.a = 1;
     rect->anchoredPosition = start;
     engine::TweenAnchoredPosition(*rect, start + engine::Vec2{0, riseHeight}, riseSeconds);
-    engine::Ref<engine::Text> text = creditText;
+    // The fade belongs to the label's object and ends with it, so it may hold the label itself
+    // (a plain pointer also keeps the accessors free of allocations).
+    engine::Text* text = creditText.get();
     engine::TweenValue<float>(
-        object, [text] { return text ? text->color.a : 0.0f; },
-        [text](float alpha) {
-            if (text) text->color.a = alpha;
-        },
+        object, [text] { return text->color.a; }, [text](float alpha) { text->color.a = alpha; },
         0.0f, riseSeconds)
         .SetEase(engine::Ease::InQuad)
-        .OnComplete([text] {
-            if (text) text->gameObject().SetActive(false);
-        });
+        .OnComplete([text] { text->gameObject().SetActive(false); });
 }
 
 void CatchCredit::Bump() {

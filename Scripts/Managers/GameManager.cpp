@@ -8,6 +8,7 @@
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Managers/HookManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
@@ -21,7 +22,17 @@ namespace {
 // The catch names, in the order of allHeroes.
 constexpr std::array<std::string_view, 4> kCatchNames{"Angel", "Range Angel", "Angel Man",
                                                       "Ice Golem"};
+
+// The pools are filled before play with, for each kind, the catch of this many throws at the
+// hook's capacity (no more of a kind than the field holds): the throw under way and the one before
+// it, whose units are still fighting. A battle that keeps more alive makes the rest as they come.
+constexpr int kThrowsOnTheLane = 2;
 }  // namespace
+
+std::size_t GameManager::KindOf(std::string_view catchName) {
+    return static_cast<std::size_t>(std::find(kCatchNames.begin(), kCatchNames.end(), catchName) -
+                                    kCatchNames.begin());
+}
 
 void GameManager::OnCreate() {
     throwEnding_ = Hook::onThrowEnding.Subscribe([this] { CreatHeroes(); });
@@ -39,6 +50,7 @@ void GameManager::EndBattle() {
 
 void GameManager::OnStart() {
     enemyCount = 0;
+    WarmHeroPools();
     if (!powerUpSlider) return;
     powerUpSlider->setValue(0);
     powerUpSlider->maxValue = Threshold(powerUpIndex);
@@ -54,9 +66,8 @@ void GameManager::CreatHeroes() {
     if (!hook) return;
     for (const engine::Ref<HookedHero>& token : hook->hookedHero) {
         if (!token) continue;
-        const auto name = std::find(kCatchNames.begin(), kCatchNames.end(), token->type.name);
-        if (name == kCatchNames.end()) continue;
-        const auto kind = static_cast<std::size_t>(name - kCatchNames.begin());
+        const std::size_t kind = KindOf(token->type.name);
+        if (kind == kCatchNames.size()) continue;
         if (kind >= allHeroes.size() || !allHeroes[kind]) {
             engine::Log::Error("There is no hero template for " + token->type.name);
             continue;
@@ -71,7 +82,7 @@ void GameManager::CreatHeroes() {
     }
 }
 
-void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
+GameManager::HeroPool& GameManager::PoolOf(std::size_t kind) {
     static_assert(std::tuple_size_v<decltype(heroPools_)> == kCatchNames.size());
     std::optional<HeroPool>& pool = heroPools_[kind];
     if (!pool)
@@ -84,14 +95,38 @@ void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
             .onGet = {},
             .onRelease = [](engine::Ref<engine::GameObject>& unit) { unit->SetActive(false); },
             .onDestroy = {}});
+    return *pool;
+}
+
+void GameManager::WarmHeroPools() {
+    const int capacity = HookManager::instance ? HookManager::instance->hookStrength : 0;
+    spawnAt_ = !creatHeroPosition.empty() && creatHeroPosition[0] ? creatHeroPosition[0]->position()
+                                                                  : engine::Vec3{};
+    std::vector<engine::Ref<engine::GameObject>> made;
+    for (std::size_t kind = 0; kind < std::min(allHeroes.size(), kCatchNames.size()); ++kind) {
+        if (!allHeroes[kind]) continue;
+        const int units = kThrowsOnTheLane * std::clamp(heroTokensInField[kind], 0, capacity);
+        HeroPool& pool = PoolOf(kind);
+        for (int i = 0; i < units; ++i) made.push_back(pool.Get());
+        for (engine::Ref<engine::GameObject>& unit : made) pool.Release(unit);
+        made.clear();
+    }
+}
+
+void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
     spawnAt_ = at;
-    engine::GameObject& unit = *pool->Get();
+    engine::GameObject& unit = *PoolOf(kind).Get();
     Hero* hero = unit.GetComponent<Hero>();
-    if (!unit.activeSelf()) {  // a dead unit, spawned again
+    if (!unit.activeSelf()) {  // waiting in the pool
         unit.transform().setPosition(at);
         unit.transform().setRotation(engine::Quat::Identity());
         unit.SetActive(true);
-        if (hero) hero->Respawn();
+        // One that fought before is reset. One made before play has not had its first frame, where
+        // it sets itself up as a new unit does; it only heard the pauses while it waited.
+        if (hero && hero->spawnedBy)
+            hero->Respawn();
+        else if (hero)
+            hero->onThrow = false;
     }
     if (hero) {
         hero->spawnedBy = *this;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -39,6 +40,12 @@ class GameManager : public engine::Component {
     // Enemy units killed in the current battle; 0 from the director's first frame.
     static inline int enemyCount = 0;
     std::vector<engine::Ref<engine::GameObject>> arenaTileset;
+    // The tokens of each catch name that swim in the field, in the order of allHeroes: one throw
+    // brings at most that many units of a kind. Sizes the pools made before the battle.
+    std::array<int, 4> heroTokensInField{};
+
+    // The index in allHeroes of a catch name; 4, one past the last, for any other name.
+    static std::size_t KindOf(std::string_view catchName);
 
     // One hero unit per token of the last catch, each at a spawn point of its own draw. A dead
     // unit of the same template is spawned again when there is one, so a warm battle spawns
@@ -60,13 +67,16 @@ class GameManager : public engine::Component {
   private:
     // The threshold of stage `index`, the last one past the end of the list.
     float Threshold(int index) const;
+    using HeroPool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
+    HeroPool& PoolOf(std::size_t kind);
     // A unit of template `kind` at `at`, from that template's pool.
     void SpawnHero(std::size_t kind, engine::Vec3 at);
+    // Fills the pools before play, so catching does not make objects (see the .cpp for how many).
+    void WarmHeroPools();
     // A fallen tower ends the battle: a power-up choice would only cover the result panel, so an
     // open one closes and a full bar opens none until the next battle.
     void EndBattle();
 
-    using HeroPool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
     std::array<std::optional<HeroPool>, 4> heroPools_;  // by catch name, made on first use
     engine::Vec3 spawnAt_{};                            // where the pool's next new unit starts
 

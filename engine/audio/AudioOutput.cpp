@@ -5,8 +5,20 @@
 namespace engine {
 
 void RecordingAudioOutput::Record(Event event) {
-    if (events_.size() == kMaxEvents) events_.pop_front();
-    events_.push_back(std::move(event));
+    if (events_.size() < kMaxEvents) {
+        events_.push_back(std::move(event));
+        return;
+    }
+    events_[oldest_] = std::move(event);
+    oldest_ = (oldest_ + 1) % kMaxEvents;
+}
+
+std::vector<RecordingAudioOutput::Event> RecordingAudioOutput::events() const {
+    std::vector<Event> ordered(events_.begin() + static_cast<std::ptrdiff_t>(oldest_),
+                               events_.end());
+    ordered.insert(ordered.end(), events_.begin(),
+                   events_.begin() + static_cast<std::ptrdiff_t>(oldest_));
+    return ordered;
 }
 
 void RecordingAudioOutput::Play(SourceId source, const ClipPtr& clip, bool loop, float volume) {
@@ -31,7 +43,7 @@ void RecordingAudioOutput::SetVolume(SourceId source, float volume) {
 std::vector<std::string> RecordingAudioOutput::lines() const {
     std::vector<std::string> out;
     out.reserve(events_.size());
-    for (const Event& e : events_) {
+    for (const Event& e : events()) {
         switch (e.kind) {
             case Event::Kind::Play:
                 out.push_back("played " + e.clip);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,20 +43,28 @@ class RecordingAudioOutput : public AudioOutput {
         float volume = 0;
     };
 
+    RecordingAudioOutput() { events_.reserve(kMaxEvents); }
+
     void Play(SourceId source, const ClipPtr& clip, bool loop, float volume) override;
     void Stop(SourceId source) override;
     void SetVolume(SourceId source, float volume) override;
 
-    // The most recent events, oldest first.
-    const std::deque<Event>& events() const { return events_; }
+    // The most recent events, oldest first (a copy).
+    std::vector<Event> events() const;
     // The events as text: "played <clip>", "stopped <clip>", "volume <clip> 0.50".
     std::vector<std::string> lines() const;
-    void Clear() { events_.clear(); }
+    void Clear() {
+        events_.clear();
+        oldest_ = 0;
+    }
 
   private:
     void Record(Event event);
 
-    std::deque<Event> events_;
+    // A ring of at most kMaxEvents, the oldest at oldest_ once it is full: recording into it
+    // allocates nothing once it has filled (a deque would take and free blocks as it turns).
+    std::vector<Event> events_;
+    std::size_t oldest_ = 0;
     std::map<SourceId, std::string> playing_;  // clip name by source
 };
 

@@ -18,6 +18,14 @@ bool CreatedBefore(const GameObject* a, const GameObject* b) {
     return a->creationIndex() < b->creationIndex();
 }
 
+// Objects are mostly marked in creation order already (a tree's children after their parent, a
+// crowd destroyed as it was made), and every flush pass sorts again: a look first keeps that
+// linear.
+void SortByCreation(std::vector<GameObject*>& objects) {
+    if (!std::is_sorted(objects.begin(), objects.end(), CreatedBefore))
+        std::sort(objects.begin(), objects.end(), CreatedBefore);
+}
+
 // Removes the items at `positions` (ascending, distinct), keeping the order of the others.
 template <typename T>
 void RemoveAt(std::vector<T>& items, const std::vector<std::size_t>& positions) {
@@ -227,7 +235,7 @@ void Scene::FlushDestroyed() {
     // it when it comes later in that order than the object being visited, the next pass otherwise.
     for (bool changed = true; changed;) {
         changed = false;
-        std::sort(marked_.begin(), marked_.end(), CreatedBefore);
+        SortByCreation(marked_);
         flushPass_ = marked_;
         std::size_t known = marked_.size();
         for (std::size_t i = 0; i < flushPass_.size(); ++i) {
@@ -254,7 +262,7 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    std::sort(marked_.begin(), marked_.end(), CreatedBefore);
+    SortByCreation(marked_);
     for (GameObject* object : marked_) {
         Transform* parent = object->transform().parent();
         if (parent && !parent->gameObject().destroying_)

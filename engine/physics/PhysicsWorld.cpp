@@ -221,6 +221,13 @@ struct LayerGrid {
     }
 
     void Build(const std::vector<std::unique_ptr<PhysicsBody>>& bodies, int layer) {
+        // Room for as many bodies as the world has held at once: a layer filling up with units
+        // made earlier (and since switched off) grows nothing.
+        scratch.reserve(bodies.capacity());
+        entries.reserve(bodies.capacity());
+        const std::size_t mostBlocks = (std::min(bodies.capacity(), kMaxPacked) + 7) / 8 * 2;
+        packed.reserve(mostBlocks);
+        squared_.reserve(mostBlocks);
         scratch.clear();
         outside.clear();
         entries.clear();

@@ -220,6 +220,10 @@ std::vector<Vec3> ShakePath(float duration, Vec3 strength, int vibrato, float ra
         path = std::move(SparePaths().back());
         SparePaths().pop_back();
         path.clear();
+    } else {
+        // A new buffer: the spare list gets room for it too, so an ending shake never grows it.
+        static std::size_t buffers = 0;
+        SparePaths().reserve(++buffers);
     }
     path.reserve(static_cast<std::size_t>(swings) + 2);
     path.push_back({});

@@ -21,15 +21,26 @@ TweenRunner::Ticks TweenRunner::ToTicks(float seconds) {
     return micros >= static_cast<double>(kForever) ? kForever : std::llround(micros);
 }
 
-TweenRunner::Node& TweenRunner::NewNode(GameObject& target) {
+TweenRunner::Node& TweenRunner::NewNode(GameObject& target, bool sequence) {
+    // A sequence takes a slot whose items' memory is kept first, a tween any other slot first.
+    std::vector<std::uint32_t>& first = sequence ? freeWithItems_ : free_;
+    std::vector<std::uint32_t>& second = sequence ? free_ : freeWithItems_;
     std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
+    if (!first.empty()) {
+        index = first.back();
+        first.pop_back();
+    } else if (!second.empty()) {
+        index = second.back();
+        second.pop_back();
     } else {
         index = slotCount_++;
-        if (index % kSlotsPerBlock == 0)
+        if (index % kSlotsPerBlock == 0) {
             blocks_.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
+            // Each list holds a slot at most once: with room for all of them, ending and reusing
+            // tweens never grows a list.
+            const std::size_t slots = blocks_.size() * kSlotsPerBlock;
+            for (auto* list : {&free_, &freeWithItems_, &dead_, &active_}) list->reserve(slots);
+        }
         NodeAt(index).index = index;
     }
     Node& n = NodeAt(index);
@@ -65,7 +76,7 @@ Tween TweenRunner::Add(GameObject& target, std::unique_ptr<Tweener> tweener, flo
 }
 
 Tween TweenRunner::AddSequence(GameObject& owner) {
-    Node& n = NewNode(owner);
+    Node& n = NewNode(owner, true);
     n.isSequence = true;
     return HandleOf(n);
 }
@@ -323,8 +334,8 @@ void TweenRunner::Sweep() {
         fresh.index = index;
         fresh.generation = n.generation;
         n = std::move(fresh);
+        (items.capacity() > 0 ? freeWithItems_ : free_).push_back(index);
         n.items = std::move(items);
-        free_.push_back(index);
     }
     dead_.clear();
     std::erase_if(active_, [this](std::uint32_t index) {

@@ -106,7 +106,7 @@ class TweenRunner : public SceneService {
     };
 
     static Ticks ToTicks(float seconds);
-    Node& NewNode(GameObject& target);
+    Node& NewNode(GameObject& target, bool sequence = false);
     Node* Find(std::uint32_t index, std::uint32_t generation);
     Node* Find(const Tween& handle);
     Tween HandleOf(const Node& node) const;
@@ -158,9 +158,10 @@ class TweenRunner : public SceneService {
     std::vector<std::unique_ptr<Slot[]>> blocks_;
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> dead_;    // released, freed after the phase
-    std::vector<std::uint32_t> active_;  // top-level nodes in creation order
-    bool activeDirty_ = false;           // active_ holds nodes that joined a sequence
+    std::vector<std::uint32_t> freeWithItems_;  // free slots that keep the memory of items
+    std::vector<std::uint32_t> dead_;           // released, freed after the phase
+    std::vector<std::uint32_t> active_;         // top-level nodes in creation order
+    bool activeDirty_ = false;                  // active_ holds nodes that joined a sequence
 };
 
 template <typename T, typename... Args>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
@@ -18,12 +19,11 @@ struct LayoutChild {
     bool sizedWidth;  // by a LayoutElement or a Text, not by its own rect
 };
 
-LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
+LayoutChild Measure(RectTransform& rect, const LayoutElement* element, const Text* text,
+                    Rect groupRect) {
     Rect current = rect.RectIn(groupRect);
     LayoutChild measured{&rect, {current.width, current.height}, false};
-    const auto* element = child.GetComponent<LayoutElement>();
     if (element && !element->enabled()) element = nullptr;
-    const auto* text = child.GetComponent<Text>();
     Vec2 textSize = text ? text->PreferredSize() : Vec2{};
     if (element && element->preferredWidth >= 0) {
         measured.size.x = element->preferredWidth;
@@ -39,17 +39,14 @@ LayoutChild Measure(GameObject& child, RectTransform& rect, Rect groupRect) {
     return measured;
 }
 
-// The active children of a group that have a RectTransform, measured, in sibling order. The
-// list is reused by every group (arranging runs no game code, so never inside another
-// arrangement).
-const std::vector<LayoutChild>& MeasureChildren(Transform& group, Rect groupRect) {
+// The children, measured, in sibling order. The list is reused by every group (arranging runs no
+// game code, so never inside another arrangement).
+const std::vector<LayoutChild>& MeasureChildren(const std::vector<LayoutGroup::ChildParts>& parts,
+                                                Rect groupRect) {
     static std::vector<LayoutChild> children;
     children.clear();
-    for (Transform* child : group.children()) {
-        GameObject& object = child->gameObject();
-        auto* rect = object.GetComponent<RectTransform>();
-        if (object.activeSelf() && rect) children.push_back(Measure(object, *rect, groupRect));
-    }
+    for (const LayoutGroup::ChildParts& child : parts)
+        children.push_back(Measure(*child.rect, child.element, child.text, groupRect));
     return children;
 }
 
@@ -63,9 +60,27 @@ void PlaceChild(RectTransform& rect, float left, float top, float width, float h
 
 }  // namespace
 
-void HorizontalLayoutGroup::Arrange() {
-    Rect own = UiRectOf(gameObject());
-    const std::vector<LayoutChild>& children = MeasureChildren(transform(), own);
+const std::vector<LayoutGroup::ChildParts>& LayoutGroup::LaidChildren() {
+    if (childrenVersion_ != scene().treeVersion()) {
+        childrenVersion_ = scene().treeVersion();
+        children_.clear();
+        for (Transform* child : transform().children()) {
+            GameObject& object = child->gameObject();
+            auto* rect = object.GetComponent<RectTransform>();
+            if (object.activeSelf() && rect)
+                children_.push_back(
+                    {rect, object.GetComponent<LayoutElement>(), object.GetComponent<Text>()});
+        }
+    }
+    return children_;
+}
+
+void LayoutGroup::Arrange() {
+    ArrangeIn(UiRectOf(gameObject()));
+}
+
+void HorizontalLayoutGroup::ArrangeIn(Rect own) {
+    const std::vector<LayoutChild>& children = MeasureChildren(LaidChildren(), own);
     if (children.empty()) return;
 
     float innerWidth = own.width - padding.left - padding.right;
@@ -90,9 +105,8 @@ void HorizontalLayoutGroup::Arrange() {
     }
 }
 
-void VerticalLayoutGroup::Arrange() {
-    Rect own = UiRectOf(gameObject());
-    const std::vector<LayoutChild>& children = MeasureChildren(transform(), own);
+void VerticalLayoutGroup::ArrangeIn(Rect own) {
+    const std::vector<LayoutChild>& children = MeasureChildren(LaidChildren(), own);
     if (children.empty()) return;
 
     float innerWidth = own.width - padding.left - padding.right;

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Alignment.h"
 
 namespace engine {
 
 class GameObject;
 class RectTransform;
+class Text;
 
 // The size a layout group gives this object; a negative value leaves that axis to the defaults.
 class LayoutElement : public Component {
@@ -29,7 +34,25 @@ class LayoutGroup : public Component {
     bool childForceExpandWidth = false;
 
     // Lays out the direct children now.
-    virtual void Arrange() = 0;
+    void Arrange();
+    // The same in the group's own rect, `own`, as UiRectOf gives it: the UI's walk has it at hand.
+    virtual void ArrangeIn(Rect own) = 0;
+
+    // The parts of a child that measuring reads.
+    struct ChildParts {
+        RectTransform* rect;
+        const LayoutElement* element;
+        const Text* text;
+    };
+
+  protected:
+    // The children that take part (active, with a RectTransform), in sibling order, with their
+    // parts looked up once and kept until a tree of the scene changes shape.
+    const std::vector<ChildParts>& LaidChildren();
+
+  private:
+    std::vector<ChildParts> children_;
+    std::uint64_t childrenVersion_ = ~std::uint64_t{0};
 };
 
 // Lays out the active children that have a RectTransform left to right, in sibling order,
@@ -45,7 +68,7 @@ class HorizontalLayoutGroup : public LayoutGroup {
   public:
     bool childForceExpandHeight = false;
 
-    void Arrange() override;
+    void ArrangeIn(Rect own) override;
 };
 
 // Stacks the active children that have a RectTransform top to bottom, in sibling order, inside
@@ -54,7 +77,7 @@ class HorizontalLayoutGroup : public LayoutGroup {
 // childForceExpandWidth; childAlignment places the stack vertically and each child horizontally.
 class VerticalLayoutGroup : public LayoutGroup {
   public:
-    void Arrange() override;
+    void ArrangeIn(Rect own) override;
 };
 
 // Applies the enabled layout groups of `object` (Arrange).

@@ -62,6 +62,9 @@ const UiSystem::Walk& UiSystem::WalkOf(Canvas& canvas) const {
     });
     walk.endNode = nodes_.size();
     walks_.push_back(walk);
+    // Room for the largest walk there can be now, so laying one out grows nothing.
+    layouts_.reserve(nodes_.size());
+    placements_.reserve(nodes_.size());
     return walks_.back();
 }
 
@@ -132,11 +135,14 @@ void UiSystem::Refresh() {
         ForEachNode(*canvas, [](const UiNode& node, std::span<const Part> parts) {
             // Before the children's rects are computed from what the group sets.
             for (const Part& part : parts)
-                if (part.group && part.group->enabled()) part.group->Arrange();
+                if (part.group && part.group->enabled()) part.group->ArrangeIn(node.layout);
             if (node.rectTransform) {
+                // Mostly it stands where its rect puts it already, and converting that position
+                // into its parent's space again would give back the local position it has.
                 Transform& transform = node.object.transform();
-                transform.setPosition(
-                    {node.drawnPivot.x, node.drawnPivot.y, transform.position().z});
+                const Vec3 at = transform.position();
+                const Vec3 wanted{node.drawnPivot.x, node.drawnPivot.y, at.z};
+                if (wanted != at) transform.setPosition(wanted);
             }
             for (const Part& part : parts) {
                 if (!part.control || !part.control->enabled()) continue;

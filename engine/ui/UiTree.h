@@ -34,6 +34,7 @@ struct UiPlacement {
 struct UiNode {
     GameObject& object;
     RectTransform* rectTransform;
+    Rect layout;  // its rect in reference pixels, what UiRectOf gives (before any scale)
     Rect drawRect;
     Vec2 drawnPivot;
     Vec2 scale;
@@ -54,7 +55,11 @@ inline UiNode PlaceUiNode(GameObject& object, RectTransform* rectTransform, Rect
     Vec2 pivot = rectTransform ? rectTransform->PivotPoint(layout) : layout.Center();
     placement = isCanvas ? parentPlacement
                          : parentPlacement.ScaledAbout(pivot, object.transform().localScale().xy());
-    return UiNode{object, rectTransform, placement.Apply(layout), parentPlacement.Apply(pivot),
+    return UiNode{object,
+                  rectTransform,
+                  layout,
+                  placement.Apply(layout),
+                  parentPlacement.Apply(pivot),
                   placement.scale};
 }
 

@@ -86,7 +86,11 @@ Template TokenTemplate() {
 
 Hook& BuildHookAndField(Scene& scene, const HookSettings& settings, HookManager& stats) {
     Layers::Define(kTokenLayer, "Token");
-    scene.Service<PhysicsWorld>().SetLayersTouch(kTokenLayer, kTokenLayer, false);
+    // Tokens meet nothing but the hook: kept out of Box2D, the field costs the step one grid build
+    // and the hook's look-up in it, and a token's move no re-insert into Box2D's tree.
+    auto& physics = scene.Service<PhysicsWorld>();
+    physics.SetLayersTouch(kTokenLayer, kTokenLayer, false);
+    physics.SetLayerPassive(kTokenLayer, true);
 
     Hook& hook = BuildHook(scene, settings);
     hook.hookManager = stats;

@@ -65,10 +65,10 @@ void BuildCard(GameObject& root) {
     card.upgradeIconImage = ui_kit::AddImage(icon, nullptr);
     card.upgradeNameText =
         ui_kit::Label(scene, "UpgradeNameText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {38, kGold});
+                      {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {30, kGold});
     card.upgradeDescText =
         ui_kit::Label(scene, "UpgradeDescText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {250, 110}}, "", {25, kLabel});
+                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {250, 110}}, "", {23, kLabel});
 
     root.transform().setLocalScale({0, 0, 1});
     ScaleTo(root.transform(), {1, 1, 1}, 0.28f)

@@ -548,6 +548,40 @@ TEST_F(UiTest, HorizontalLayoutPlacesChildrenByPreferredWidth) {
     ExpectRectNear(rectOf(label), {115, 170, 300, 10}, "measured by the backend's metrics");
 }
 
+// A group keeps its children's parts between frames: each change of the trees must reach it.
+TEST_F(UiTest, LayoutFollowsChildrenShownGivenAnElementAndMovedAway) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& row = MakeBox("Row", canvas, {0, 0, 1000, 200});
+    row.AddComponent<HorizontalLayoutGroup>().spacing = 10;
+    GameObject& first = MakeBox("First", row, {0, 0, 100, 50});
+    GameObject& second = MakeBox("Second", row, {0, 0, 40, 50});
+    GameObject& third = MakeBox("Third", row, {0, 0, 60, 50});
+    third.SetActive(false);
+    auto leftOf = [](GameObject& o) { return o.GetComponent<RectTransform>()->ScreenRect().x; };
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(leftOf(second), 110);
+
+    third.SetActive(true);
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(leftOf(third), 160) << "shown";
+
+    LayoutElement& element = first.AddComponent<LayoutElement>();
+    element.preferredWidth = 200;
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(leftOf(second), 210) << "given an element";
+    element.setEnabled(false);
+    element.preferredWidth = 300;
+    LayoutRebuild(*row.GetComponent<RectTransform>());
+    EXPECT_FLOAT_EQ(leftOf(second), 210) << "a disabled element is not read; the rect keeps 200";
+    element.setEnabled(true);
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(leftOf(second), 310) << "enabled again, read as it is now";
+
+    second.transform().SetParent(&canvas.transform());
+    runtime.Step(kDt);
+    EXPECT_FLOAT_EQ(leftOf(third), 310) << "moved away";
+}
+
 TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
     GameObject& canvas = MakeCanvas();
     GameObject& column = MakeBox("Column", canvas, {0, 0, 1000, 1000});

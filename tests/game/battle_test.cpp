@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -483,9 +484,9 @@ struct DirectorTest : BattleTest {
             hook->hookedHero.emplace_back(token);
         }
     }
-    // Angels (the first template) become melee heroes built like the lane's.
-    void SpawnMeleeAngels() {
-        director->allHeroes[0] = [](GameObject& root) {
+    // A melee hero unit with 50 health and 40 damage, as the battle lane's templates build one.
+    static Template MeleeHeroTemplate() {
+        return [](GameObject& root) {
             root.setTag("Hero");
             root.setLayer(kHeroLayer);
             root.AddComponent<SpriteRenderer>().color = {0.8f, 0.9f, 1, 1};
@@ -532,7 +533,7 @@ TEST_F(DirectorTest, EachCaughtNameSpawnsItsTemplateAtAPointOfItsOwnDraw) {
 
 // A dead hero is spawned again by the next catch of its kind, and is then what a new one is.
 TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
-    SpawnMeleeAngels();
+    director->allHeroes[0] = MeleeHeroTemplate();
     runtime.Step(kDt);
     Catch({"Angel"});
     Hook::onThrowEnding.Raise();
@@ -584,7 +585,7 @@ struct Fall {
 struct FallTest : DirectorTest, ::testing::WithParamInterface<Fall> {};
 
 TEST_P(FallTest, AfterATowerFallsEveryUnitStaysStillWhateverClosesOrEndsNext) {
-    SpawnMeleeAngels();
+    director->allHeroes[0] = MeleeHeroTemplate();
     MeleeEnemy& enemy = MakeEnemy({8, 2, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
     runtime.Step(kDt);
     Catch({"Angel", "Angel"});
@@ -628,6 +629,53 @@ INSTANTIATE_TEST_SUITE_P(EitherTower, FallTest,
                          ::testing::Values(Fall{"Lose", &TowerController::onGameLose},
                                            Fall{"Win", &EnemyTowerController::onGameWin}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Before play the pools are filled with two throws' worth of each kind at the hook's capacity, no
+// more than the field holds. Units made then are spawned as new ones, without making objects;
+// beyond them a catch makes new units.
+TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects) {
+    director->allHeroes[0] = MeleeHeroTemplate();
+    director->allHeroes[1] = MeleeHeroTemplate();
+    director->heroTokensInField = {2, 5, 0, 0};
+    {
+        Scene::Batch batch(scene);
+        scene.CreateObject("HookManager").AddComponent<HookManager>();  // capacity 3, as saved
+    }
+    runtime.Step(kDt);
+    ASSERT_EQ(Spawned().size(), 4u + 6u);
+    for (Transform* child : parent->transform().children())
+        EXPECT_FALSE(child->gameObject().activeSelf());
+
+    // The waiting units hear the throw's start; spawned, they start unpaused all the same.
+    Hook::onThrowStarting.Raise();
+    Catch({"Angel", "Range Angel", "Angel"});
+    const std::size_t objects = scene.objects().size();
+    director->CreatHeroes();
+    EXPECT_EQ(scene.objects().size(), objects);
+    MeleeEnemy& enemy = MakeEnemy({-4.5f, 2.5f, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
+    runtime.Step(kDt);
+    int spawned = 0;
+    for (Transform* child : parent->transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        ++spawned;
+        auto& hero = *child->gameObject().GetComponent<MeleeHero>();
+        EXPECT_FALSE(hero.onThrow);
+        EXPECT_EQ(hero.health, 50);
+        EXPECT_EQ(hero.healthSlider->value(), 50);
+        EXPECT_EQ(hero.damage, 40);
+        EXPECT_EQ(hero.transform().localScale(), (Vec3{1, 1, 1}));
+        EXPECT_EQ(hero.FindClosestTarget(), &enemy.gameObject());
+        EXPECT_NE(std::find(points.begin(), points.end(), hero.transform().position()),
+                  points.end());
+    }
+    EXPECT_EQ(spawned, 3);
+
+    // Two Angels wait; a catch of three makes one.
+    Catch({"Angel", "Angel", "Angel"});
+    const std::size_t before = Spawned().size();
+    director->CreatHeroes();
+    EXPECT_EQ(Spawned().size(), before + 1);
+}
 
 TEST_F(DirectorTest, PowerUpBarMovesThroughItsStagesAndStaysAtTheLast) {
     GameManager::enemyCount = 12;
