@@ -143,7 +143,9 @@ BattleSettings BattleSettings::Load(const std::string& path) {
     std::optional<json> document = reader.Open();
     if (!document) return battle;
     const json& root = *document;
-    reader.WarnUnknown(root, "", {"heroes", "enemies", "tower", "powerUpLevel", "arenaWinReward"});
+    reader.WarnUnknown(
+        root, "",
+        {"heroes", "enemies", "tower", "powerUpLevel", "arenaWinReward", "killBonusGold"});
 
     auto list = [&](const char* key) -> const json* {
         auto found = root.find(key);
@@ -180,5 +182,6 @@ BattleSettings BattleSettings::Load(const std::string& path) {
     battle.tower = tower;
     battle.powerUpLevel = ReadList(reader, root, "powerUpLevel", 1, battle.powerUpLevel);
     battle.arenaWinReward = ReadList(reader, root, "arenaWinReward", 0, {0});
+    reader.ReadInt(root, "", "killBonusGold", 0, kMaxAmount, battle.killBonusGold);
     return battle;
 }

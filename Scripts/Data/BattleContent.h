@@ -5,11 +5,13 @@
 
 #include "Scripts/Enemy/SO/EnemySO.h"
 #include "Scripts/Hero/SO/HeroSO.h"
+#include "Scripts/Managers/GameManager.h"
 #include "Scripts/Tower/TowerSO.h"
 
 // battle.json: the hero kinds, the enemy kinds with their levels, the player's tower, the
-// power-up bar's thresholds and the arenas' win rewards. Problems are reported like every content
-// file's ("FILE: FIELD: PROBLEM"); a bad record is left out, a bad list falls back to a default.
+// power-up bar's thresholds, the arenas' win rewards and the gold a kill pays. Problems are
+// reported like every content file's ("FILE: FIELD: PROBLEM"); a bad record is left out, a bad list
+// falls back to a default.
 struct BattleSettings {
     // One configuration per hero kind; the "Ice Golem" is an IceMageSO.
     std::vector<HeroConfig> heroes;
@@ -21,6 +23,7 @@ struct BattleSettings {
     TowerConfig tower;
     std::vector<int> powerUpLevel{5};
     std::vector<int> arenaWinReward;
+    int killBonusGold = kDefaultKillBonusGold;
 
     // The hero kind called `name`, or null.
     HeroConfig Hero(const std::string& name) const;

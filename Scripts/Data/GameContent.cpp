@@ -126,14 +126,16 @@ HookSettings GameContent::LoadHook(const std::string& path) {
     std::optional<json> document = reader.Open();
     if (!document) return hook;
     const json& root = *document;
-    reader.WarnUnknown(
-        root, "",
-        {"token", "totalGain", "cooldownDuration", "costs", "hookColliderRadius", "heroTypes"});
+    reader.WarnUnknown(root, "",
+                       {"token", "totalGain", "cooldownDuration", "costs", "hookColliderRadius",
+                        "tokensPerThrow", "tokensPerKill", "heroTypes"});
     reader.ReadInt(root, "", "token", 0, kMaxAmount, hook.token);
     reader.ReadInt(root, "", "totalGain", 0, kMaxAmount, hook.totalGain);
     reader.ReadFloat(root, "", "cooldownDuration", 0, 24 * 3600, hook.cooldownDuration);
     reader.ReadFloat(root, "", "hookColliderRadius", 0.01f, 10, hook.hookColliderRadius);
     hook.costs = ReadCosts(reader, root);
+    reader.ReadInt(root, "", "tokensPerThrow", 0, kMaxAmount, hook.tokensPerThrow);
+    reader.ReadInt(root, "", "tokensPerKill", 0, kMaxAmount, hook.tokensPerKill);
 
     auto types = root.find("heroTypes");
     if (types == root.end() || !types->is_array()) {

@@ -24,6 +24,8 @@ struct HookSettings {
     float cooldownDuration = 60;
     std::vector<int> costs{kDefaultCosts.begin(), kDefaultCosts.end()};
     float hookColliderRadius = 0.5f;
+    int tokensPerThrow = kDefaultTokensPerThrow;
+    int tokensPerKill = kDefaultTokensPerKill;
     // A token kind with a bad field is left out; the others still swim.
     std::vector<HookedHero::HeroType> heroTypes;
 };

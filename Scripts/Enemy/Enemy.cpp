@@ -14,7 +14,6 @@
 
 namespace {
 constexpr engine::Color kHitFlash{0.5f, 0.5f, 0.5f, 1};
-constexpr int kTokensPerKill = 10;
 }  // namespace
 
 void Enemy::OnCreate() {
@@ -89,7 +88,7 @@ void Enemy::Die() {
     engine::SaveStore& store = engine::SaveStore::Current();
     store.SetInt("totalKill", engine::SaturatingAdd(store.GetInt("totalKill", 0), 1));
     onDead.Raise(transform().position().xy());
-    if (HookManager* stats = HookManager::instance.get()) stats->AddToken(kTokensPerKill);
+    if (HookManager* stats = HookManager::instance.get()) stats->AddToken(stats->tokensPerKill);
     GameManager::enemyCount = engine::SaturatingAdd(GameManager::enemyCount, 1);
     if (engine::Log::Listening())  // the count is formatted only for a listener
         engine::Log::Info("ENEMY COUNT: " + std::to_string(GameManager::enemyCount));

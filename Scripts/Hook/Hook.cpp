@@ -16,7 +16,6 @@
 #include "engine/ui/UiSystem.h"
 
 namespace {
-constexpr int kTokensPerThrow = 10;
 constexpr int kDiveBelowLength = 20;   // the camera dives 20 m deeper than the hook length
 constexpr float kAttachHeight = -10;   // the hook joins the camera below this on the way down
 constexpr float kRiseTopHeight = -25;  // the rise ends once the camera is above this
@@ -48,7 +47,9 @@ engine::Routine Hook::StartUp() {
 }
 
 int Hook::NextThrowPrice() {
-    return throwCount * kTokensPerThrow;
+    const HookManager* stats = HookManager::instance.get();
+    return engine::SaturatingMultiply(throwCount,
+                                      stats ? stats->tokensPerThrow : kDefaultTokensPerThrow);
 }
 
 void Hook::UpdatePriceText() {

@@ -12,6 +12,9 @@
 #include "engine/core/Signal.h"
 #include "engine/pool/ObjectPool.h"
 
+// The default gold the result panels pay for every enemy killed.
+inline constexpr int kDefaultKillBonusGold = 5;
+
 class Hero;
 class Hook;
 class UpgradeSelectManager;
@@ -36,7 +39,8 @@ class GameManager : public engine::Component {
     // The bar's thresholds, one per stage; the last one stays once the list is used up.
     std::vector<int> powerUpLevel;
     int powerUpIndex = 0;
-    std::vector<int> arenaWinReward;  // gold for a win, by the saved "WaveIndex"
+    std::vector<int> arenaWinReward;            // gold for a win, by the saved "WaveIndex"
+    int killBonusGold = kDefaultKillBonusGold;  // gold for each kill, won or lost
     // Enemy units killed in the current battle; 0 from the director's first frame.
     static inline int enemyCount = 0;
     std::vector<engine::Ref<engine::GameObject>> arenaTileset;

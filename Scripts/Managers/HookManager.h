@@ -21,6 +21,10 @@ class Text;
 inline constexpr std::array<int, 19> kDefaultCosts{120,  151,  197,  250,  324,  414,  537,
                                                    687,  892,  1145, 1484, 1911, 2479, 3196,
                                                    4148, 5359, 6954, 9000, 11687};
+// The default token economy of a battle: the throw price grows by this much a throw, and every
+// enemy killed pays this many tokens.
+inline constexpr int kDefaultTokensPerThrow = 10;
+inline constexpr int kDefaultTokensPerKill = 10;
 
 // Keeper of the hook's numbers and of the battle's throw tokens: the hook length and strength,
 // the in-battle tower level, their prices, the tokens, and the labels of the hook-upgrade panel.
@@ -49,6 +53,8 @@ class HookManager : public engine::Component {
     engine::Ref<engine::Text> cooldownText;
     float cooldownDuration = 60;
     std::vector<int> costs{kDefaultCosts.begin(), kDefaultCosts.end()};
+    int tokensPerThrow = kDefaultTokensPerThrow;
+    int tokensPerKill = kDefaultTokensPerKill;
 
     // Pays `price` tokens when they are there (a price equal to the holding is paid); otherwise
     // shows "NOT ENOUGH TOKEN", changes nothing and returns false. A negative price is refused

@@ -189,6 +189,11 @@ int UIManager::ArenaWinReward(int waveIndex) const {
         std::clamp(waveIndex, 0, static_cast<int>(rewards.size()) - 1))];
 }
 
+int UIManager::KillBonus() const {
+    const int perKill = gameManager ? gameManager->killBonusGold : 0;
+    return engine::SaturatingMultiply(perKill, GameManager::enemyCount);
+}
+
 void UIManager::GameWinPanel() {
     if (resultPaid_) return;
     resultPaid_ = true;
@@ -198,7 +203,7 @@ void UIManager::GameWinPanel() {
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
     ShowNumber(winArenaText, waveIndex);
     const int reward = ArenaWinReward(waveIndex);
-    const int bonus = engine::SaturatingMultiply(kBonusPerKill, GameManager::enemyCount);
+    const int bonus = KillBonus();
     CountUp(winEnemyCountText, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
     CountUp(winBonusGoldText, "", bonus, kCountUpStagger, kCountUpSeconds);
     CountUp(winGoldText, "", reward, 2 * kCountUpStagger, kCountUpSeconds);
@@ -212,7 +217,7 @@ void UIManager::GameLosePanel() {
     if (gameLosePanel) panel_toggle::Open(*gameLosePanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
     ShowNumber(loseArenaText, engine::SaturatingSubtract(waveIndex, 1));
-    const int bonus = engine::SaturatingMultiply(kBonusPerKill, GameManager::enemyCount);
+    const int bonus = KillBonus();
     CountUp(loseEnemyCountText, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
     CountUp(loseBonusGoldText, "", bonus, kCountUpStagger, kCountUpSeconds);
     CountUp(loseGoldText, "", 0, 2 * kCountUpStagger, kCountUpStagger);

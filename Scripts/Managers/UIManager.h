@@ -63,8 +63,6 @@ class UIManager : public engine::Component {
     void GameWinButton();
     void GameLoseButton();
 
-    static constexpr int kBonusPerKill = 5;
-
     // The ground set of an arena: five looks shared out over the first thirteen arenas.
     static int ArenaGroundSet(int waveIndex);
 
@@ -76,6 +74,8 @@ class UIManager : public engine::Component {
     void ShowArenaToPlay();
     // The arena's gold for a win at saved index `waveIndex`; the last arena's past the table.
     int ArenaWinReward(int waveIndex) const;
+    // The gold the battle's kills pay on either result panel.
+    int KillBonus() const;
     void Reload();
 
     bool resultPaid_ = false;

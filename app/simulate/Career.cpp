@@ -69,6 +69,7 @@ class Recorder {
     void End(bool won) {
         inBattle_ = false;
         battle_.won = won;
+        battle_.towerLeft = sight_.Label("TowerHealthText");
         battle_.playTime = career_.playTime;
         career_.battles.push_back(battle_);
     }
@@ -136,7 +137,7 @@ std::string Serialize(const CareerRecord& career) {
     for (const BattleRecord& b : career.battles)
         out << "battle " << b.arena << ' ' << b.won << ' ' << b.seconds << ' ' << b.heroes << ' '
             << b.kills << ' ' << b.goldEarned << ' ' << b.playTime << ' ' << b.goldInvested << ' '
-            << b.towerHealth << ' ' << b.hookLength << '\n';
+            << b.towerHealth << ' ' << b.hookLength << ' ' << b.towerLeft << '\n';
     return out.str();
 }
 
@@ -150,7 +151,7 @@ bool Deserialize(const std::string& text, CareerRecord& career) {
         if (kind != "battle") return false;
         BattleRecord b;
         if (!(in >> b.arena >> b.won >> b.seconds >> b.heroes >> b.kills >> b.goldEarned >>
-              b.playTime >> b.goldInvested >> b.towerHealth >> b.hookLength))
+              b.playTime >> b.goldInvested >> b.towerHealth >> b.hookLength >> b.towerLeft))
             return false;
         career.battles.push_back(b);
     }

@@ -15,6 +15,7 @@ struct BattleRecord {
     double playTime = 0;   // game seconds played since the career began, at the result
     int goldInvested = 0;  // gold spent on lasting upgrades before this battle
     int towerHealth = 0;   // the saved tower health it was fought with
+    int towerLeft = 0;     // the player's tower health shown at the result
     int hookLength = 0;    // the saved hook length, in metres
 };
 

@@ -51,7 +51,7 @@ Report Summarize(std::span<const CareerRecord> careers, double playHours, double
     for (int arena = 0; arena < report.arenas; ++arena) {
         ArenaFigures figures;
         figures.arena = arena;
-        std::vector<double> seconds, heroes, kills, gold;
+        std::vector<double> seconds, heroes, kills, gold, kept;
         std::vector<double> tries, invested, tower, length, minutes;
         for (const CareerRecord& career : careers) {
             int attempts = 0;
@@ -66,6 +66,8 @@ Report Summarize(std::span<const CareerRecord> careers, double playHours, double
                 ++attempts;
                 if (!battle.won) continue;
                 ++figures.wins;
+                if (battle.towerHealth > 0)
+                    kept.push_back(100.0 * std::max(battle.towerLeft, 0) / battle.towerHealth);
                 if (won) continue;
                 won = true;
                 tries.push_back(attempts);
@@ -83,6 +85,7 @@ Report Summarize(std::span<const CareerRecord> careers, double playHours, double
         figures.heroes = Mean(heroes);
         figures.kills = Mean(kills);
         figures.goldEarned = Mean(gold);
+        figures.towerKeptPercent = Quantile(kept, 0.5);
         figures.triesToWin = Quantile(tries, 0.5);
         figures.goldInvestedToWin = Quantile(invested, 0.5);
         figures.towerHealthToWin = Quantile(tower, 0.5);
@@ -108,16 +111,16 @@ void PrintReport(const Report& report, std::ostream& out) {
     else
         out << report.careers << " careers of up to " << Fixed(report.playHours, 2)
             << " h of play, " << report.arenas << " arenas\n";
-    out << "arena  battles  win%  won-by  median_s  p90_s  heroes  kills  gold | to win: tries  "
-           "invested  tower  hook_m  play_min\n";
+    out << "arena  battles  win%  won-by  median_s  p90_s  heroes  kills  gold  kept% | to win: "
+           "tries  invested  tower  hook_m  play_min\n";
     for (const ArenaFigures& a : report.arenaFigures) {
         char line[256];
         std::snprintf(line, sizeof line,
-                      "%5d  %7d  %4.0f  %6d  %8.1f  %5.1f  %6.1f  %5.1f  %4.0f | %14.0f  %8.0f  "
-                      "%5.0f  %6.0f  %8.1f\n",
+                      "%5d  %7d  %4.0f  %6d  %8.1f  %5.1f  %6.1f  %5.1f  %4.0f  %5.0f | %14.0f  "
+                      "%8.0f  %5.0f  %6.0f  %8.1f\n",
                       a.arena + 1, a.battles, 100 * a.winRate, a.careersWon, a.medianSeconds,
-                      a.p90Seconds, a.heroes, a.kills, a.goldEarned, a.triesToWin,
-                      a.goldInvestedToWin, a.towerHealthToWin, a.hookLengthToWin,
+                      a.p90Seconds, a.heroes, a.kills, a.goldEarned, a.towerKeptPercent,
+                      a.triesToWin, a.goldInvestedToWin, a.towerHealthToWin, a.hookLengthToWin,
                       a.playMinutesToWin);
         out << line;
     }
@@ -130,15 +133,16 @@ void PrintReport(const Report& report, std::ostream& out) {
 
 void WriteCsv(const Report& report, std::ostream& out) {
     out << "arena,battles,wins,win_rate,careers_won,median_seconds,p90_seconds,heroes,kills,"
-           "gold_earned,tries_to_win,gold_invested_to_win,tower_health_to_win,"
+           "gold_earned,tower_kept_percent,tries_to_win,gold_invested_to_win,tower_health_to_win,"
            "hook_length_to_win,play_minutes_to_win\n";
     for (const ArenaFigures& a : report.arenaFigures)
         out << a.arena + 1 << ',' << a.battles << ',' << a.wins << ',' << Fixed(a.winRate, 3) << ','
             << a.careersWon << ',' << Fixed(a.medianSeconds, 1) << ',' << Fixed(a.p90Seconds, 1)
             << ',' << Fixed(a.heroes, 2) << ',' << Fixed(a.kills, 2) << ','
-            << Fixed(a.goldEarned, 1) << ',' << Fixed(a.triesToWin, 0) << ','
-            << Fixed(a.goldInvestedToWin, 0) << ',' << Fixed(a.towerHealthToWin, 0) << ','
-            << Fixed(a.hookLengthToWin, 0) << ',' << Fixed(a.playMinutesToWin, 1) << '\n';
+            << Fixed(a.goldEarned, 1) << ',' << Fixed(a.towerKeptPercent, 0) << ','
+            << Fixed(a.triesToWin, 0) << ',' << Fixed(a.goldInvestedToWin, 0) << ','
+            << Fixed(a.towerHealthToWin, 0) << ',' << Fixed(a.hookLengthToWin, 0) << ','
+            << Fixed(a.playMinutesToWin, 1) << '\n';
     if (report.curve.empty()) return;
     out << '\n' << "play_minutes,arena_p10,arena_median,arena_p90\n";
     for (const CurvePoint& point : report.curve)

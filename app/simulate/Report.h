@@ -18,6 +18,9 @@ struct ArenaFigures {
     double heroes = 0;      // mean per battle
     double kills = 0;       // mean per battle
     double goldEarned = 0;  // mean per battle
+    // Median over the won battles of the player's tower health left at the end, in percent of
+    // the health it began with: 100 when the enemies never reached it.
+    double towerKeptPercent = 0;
     // What a player needed to win it, medians over the careers that did, at their first win.
     double triesToWin = 0;
     double goldInvestedToWin = 0;

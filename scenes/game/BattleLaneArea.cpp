@@ -140,6 +140,7 @@ BattleLane BuildBattleLane(Scene& scene, const BattleSettings& battle) {
     director.heroParent = heroParent.transform();
     director.powerUpLevel = battle.powerUpLevel;
     director.arenaWinReward = battle.arenaWinReward;
+    director.killBonusGold = battle.killBonusGold;
     return {tower, enemyTower, director};
 }
 

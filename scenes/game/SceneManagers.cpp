@@ -20,6 +20,8 @@ GameManagers BuildManagers(engine::Scene& scene, const GameContent& content) {
     stats.totalGain = content.hook.totalGain;
     stats.cooldownDuration = content.hook.cooldownDuration;
     stats.costs = content.hook.costs;
+    stats.tokensPerThrow = content.hook.tokensPerThrow;
+    stats.tokensPerKill = content.hook.tokensPerKill;
     auto& screens = scene.CreateObject("UIManager").AddComponent<UIManager>();
     return {popUp, data, stats, screens};
 }

@@ -300,7 +300,8 @@ TEST_F(BattleTest, EveryPauseSignalSetsOneFlagThatEveryResumeSignalClears) {
 TEST_F(BattleTest, DeathStepsRunOnceInOrderAndTheUnitIsGoneAtTheEndOfTheFrame) {
     {
         Scene::Batch batch(scene);
-        scene.CreateObject("HookManager").AddComponent<HookManager>();
+        // A kill pays what the hook's content says, not a fixed number.
+        scene.CreateObject("HookManager").AddComponent<HookManager>().tokensPerKill = 7;
     }
     runtime.Step(kDt);
     HookManager& stats = *HookManager::instance;
@@ -323,7 +324,7 @@ TEST_F(BattleTest, DeathStepsRunOnceInOrderAndTheUnitIsGoneAtTheEndOfTheFrame) {
     enemy.HeroTakeDamage(40);  // exactly 0
     enemy.HeroTakeDamage(40);  // hit again before the frame ends: ignored
     EXPECT_EQ(deaths, std::vector<std::string>{"3.000000 4.000000 tokens 0 count 0"});
-    EXPECT_EQ(stats.token, tokensBefore + 10);
+    EXPECT_EQ(stats.token, tokensBefore + 7);
     EXPECT_EQ(GameManager::enemyCount, 1);
     EXPECT_EQ(killsAtDeath, 1) << "the kill is saved before the death is raised";
     EXPECT_EQ(enemy.health, 0);

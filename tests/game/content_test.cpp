@@ -86,13 +86,16 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
         std::vector<std::string> lines;  // after "PATH: "
         std::size_t kindsLeft;
         bool defaultCosts;
+        // The token economy the file gives (25 and 7), or the built-in one it falls back to.
+        int tokensPerThrow = 25;
+        int tokensPerKill = 7;
     };
     const std::string angel =
         R"({"name": "Angel", "price": 10, "heroCount": 3, "minLenght": -34, "maxLenght": -24,
             "collierRadius": 1, "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})";
     auto file = [&](const std::string& kinds, const std::string& more = "") {
         return R"({"token": 0, "totalGain": 50, "cooldownDuration": 60, "hookColliderRadius": 0.7,
-                   "costs": [120, 151, 197], )" +
+                   "costs": [120, 151, 197], "tokensPerThrow": 25, "tokensPerKill": 7, )" +
                more + R"("heroTypes": [)" + kinds + "]}";
     };
     // 80 kinds of three tokens each (a count of 2.5 gives three).
@@ -108,18 +111,24 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
           "- "
           "unexpected end of input; expected string literal; using the built-in defaults"},
          0,
-         true},
+         true,
+         kDefaultTokensPerThrow,
+         kDefaultTokensPerKill},
         {"an empty file",
          "",
          {"not valid JSON: parse error at line 1, column 1: syntax error while parsing value - "
           "unexpected end of input; expected '[', '{', or a literal; using the built-in defaults"},
          0,
-         true},
+         true,
+         kDefaultTokensPerThrow,
+         kDefaultTokensPerKill},
         {"a list at the top",
          "[1, 2]",
          {"expected an object at the top level, got array; using the built-in defaults"},
          0,
-         true},
+         true,
+         kDefaultTokensPerThrow,
+         kDefaultTokensPerKill},
         {"a price in words",
          file(angel + R"(, {"name": "Range Angel", "price": "ten", "heroCount": 2,
             "minLenght": -44, "maxLenght": -32, "collierRadius": 1,
@@ -153,7 +162,8 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
          false},
         {"a bad price in the table",
          R"({"token": 0, "totalGain": 50, "cooldownDuration": 60, "hookColliderRadius": 0.7,
-             "costs": [120, 151, -5], "heroTypes": [)" +
+             "costs": [120, 151, -5], "tokensPerThrow": 25, "tokensPerKill": 7,
+             "heroTypes": [)" +
              angel + "]}",
          {"costs[2]: expected an integer from 0 to 100000000, got -5; using the default price "
           "table"},
@@ -164,6 +174,12 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
          {"cooldownDuration: expected a number from 0 to 86400, got -1; using 60"},
          1,
          false},
+        {"a negative throw price step",
+         file(angel, R"("tokensPerThrow": -10, )"),
+         {"tokensPerThrow: expected an integer from 0 to 100000000, got -10; using 10"},
+         1,
+         false,
+         kDefaultTokensPerThrow},
         {"a field no screen could show",
          file(crowd),
          {"heroTypes: 240 tokens in all, more than the 200 a screen of water can show; the last "
@@ -185,6 +201,8 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
         else
             EXPECT_EQ(hook.costs, (std::vector<int>{120, 151, 197}));
         EXPECT_EQ(hook.cooldownDuration, 60);
+        EXPECT_EQ(hook.tokensPerThrow, c.tokensPerThrow);
+        EXPECT_EQ(hook.tokensPerKill, c.tokensPerKill);
     }
 }
 
@@ -304,7 +322,7 @@ TEST_F(ContentFileTest, BrokenBattleFilesReportEachProblemAndKeepTheRest) {
                  "levels": [0, -1]}],
               "tower": {"maxHealth": 1500, "baseUpgradeCost": 100},
               "powerUpLevel": [5, 0],
-              "arenaWinReward": "many"})");
+              "arenaWinReward": "many", "killBonusGold": -5})");
     LogCapture log;
     const BattleSettings battle = BattleSettings::Load(path);
     EXPECT_EQ(
@@ -317,13 +335,15 @@ TEST_F(ContentFileTest, BrokenBattleFilesReportEachProblemAndKeepTheRest) {
                    "this enemy kind is left out",
             path + ": powerUpLevel[1]: expected an integer from 1 to 100000000, got 0; "
                    "using [5]",
-            path + ": arenaWinReward: expected a list of integers, got \"many\"; using [0]"}));
+            path + ": arenaWinReward: expected a list of integers, got \"many\"; using [0]",
+            path + ": killBonusGold: expected an integer from 0 to 100000000, got -5; using 5"}));
     ASSERT_EQ(battle.heroes.size(), 1u);
     EXPECT_EQ(battle.heroes[0]->heroName, "Angel");
     EXPECT_TRUE(battle.enemies.empty());
     EXPECT_EQ(battle.tower->maxHealth, 1500);
     EXPECT_EQ(battle.powerUpLevel, std::vector<int>{5});
     EXPECT_EQ(battle.arenaWinReward, std::vector<int>{0});
+    EXPECT_EQ(battle.killBonusGold, kDefaultKillBonusGold);
 
     // An unreadable file leaves a battle that still runs: no units, a tower of 0 health.
     const BattleSettings missing = BattleSettings::Load((folder / "none.json").string());

@@ -159,7 +159,7 @@ TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
     EXPECT_EQ(Hook::throwCount, 1);
-    EXPECT_EQ(TextOf("ThrowPriceText"), "10");
+    EXPECT_EQ(TextOf("ThrowPriceText"), "20");
     Run(1);
     EXPECT_LT(Camera::Main(current())->transform().position().y, -10);
     for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
@@ -241,11 +241,11 @@ TEST_F(ShippedScript, FirstThrowPlaysOneThrowHeadless) {
     ASSERT_EQ(printed.size(), 6u) << out.str();
     EXPECT_EQ(printed[0], "TokenText: 20");
     EXPECT_EQ(printed[1], "ThrowPriceText: 0");
-    EXPECT_EQ(printed[2], "ThrowPriceText: 10");
+    EXPECT_EQ(printed[2], "ThrowPriceText: 20");
     EXPECT_EQ(printed[3], "Hook: 0 -10");
     // The free throw brought something up: the shallow kinds swim right across its path.
     EXPECT_GT(std::stoi(printed[4].substr(std::string("TokenText: ").size())), 20) << printed[4];
-    EXPECT_EQ(printed[5], "ThrowPriceText: 10");
+    EXPECT_EQ(printed[5], "ThrowPriceText: 20");
     EXPECT_EQ(Hook::throwCount, 1);
 
     // It was heard too: the menu's theme gives way to the battle's, then come the throw, each

@@ -127,6 +127,17 @@ TEST_F(HookTest, ThrowPricesRiseByTenAndTheLabelShowsTheNextOne) {
     EXPECT_EQ(cameraY(), 0);
 }
 
+TEST_F(HookTest, TheThrowPriceStepIsTheHookManagersOwn) {
+    stats->tokensPerThrow = 25;
+    stats->token = 100;
+    hook->StartThrow();  // the first throw stays free
+    EXPECT_EQ(priceLabel.text(), "25");
+    RunToRelease();
+    hook->StartThrow();
+    EXPECT_EQ(stats->token, 75);
+    EXPECT_EQ(priceLabel.text(), "50");
+}
+
 TEST_F(HookTest, DiveRiseAndReturnTimingsForA30MetreHook) {
     hook->StartThrow();
     EXPECT_EQ(hook->length, -50);

@@ -21,8 +21,9 @@ using game_test::GameTest;
 namespace {
 
 constexpr float kDt = 0.05f;
-// The shipped rewards, content/battle.json.
-const std::vector<int> kRewards{30, 45, 60, 78, 99, 123, 150, 180, 216, 255, 300, 360, 450};
+// The shipped rewards and gold per kill, content/battle.json.
+const std::vector<int> kRewards{15, 22, 30, 39, 50, 62, 75, 90, 108, 128, 150, 180, 225};
+constexpr int kKillBonusGold = 3;
 
 // The GAME scene as the program builds it, in a battle that is about to end.
 struct ResultPanelsTest : GameTest {
@@ -71,11 +72,11 @@ TEST_F(ResultPanelsTest, PanelsCountUpWhatTheyPaidAtOnce) {
         int bonus, reward;
     };
     const std::vector<Case> cases{
-        {false, 0, 7, "-1", 35, 0},
-        {true, 2, 10, "2", 50, kRewards[2]},
+        {false, 0, 7, "-1", 7 * kKillBonusGold, 0},
+        {true, 2, 10, "2", 10 * kKillBonusGold, kRewards[2]},
         {true, 0, 0, "0", 0, kRewards[0]},
         // Past the last arena the last one is replayed, and pays its reward.
-        {true, 13, 3, "13", 15, kRewards.back()},
+        {true, 13, 3, "13", 3 * kKillBonusGold, kRewards.back()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.waveIndex) + (c.win ? " win" : " loss"));
@@ -117,7 +118,7 @@ TEST_F(ResultPanelsTest, OnlyTheFirstResultOfABattlePays) {
     Run(2.5f, kDt);
     EXPECT_TRUE(Active("GameWinPanel"));
     EXPECT_FALSE(Active("GameLosePanel"));
-    EXPECT_EQ(Gold(), goldBefore + kRewards[1] + 20);
+    EXPECT_EQ(Gold(), goldBefore + kRewards[1] + 4 * kKillBonusGold);
     EXPECT_EQ(newArenas, 1);
 }
 

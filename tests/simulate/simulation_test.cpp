@@ -23,6 +23,7 @@ BattleRecord Battle(int arena, bool won, double seconds, double playTime, int in
     battle.playTime = playTime;
     battle.goldInvested = invested;
     battle.towerHealth = 1500;
+    battle.towerLeft = won ? 1500 : 0;
     battle.hookLength = 30;
     return battle;
 }
@@ -90,6 +91,7 @@ TEST(Simulation, FiguresPerArenaAndTheProgressionCurve) {
     a.arenas = b.arenas = 3;
     a.battles = {Battle(0, false, 100, 120, 0), Battle(0, true, 150, 300, 200),
                  Battle(1, true, 200, 600, 500)};
+    a.battles[1].towerLeft = 600;  // the enemies reached the tower before the win
     b.battles = {Battle(0, false, 80, 100, 0), Battle(0, false, 90, 200, 100)};
     const std::vector<CareerRecord> careers{a, b};
     const Report report = Summarize(careers, 0.25, 5);
@@ -106,7 +108,9 @@ TEST(Simulation, FiguresPerArenaAndTheProgressionCurve) {
     EXPECT_DOUBLE_EQ(first.goldInvestedToWin, 200);
     EXPECT_DOUBLE_EQ(first.playMinutesToWin, 5);
     EXPECT_DOUBLE_EQ(first.goldEarned, 40);
+    EXPECT_DOUBLE_EQ(first.towerKeptPercent, 40);
     EXPECT_EQ(report.arenaFigures[1].arena, 1);
+    EXPECT_DOUBLE_EQ(report.arenaFigures[1].towerKeptPercent, 100);
 
     // 0, 5, 10 and 15 minutes: career a reaches arena 2 at 5 min and arena 3 at 10 min.
     ASSERT_EQ(report.curve.size(), 4u);
@@ -118,7 +122,8 @@ TEST(Simulation, FiguresPerArenaAndTheProgressionCurve) {
 
     std::ostringstream csv, svg;
     WriteCsv(report, csv);
-    EXPECT_NE(csv.str().find("\n1,4,1,0.250,1,90.0,150.0,"), std::string::npos) << csv.str();
+    EXPECT_NE(csv.str().find("\n1,4,1,0.250,1,90.0,150.0,10.00,4.00,40.0,40,2,"), std::string::npos)
+        << csv.str();
     WriteSvg(report, svg);
     EXPECT_EQ(svg.str().rfind("</svg>\n"), svg.str().size() - 7);
 }
