@@ -11,10 +11,12 @@
 //       an empty scene presented in the same window: what SDL's present allocates a frame on its
 //       own (the X11 framebuffer update waits for the display with a round trip, whose reply
 //       libX11 allocates), which no drawing of ours can avoid
-//   window case=program fps=F first_frame_ms=T peak_mib=M
+//   window case=program fps=F fps_from_start=S first_frame_ms=T peak_mib=M
 //       the real program in the same display with --software: the frames a second it keeps over
-//       600 frames, the median time from its start to its exit after its first presented frame,
-//       and its peak resident memory
+//       600 frames of the GAME scene after its first second, and over its first 600 frames from
+//       the start (the loading screen, the switch to the GAME scene and its first frames in them),
+//       the median time from its start to its exit after its first presented frame, and its peak
+//       resident memory
 // Without a display it says so and prints no figure.
 #include <algorithm>
 #include <chrono>
@@ -126,15 +128,27 @@ void GameInAWindow() {
 }
 
 void TheProgram() {
+    // From the start the program plays the loading screen and then builds the GAME scene inside
+    // those frames, and a scene's first frames decode the images they draw first. The frame rate
+    // of play is measured over 600 frames of the GAME scene opened directly, after its first
+    // second; the rate over the first 600 frames from the start, all of that included, beside it.
     bench::ProgramRun first = bench::RunProgram("--software", "frames 1\n", 9);
     bench::ProgramRun many = bench::RunProgram("--software", "frames 601\n", 3);
-    if (!first.ok || !many.ok) {
-        std::printf("window case=program failed: %s\n", (first.ok ? many : first).why.c_str());
-        return;
+    bench::ProgramRun gameFirst = bench::RunProgram("--software --scene GAME", "frames 61\n", 5);
+    bench::ProgramRun gameMany = bench::RunProgram("--software --scene GAME", "frames 661\n", 3);
+    for (const bench::ProgramRun* run : {&first, &many, &gameFirst, &gameMany}) {
+        if (!run->ok) {
+            std::printf("window case=program failed: %s\n", run->why.c_str());
+            return;
+        }
     }
-    double fps = 600 / ((many.medianMs - first.medianMs) / 1000);
-    std::printf("window case=program fps=%.1f first_frame_ms=%.1f peak_mib=%.1f\n", fps,
-                first.medianMs, many.medianPeakMib);
+    auto fps = [](const bench::ProgramRun& one, const bench::ProgramRun& more) {
+        return 600 / ((more.medianMs - one.medianMs) / 1000);
+    };
+    std::printf(
+        "window case=program fps=%.1f fps_from_start=%.1f first_frame_ms=%.1f peak_mib=%.1f\n",
+        fps(gameFirst, gameMany), fps(first, many), first.medianMs,
+        std::max(many.medianPeakMib, gameMany.medianPeakMib));
 }
 
 static bench::Register window("window", [] {
