@@ -17,7 +17,8 @@ constexpr engine::Color kHitFlash{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
 void Enemy::OnCreate() {
-    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
+    pause_.Listen(
+        scene(), [this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
 }
 
 void Enemy::Initialize(EnemyConfig so) {

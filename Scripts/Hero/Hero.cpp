@@ -18,7 +18,8 @@ constexpr engine::Color kHitFlash{1, 0, 0, 1};
 }
 
 void Hero::OnCreate() {
-    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
+    pause_.Listen(
+        scene(), [this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
     damageItem_ =
         UpgradeSelectManager::heroDamageItem.Subscribe([this](int a) { PowerUpHeroDamage(a); });
     healthItem_ =
@@ -41,7 +42,7 @@ void Hero::Respawn() {
     transform().setLocalScale(startScale_);
     dead_ = false;
     lastAttackTime = 0;
-    onThrow = false;
+    onThrow = pause_.towerFallen();  // spawned by a throw's end: it walks unless the battle is over
     Configure();
 }
 

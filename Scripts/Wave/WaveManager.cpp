@@ -15,7 +15,8 @@
 
 void WaveManager::OnCreate() {
     ClaimSingleInstance(instance, *this);
-    pause_.Listen([this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
+    pause_.Listen(
+        scene(), [this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
 }
 
 void WaveManager::OnThrowStartingCallBack() {

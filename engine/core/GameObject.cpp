@@ -27,12 +27,14 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    for (const auto& component : components_) component->objectActive_ = active;
     ++scene_.treeVersion_;
     scene_.OnActivationChanged(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->objectActive_ = active_;
     Component& c = *component;
     components_.push_back(std::move(component));
     ++scene_.treeVersion_;

@@ -52,6 +52,7 @@ Scene::~Scene() {
         if (!slot.stopped) slot.handle.destroy();
     routines_.clear();
     components_.clear();
+    updaters_.clear();
     objects_.clear();
     while (!ownedServices_.empty()) ownedServices_.pop_back();
 }
@@ -120,6 +121,8 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 void Scene::Register(Component& component) {
     component.registrationIndex_ = nextComponentIndex_++;
     components_.push_back(&component);
+    updaters_.reserve(components_.capacity());  // a part of it: it grows only when that does
+    updaters_.push_back(&component);
     flushPositions_.reserve(components_.capacity());  // see CreateObject
     // Added to an object that is being destroyed: it goes with it at the end of the frame.
     if (component.gameObject().destroying_) anyDestroyed_ = true;
@@ -211,11 +214,17 @@ void Scene::RunStartSteps() {
 
 void Scene::RunUpdateSteps() {
     // Components added during this phase wait for their first-frame step in the next frame.
-    std::size_t count = components_.size();
+    std::size_t count = updaters_.size();
+    bool anyEmpty = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->updates_ && c->isActiveAndEnabled()) c->OnUpdate();
+        Component* c = updaters_[i];
+        if (c->started_ && c->updates_ && c->objectActive_ && c->isActiveAndEnabled()) {
+            c->OnUpdate();
+            anyEmpty = anyEmpty || !c->updates_;
+        }
     }
+    // A component without an update step of its own is walked over no more.
+    if (anyEmpty) std::erase_if(updaters_, [](const Component* c) { return !c->updates_; });
 }
 
 void Scene::FlushDestroyed() {
@@ -260,21 +269,10 @@ void Scene::FlushDestroyed() {
             object->transform().SetParent(nullptr, false);
     }
 
-    // Both lists are in creation order, so the marked objects and their components are found by
-    // binary search rather than by looking at every object of the scene.
-    flushPositions_.clear();
-    for (GameObject* object : marked_) {
-        for (const auto& component : object->components_) {
-            auto at = std::lower_bound(components_.begin(), components_.end(),
-                                       component->registrationIndex_,
-                                       [](const Component* c, std::uint64_t index) {
-                                           return c->registrationIndex_ < index;
-                                       });
-            flushPositions_.push_back(static_cast<std::size_t>(at - components_.begin()));
-        }
-    }
-    std::sort(flushPositions_.begin(), flushPositions_.end());
+    FindMarkedComponents(components_);
     RemoveAt(components_, flushPositions_);
+    FindMarkedComponents(updaters_);
+    RemoveAt(updaters_, flushPositions_);
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(pendingStart_, gone);
     std::erase_if(pendingCreate_, gone);
@@ -290,6 +288,23 @@ void Scene::FlushDestroyed() {
     anyDestroyed_ = false;
     ++treeVersion_;
     RemoveAt(objects_, flushPositions_);  // frees the objects
+}
+
+void Scene::FindMarkedComponents(const std::vector<Component*>& list) {
+    // The lists are in creation order, as are the marked objects' components, so these are
+    // found by binary search rather than by looking at every component of the scene.
+    flushPositions_.clear();
+    for (GameObject* object : marked_) {
+        for (const auto& component : object->components_) {
+            auto at = std::lower_bound(list.begin(), list.end(), component->registrationIndex_,
+                                       [](const Component* c, std::uint64_t index) {
+                                           return c->registrationIndex_ < index;
+                                       });
+            if (at != list.end() && *at == component.get())
+                flushPositions_.push_back(static_cast<std::size_t>(at - list.begin()));
+        }
+    }
+    std::sort(flushPositions_.begin(), flushPositions_.end());
 }
 
 void Scene::DestroyComponent(Component& component) {

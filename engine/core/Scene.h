@@ -120,6 +120,9 @@ class Scene {
     void OnActivationChanged(GameObject& root);
     void MarkForDestruction(GameObject& object);
     void MarkTree(GameObject& object);
+    // The positions in `list` (in creation order) of the marked objects' components it holds,
+    // ascending, into flushPositions_.
+    void FindMarkedComponents(const std::vector<Component*>& list);
     // Runs a component's destruction steps once; from then on no routine can start on it.
     void DestroyComponent(Component& component);
 
@@ -135,7 +138,10 @@ class Scene {
 
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // creation order (of registrationIndex_)
+    std::vector<Component*> components_;  // creation order (of registrationIndex_)
+    // The components whose update step has not yet been found empty, in the same order: the
+    // update phase walks only these.
+    std::vector<Component*> updaters_;
     std::vector<Component*> pendingCreate_;  // waiting for the open batch to close
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;

@@ -136,6 +136,10 @@ bool BoxesOverlap(const Placement& a, const Placement& b) {
 bool ShapesOverlap(const Collider& a, const Placement& pa, const Collider& b, const Placement& pb) {
     const bool circleA = a.shape() == Collider::Shape::Circle;
     const bool circleB = b.shape() == Collider::Shape::Circle;
+    // A circle on its object is centred on its position (no offset to turn), so Overlaps tests
+    // it without a sine and cosine.
+    if (circleA && pa.localCentre.x == 0 && pa.localCentre.y == 0 && std::isfinite(pa.angle))
+        return Overlaps(b, pb, pa.position, pa.radius);
     if (circleA) return OverlapsPlaced(b, pb, CentreOf(pa), pa.radius);
     if (circleB) return OverlapsPlaced(a, pa, CentreOf(pb), pb.radius);
     return BoxesOverlap(pa, pb);
@@ -282,9 +286,7 @@ struct LayerGrid {
         // Nothing whose position lies beyond `radius + maxReach` can touch the circle, and nothing
         // farther than the best so far can beat it. Cells are skipped only when clearly beyond
         // that limit: the slack keeps rounding from cutting off an equally near body.
-        const float slack =
-            1e-5f * (1 + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(origin.x) +
-                     std::fabs(origin.y) + cell * static_cast<float>(columns + rows));
+        const float slack = Slack(centre);
         float limitSquared = 0;
         auto setLimit = [&] {
             const float limit = std::min(radius + maxReach, bestDistance) * (1 + 1e-5f) + slack;
@@ -318,7 +320,8 @@ struct LayerGrid {
             // wider than skipBeyond's, so a best found here always ends the search.
             const float nearEnough = NearestSquared(centre) * (1 + 1e-4f) + 1e-30f;
             if (std::isfinite(nearEnough)) {
-                VisitPackedWithin(nearEnough, consider);
+                VisitPackedWithin(
+                    nearEnough, [this](std::size_t block) { return squared_[block]; }, consider);
                 if (skipBeyond <= nearEnough) return;
             }
             VisitCell(0, 0, consider);
@@ -365,8 +368,21 @@ struct LayerGrid {
     template <typename Consider>
     void VisitNear(Vec2 centre, float radius, Consider consider) const {
         for (const PhysicsBody* body : outside) consider(body->placement.position, body);
-        if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
         const float reach = radius + maxReach;
+        // A reach that is not a number reaches nothing (and would pick no cell).
+        if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y)) ||
+            std::isnan(reach))
+            return;
+        if (!packed.empty()) {
+            // One cell: its positions are screened by distance instead, with a margin for
+            // rounding so that no body whose shape reaches into the circle is left out.
+            const float limit = reach * (1 + 1e-5f) + Slack(centre);
+            VisitPackedWithin(
+                limit * limit,
+                [&](std::size_t block) { return SquaredDistances(packed[block], centre); },
+                consider);
+            return;
+        }
         const int x0 = CellIndex(centre.x - reach, origin.x, columns);
         const int x1 = CellIndex(centre.x + reach, origin.x, columns);
         const int y0 = CellIndex(centre.y - reach, origin.y, rows);
@@ -415,12 +431,12 @@ struct LayerGrid {
         return std::min(std::min(both[0], both[1]), std::min(both[2], both[3]));
     }
 
-    // Considers the packed entries whose squared distance from the centre NearestSquared was
-    // last given is at most `limit`.
-    template <typename Consider>
-    void VisitPackedWithin(float limit, Consider& consider) const {
+    // Considers the packed entries whose squared distance (block by block from `squaredOf`) is
+    // at most `limit`.
+    template <typename SquaredOf, typename Consider>
+    void VisitPackedWithin(float limit, SquaredOf squaredOf, Consider& consider) const {
         for (std::size_t b = 0; b < packed.size(); b += 2) {
-            const auto near0 = squared_[b] <= limit, near1 = squared_[b + 1] <= limit;
+            const auto near0 = squaredOf(b) <= limit, near1 = squaredOf(b + 1) <= limit;
             // Most pairs of blocks have no lane near: tested as two words, not lane by lane.
             const auto either = near0 | near1;
             std::uint64_t words[2];
@@ -441,6 +457,12 @@ struct LayerGrid {
             const Entry& entry = entries[static_cast<std::size_t>(e)];
             consider(entry.position, entry.body);
         }
+    }
+
+    // What rounding may take off a distance from `centre` to a position in the grid, and more.
+    float Slack(Vec2 centre) const {
+        return 1e-5f * (1 + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(origin.x) +
+                        std::fabs(origin.y) + cell * static_cast<float>(columns + rows));
     }
 
     // How far `p` lies from the band of cells `i` (of `cell` each, counted from `start`).
@@ -475,9 +497,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
-    // Changes with every placement, addition and removal: the nearest-query grids are rebuilt
-    // when it (or the frame) differs from what they were built from.
-    std::uint64_t version = 0;
+    // By layer, changes with every placement, addition and removal on it: a layer's grid is
+    // rebuilt when its version (or the frame) differs from what it was built from, so a shot
+    // fired or a collider moved on one layer leaves the other layers' grids as they are.
+    std::array<std::uint64_t, Layers::kCount> versions{};
     std::array<LayerGrid, Layers::kCount> grids;
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
@@ -490,6 +513,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // ones that began this step, being reported.
     std::vector<PassivePair> passivePairs, passiveFound;
     std::vector<std::pair<Collider*, Collider*>> passiveBegan;
+
+    void Changed(int layer) { ++versions[static_cast<std::size_t>(layer)]; }
 
     Impl() {
         touches.fill(LayerMask::kEverything);
@@ -558,11 +583,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Places every body whose object moved (or whose shape changed) since it was last placed, and
     // filters again the contacts of those whose object changed layer. A body whose layer touches
-    // no layer makes no contacts whatever it is; it is kept static, so the step does not solve it,
-    // and Box2D is told of its moves only when its tree is queried (`forQuery`) or the layer may
-    // touch again, so a crowd on such layers costs the broad phase nothing. A passive layer's
-    // bodies leave Box2D altogether (their contacts come from the grids); the others that touch
-    // a passive layer are listed in `movers`.
+    // no layer in Box2D makes no contacts there whatever it is; it is kept static, so the step
+    // does not solve it, and Box2D is told of its moves only when its tree is queried
+    // (`forQuery`) or the layer may touch again, so a crowd on such layers costs the broad phase
+    // nothing. A passive layer's bodies leave Box2D altogether (their contacts come from the
+    // grids); the others that touch a passive layer are listed in `movers`: projectiles that
+    // meet only passive crowds are such static movers.
     void Sync(bool forQuery) {
         movers.clear();
         for (const auto& body : bodies) {
@@ -570,9 +596,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const std::uint32_t touched = touches[static_cast<std::size_t>(layer)];
             const bool isPassive = LayerMask::Contains(passive, layer);
             if (layer != body->layer) {
+                Changed(body->layer);  // the grids sort bodies by layer
+                Changed(layer);
                 body->layer = layer;
                 if (body->body && !isPassive) Refilter(*body->body->GetFixtureList(), layer);
-                ++version;  // the grids sort bodies by layer
             }
             if (isPassive && body->body) Leave(*body);
             if (!isPassive && (touched & passive) != 0) movers.push_back(body.get());
@@ -588,7 +615,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (moved) {
                 body->placement = now;
                 body->boxBehind = true;
-                ++version;
+                Changed(layer);
             }
             if (isPassive) continue;
             if (!body->body) {
@@ -597,9 +624,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
             }
             b2Body& box = *body->body;
-            const b2BodyType type = touched == 0 ? b2_staticBody : b2_dynamicBody;
+            const bool touchesBox2D = (touched & ~passive) != 0;
+            const b2BodyType type = touchesBox2D ? b2_dynamicBody : b2_staticBody;
             if (box.GetType() != type) box.SetType(type);
-            if (body->boxBehind && (forQuery || touched != 0)) {
+            if (body->boxBehind && (forQuery || touchesBox2D)) {
                 // Also refreshes the broad-phase bounds of a changed shape.
                 box.SetTransform(ToB2(now.position), now.angle);
                 body->boxBehind = false;
@@ -676,7 +704,7 @@ void PhysicsWorld::Add(Collider& collider) {
     // The spare records never outnumber the most bodies there were at once, so sized with the
     // bodies' list, a collider's removal never allocates.
     impl_->spare.reserve(impl_->bodies.capacity());
-    ++impl_->version;
+    impl_->Changed(collider.gameObject().layer());
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -690,7 +718,9 @@ void PhysicsWorld::Remove(Collider& collider) {
     bodies[index]->index = index;
     impl_->spare.push_back(std::move(bodies.back()));
     bodies.pop_back();
-    ++impl_->version;
+    // Also the layer the object has now: a grid built since takes it by that.
+    impl_->Changed(body->layer);
+    impl_->Changed(collider.gameObject().layer());
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -815,9 +845,10 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
 
 LayerGrid& PhysicsWorld::GridOf(int layer) {
     LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
-    if (grid.version != impl_->version || grid.frame != Time::frameCount()) {
+    const std::uint64_t version = impl_->versions[static_cast<std::size_t>(layer)];
+    if (grid.version != version || grid.frame != Time::frameCount()) {
         grid.Build(impl_->bodies, layer);
-        grid.version = impl_->version;
+        grid.version = version;
         grid.frame = Time::frameCount();
     }
     return grid;

@@ -128,7 +128,11 @@ void Animator::Apply() {
         renderer->sprite = s.frames[static_cast<std::size_t>(frame)];
         return;
     }
-    float wave = s.amplitude * static_cast<float>(std::sin(2 * kPi * elapsed_ / s.period));
+    // The phase within the period is taken in double, so a long play keeps its precision, and
+    // its sine in float, the offset's own precision: a float sine costs far less.
+    const double cycles = elapsed_ / s.period;
+    const float phase = static_cast<float>(cycles - std::floor(cycles));
+    float wave = s.amplitude * std::sin(2 * kPi * phase);
     Vec3 offset = s.kind == AnimationState::Kind::Bob
                       ? Vec3{0, wave, 0}
                       : Vec3{pulseBaseScale_.x * wave, pulseBaseScale_.y * wave, 0};

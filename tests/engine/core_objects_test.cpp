@@ -97,6 +97,23 @@ TEST_F(SceneTest, DestroyedObjectStillUpdatesThatFrameAndReadsNullAfter) {
     EXPECT_EQ(scene.objects().size(), 1u);
 }
 
+TEST_F(SceneTest, UpdatesKeepTheirOrderWhenObjectsWithoutAnUpdateStepGo) {
+    // A component that never had an update step is left out of the walks; destroying its object
+    // later takes nothing else out.
+    struct Quiet : Component {};
+    Probe& first = AddProbe(scene.CreateObject("a"), "a");
+    GameObject& quiet = scene.CreateObject("quiet");
+    quiet.AddComponent<Quiet>();
+    AddProbe(scene.CreateObject("b"), "b");
+    runtime.StepFrames(2, kDt);
+    first.onUpdate = [&](Probe&) { Destroy(quiet); };
+    runtime.Step(kDt);
+    first.onUpdate = nullptr;
+    journal.clear();
+    runtime.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "b:update"}));
+}
+
 TEST_F(SceneTest, InactiveObjectWaitsForActivationToCreate) {
     GameObject& o = scene.CreateObject("sleeper");
     o.SetActive(false);

@@ -235,6 +235,30 @@ TEST_F(PhysicsTest, PassiveLayersMeetOnlyMoversOfOtherLayers) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(PhysicsTest, AMoverMeetingOnlyPassiveLayersMeetsThemInBox2DOnceTheyAreNot) {
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    world.SetLayerPassive(8, true);
+    for (int other = 0; other < Layers::kCount; ++other) world.SetLayersTouch(1, other, other == 8);
+    auto& crowd = Make("crowd", {0, 0});
+    crowd.gameObject().setLayer(8);
+    auto& shot = Make("shot", {5, 0}, true);
+    shot.gameObject().setLayer(1);
+    runtime.Step(kFrame);
+    MoveTo(shot, {0.3f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"crowd trigger shot", "shot trigger crowd"}));
+
+    // Box2D has the shot where it is now, though it was moved while it met only the grids.
+    world.SetLayerPassive(8, false);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"crowd trigger shot", "shot trigger crowd"}));
+    MoveTo(shot, {5, 0});
+    runtime.Step(kFrame);
+    MoveTo(shot, {0.3f, 0});
+    runtime.Step(kFrame);
+    EXPECT_EQ(Take(), (Journal{"crowd trigger shot", "shot trigger crowd"}));
+}
+
 TEST_F(PhysicsTest, APassiveContactBeginsOnceAndEndsOnLeavingDisablingDestroyingOrLayerChange) {
     PhysicsWorld& world = scene().Service<PhysicsWorld>();
     for (int layer : {8, 9}) world.SetLayerPassive(layer, true);
@@ -677,6 +701,18 @@ TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), &far);
     far.gameObject().SetActive(false);
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10), nullptr);
+
+    // Each layer's grid is kept while its own colliders stay as they are: one that changes
+    // layer and is removed before the next step leaves the answers of both layers.
+    auto& mover = Make("mover", {2, 0});
+    auto& stay = Make("stay", {3, 0});
+    stay.gameObject().setLayer(9);
+    runtime.Step(kFrame);
+    mover.gameObject().setLayer(9);
+    Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9));  // builds layer 9's grid
+    mover.setEnabled(false);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &stay);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(0)), nullptr);
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ TEST_F(BattleTest, CooldownHoldsOnGameTimeSoDoubleSpeedHalvesItInRealTime) {
 }
 
 TEST_F(BattleTest, EveryPauseSignalSetsOneFlagThatEveryResumeSignalClears) {
+    // (A tower's fall pauses for good: see FallTest.)
     MeleeHero& hero = MakeHero({0, 0, 0});
     MeleeEnemy& enemy = MakeEnemy({50, 0, 0});
     runtime.Step(kDt);
@@ -274,9 +275,7 @@ TEST_F(BattleTest, EveryPauseSignalSetsOneFlagThatEveryResumeSignalClears) {
     };
     const std::vector<Pause> pauses{
         {"onThrowStarting", &Hook::onThrowStarting},
-        {"onPowerUpPanelOpened", &UpgradeSelectManager::onPowerUpPanelOpened},
-        {"onGameLose", &TowerController::onGameLose},
-        {"onGameWin", &EnemyTowerController::onGameWin}};
+        {"onPowerUpPanelOpened", &UpgradeSelectManager::onPowerUpPanelOpened}};
     const std::vector<Pause> resumes{
         {"onThrowEnding", &Hook::onThrowEnding},
         {"onPowerUpPanelClosed", &UpgradeSelectManager::onPowerUpPanelClosed}};
@@ -294,8 +293,8 @@ TEST_F(BattleTest, EveryPauseSignalSetsOneFlagThatEveryResumeSignalClears) {
             EXPECT_TRUE(moved(enemy));
         }
     }
-    EXPECT_EQ(log.Count("Avtipn çalıştıTrue"), 16);
-    EXPECT_EQ(log.Count("Avtipn çalıştıFalse"), 8);
+    EXPECT_EQ(log.Count("Avtipn çalıştıTrue"), 8);
+    EXPECT_EQ(log.Count("Avtipn çalıştıFalse"), 4);
 }
 
 TEST_F(BattleTest, DeathStepsRunOnceInOrderAndTheUnitIsGoneAtTheEndOfTheFrame) {
@@ -577,6 +576,60 @@ TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
     EXPECT_EQ(log.Count("hero öldü"), 2);
     EXPECT_TRUE(first->isDead());
 }
+
+// Either tower's fall, raised with the battle running.
+struct Fall {
+    const char* name;
+    Signal<>* signal;
+    friend void PrintTo(const Fall& fall, std::ostream* out) { *out << fall.name; }
+};
+struct FallTest : DirectorTest, ::testing::WithParamInterface<Fall> {};
+
+TEST_P(FallTest, AfterATowerFallsEveryUnitStaysStillWhateverClosesOrEndsNext) {
+    director->allHeroes[0] = MeleeHeroTemplate();
+    MeleeEnemy& enemy = MakeEnemy({8, 2, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
+    runtime.Step(kDt);
+    Catch({"Angel", "Angel"});
+    Hook::onThrowEnding.Raise();
+    runtime.Step(kDt);
+    std::vector<Hero*> heroes;
+    for (Transform* child : parent->transform().children())
+        heroes.push_back(child->gameObject().GetComponent<Hero>());
+    ASSERT_EQ(heroes.size(), 2u);
+    heroes[1]->HeroTakeDamage(50);  // waits in the pool, to be spawned again after the fall
+    runtime.Step(kDt);
+    // Where each unit stands along the lane (a paused unit still bobs where it stands).
+    auto places = [&] {
+        std::vector<float> xs;
+        for (Transform* child : parent->transform().children()) xs.push_back(child->position().x);
+        xs.push_back(enemy.transform().position().x);
+        return xs;
+    };
+    std::vector<float> before = places();
+    auto moved = [&] { return places() != before; };
+    runtime.Step(kDt);
+    ASSERT_TRUE(moved());  // they walk towards each other
+
+    GetParam().signal->Raise();
+    Catch({});
+    UpgradeSelectManager::onPowerUpPanelClosed.Raise();  // the panel the fall closes
+    Hook::onThrowEnding.Raise();
+    UpgradeSelectManager::onPowerUpPanelOpened.Raise();
+    UpgradeSelectManager::onPowerUpPanelClosed.Raise();
+    // A throw that ends brings heroes: the dead one again and a new one.
+    Hook::onThrowStarting.Raise();
+    Catch({"Angel", "Angel"});
+    Hook::onThrowEnding.Raise();
+    ASSERT_EQ(parent->transform().children().size(), 3u);
+    before = places();
+    runtime.StepFrames(10, kDt);
+    EXPECT_FALSE(moved());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherTower, FallTest,
+                         ::testing::Values(Fall{"Lose", &TowerController::onGameLose},
+                                           Fall{"Win", &EnemyTowerController::onGameWin}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Before play the pools are filled with two throws' worth of each kind at the hook's capacity, no
 // more than the field holds. Units made then are spawned as new ones, without making objects;

@@ -195,7 +195,12 @@ TEST_F(WaveTest, EveryPauseSignalSetsNormalSpeedAndEveryResumeClearsTheFlag) {
         {"onGameLose", &TowerController::onGameLose, true},
         {"onGameWin", &EnemyTowerController::onGameWin, true},
     };
-    for (const Case& c : cases) {
+    // A flag, not a count: two pauses are undone by one resume.
+    Hook::onThrowStarting.Raise();
+    UpgradeSelectManager::onPowerUpPanelOpened.Raise();
+    Hook::onThrowEnding.Raise();
+    EXPECT_FALSE(spawner.onThrow);
+    for (const Case& c : cases) {  // the falls last: after a fall nothing resumes
         SCOPED_TRACE(c.name);
         spawner.onThrow = !c.pauses;
         Time::setTimeScale(2);
@@ -204,11 +209,9 @@ TEST_F(WaveTest, EveryPauseSignalSetsNormalSpeedAndEveryResumeClearsTheFlag) {
         EXPECT_EQ(Time::timeScale(), c.pauses ? 1 : 2);
         EXPECT_TRUE(log.Contains(c.pauses ? "Avtipn çalıştıTrue" : "Avtipn çalıştıFalse"));
     }
-    // A flag, not a count: two pauses are undone by one resume.
-    Hook::onThrowStarting.Raise();
-    UpgradeSelectManager::onPowerUpPanelOpened.Raise();
     Hook::onThrowEnding.Raise();
-    EXPECT_FALSE(spawner.onThrow);
+    UpgradeSelectManager::onPowerUpPanelClosed.Raise();
+    EXPECT_TRUE(spawner.onThrow);
 }
 
 TEST_F(WaveTest, EmptySegmentsAndGroupsEndTheirSegmentWithTheirLogLines) {
