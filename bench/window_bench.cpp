@@ -1,11 +1,16 @@
 // The window on the real video path: run it under a display, as
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/deepcast_bench window
 // It prints one line per figure, as key=value pairs after the line's kind:
-//   scale case=game_window_at_rest n=TOKENS ns_per_object=NS allocations_per_frame=A
-//   scale case=game_window_throw n=TOKENS ns_per_object=NS allocations_per_frame=A
+//   scale case=game_window_at_rest n=TOKENS ns_per_object=NS allocations_per_frame=A above_floor=F
+//   scale case=game_window_throw n=TOKENS ns_per_object=NS allocations_per_frame=A above_floor=F
 //       a frame of the GAME scene (step and present, not held to 60 a second) in a 540 x 960
 //       window drawn by the software renderer: the median frame at rest, and the frames of a whole
-//       throw on average; n is the tokens in the field, as in the headless scale cases
+//       throw on average; n is the tokens in the field, as in the headless scale cases;
+//       above_floor is allocations_per_frame less the floor below
+//   scale case=window_present_floor n=0 ns_per_object=NS allocations_per_frame=A
+//       an empty scene presented in the same window: what SDL's present allocates a frame on its
+//       own (the X11 framebuffer update waits for the display with a round trip, whose reply
+//       libX11 allocates), which no drawing of ours can avoid
 //   window case=program fps=F first_frame_ms=T peak_mib=M
 //       the real program in the same display with --software: the frames a second it keeps over
 //       600 frames, the median time from its start to its exit after its first presented frame,
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +41,27 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
 
-void Print(const char* name, std::size_t tokens, double frameNs, double allocations) {
-    std::printf("scale case=%s n=%zu ns_per_object=%.1f allocations_per_frame=%.2f\n", name, tokens,
+void Print(const char* name, std::size_t tokens, double frameNs, double allocations,
+           std::optional<double> floor = std::nullopt) {
+    std::printf("scale case=%s n=%zu ns_per_object=%.1f allocations_per_frame=%.2f", name, tokens,
                 frameNs / static_cast<double>(std::max<std::size_t>(tokens, 1)), allocations);
+    if (floor) std::printf(" above_floor=%.2f", allocations - *floor);
+    std::printf("\n");
+}
+
+// Median time and allocations a frame over `count` frames.
+template <typename Frame>
+std::pair<double, double> Measure(int count, Frame&& frame) {
+    std::vector<double> ns(static_cast<std::size_t>(count));
+    std::uint64_t allocations = bench::Allocations();
+    for (double& sample : ns) {
+        auto start = Clock::now();
+        frame();
+        sample = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    allocations = bench::Allocations() - allocations;
+    std::nth_element(ns.begin(), ns.begin() + ns.size() / 2, ns.end());
+    return {ns[ns.size() / 2], static_cast<double>(allocations) / count};
 }
 
 void GameInAWindow() {
@@ -56,26 +80,21 @@ void GameInAWindow() {
         return;
     }
     Runtime runtime;
-    RegisterScenes(runtime);
-    runtime.OpenScene(kGameSceneName);
     auto frame = [&] {
         runtime.Step(kFrame);
         backend->Present(runtime.scene());
     };
+    // No scene opened yet: an empty one.
+    for (int i = 0; i < 60; ++i) frame();
+    const auto [floorNs, floor] = Measure(300, frame);
+    Print("window_present_floor", 0, floorNs, floor);
+
+    RegisterScenes(runtime);
+    runtime.OpenScene(kGameSceneName);
     for (int i = 0; i < 60; ++i) frame();
     const std::size_t tokens = runtime.scene().FindAllWithTag("HookedHero").size();
-
-    std::vector<double> ns(300);
-    std::uint64_t allocations = bench::Allocations();
-    for (double& sample : ns) {
-        auto start = Clock::now();
-        frame();
-        sample = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    }
-    allocations = bench::Allocations() - allocations;
-    std::nth_element(ns.begin(), ns.begin() + ns.size() / 2, ns.end());
-    Print("game_window_at_rest", tokens, ns[ns.size() / 2],
-          static_cast<double>(allocations) / static_cast<double>(ns.size()));
+    const auto [restNs, rest] = Measure(300, frame);
+    Print("game_window_at_rest", tokens, restNs, rest, floor);
 
     // A whole throw, from the press to its end, once a first throw has warmed the scene up.
     Hook* hook = nullptr;
@@ -96,12 +115,13 @@ void GameInAWindow() {
         return frames;
     };
     throwOnce();
-    allocations = bench::Allocations();
+    std::uint64_t allocations = bench::Allocations();
     auto start = Clock::now();
     const int frames = throwOnce();
     const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     allocations = bench::Allocations() - allocations;
-    Print("game_window_throw", tokens, elapsed / frames, static_cast<double>(allocations) / frames);
+    Print("game_window_throw", tokens, elapsed / frames, static_cast<double>(allocations) / frames,
+          floor);
     SaveStore::SetCurrent(nullptr);
 }
 

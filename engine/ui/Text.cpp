@@ -63,27 +63,29 @@ std::optional<Color> ParseColorValue(std::string_view value) {
 
 }  // namespace
 
-std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base) {
+void ParseColorMarkup(std::string_view text, Color base, std::vector<TextRun>& runs) {
     constexpr std::string_view kOpen = "<color=";
     constexpr std::string_view kClose = "</color>";
-    std::vector<TextRun> runs;
-    std::vector<Color> outer;  // colours to restore, innermost last
+    // Colours to restore, innermost last; kept from call to call, so parsing allocates nothing
+    // once the runs have grown to the text's.
+    static thread_local std::vector<Color> outer;
+    outer.clear();
     Color current = base;
-    std::string pending;
-    auto flush = [&] {
-        if (pending.empty()) return;
-        if (!runs.empty() && runs.back().color == current)
-            runs.back().text += pending;
-        else
-            runs.push_back({pending, current});
-        pending.clear();
+    std::size_t count = 0;  // runs[count] is the next one to overwrite
+    auto append = [&](char c) {
+        if (count == 0 || runs[count - 1].color != current) {
+            if (count == runs.size()) runs.emplace_back();
+            runs[count].text.clear();
+            runs[count].color = current;
+            ++count;
+        }
+        runs[count - 1].text += c;
     };
 
     std::size_t i = 0;
     while (i < text.size()) {
         std::string_view rest = text.substr(i);
         if (rest.starts_with(kClose) && !outer.empty()) {
-            flush();
             current = outer.back();
             outer.pop_back();
             i += kClose.size();
@@ -93,7 +95,6 @@ std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base) {
             std::size_t end = rest.find('>');
             if (end != std::string_view::npos) {
                 if (auto tagged = ParseColorValue(rest.substr(kOpen.size(), end - kOpen.size()))) {
-                    flush();
                     outer.push_back(current);
                     current = *tagged;
                     current.a *= base.a;
@@ -102,9 +103,14 @@ std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base) {
                 }
             }
         }
-        pending += text[i++];
+        append(text[i++]);
     }
-    flush();
+    runs.resize(count);
+}
+
+std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base) {
+    std::vector<TextRun> runs;
+    ParseColorMarkup(text, base, runs);
     return runs;
 }
 
@@ -117,7 +123,7 @@ void Text::setText(std::string text) {
 
 const std::vector<TextRun>& Text::runs() const {
     if (!runsFresh_ || runsColor_ != color) {
-        runs_ = ParseColorMarkup(text_, color);
+        ParseColorMarkup(text_, color, runs_);
         runsColor_ = color;
         runsFresh_ = true;
     }
@@ -133,9 +139,10 @@ std::string Text::plainText() const {
 Vec2 Text::PreferredSize() const {
     const SizeKey key{fontSize, bold, {Screen::width(), Screen::height()}, measureGeneration_};
     if (!sizeFresh_ || !(key == sizeKey_)) {
-        std::string plain = plainText();
+        plain_.clear();
+        for (const TextRun& run : runs()) plain_ += run.text;
         preferredSize_ =
-            measure_ ? measure_(plain, fontSize, bold) : EstimateSize(plain, fontSize, bold);
+            measure_ ? measure_(plain_, fontSize, bold) : EstimateSize(plain_, fontSize, bold);
         sizeKey_ = key;
         sizeFresh_ = true;
     }

@@ -24,6 +24,8 @@ struct TextRun {
 // else that looks like a tag (unknown colour, malformed value, stray `</color>`, other tags) is
 // kept as literal text. Neighbouring runs of one colour are merged; empty runs are dropped.
 std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base);
+// The same into `runs`, whose strings are reused.
+void ParseColorMarkup(std::string_view text, Color base, std::vector<TextRun>& runs);
 
 // A label. Its text may carry colour markup (see ParseColorMarkup); color is the colour of
 // untagged text.
@@ -74,6 +76,7 @@ class Text : public Graphic {
         unsigned generation;
         bool operator==(const SizeKey&) const = default;
     };
+    mutable std::string plain_;  // the text PreferredSize() measured, its storage reused
     mutable Vec2 preferredSize_;
     mutable SizeKey sizeKey_{};
     mutable bool sizeFresh_ = false;

@@ -224,16 +224,23 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
                                           : std::clamp(image->fillAmount, 0.0f, 1.0f);
                     item.runs.clear();
                     item.fontSize = 0;
+                    item.scale = 1;
                     item.alignment = Alignment::UpperLeft;
                     item.bold = false;
                 } else {
                     item.kind = UiDrawItem::Kind::Text;
                     item.sprite = nullptr;
                     item.fillAmount = 1;
-                    item.runs = text->runs();  // copied into the strings already there
-                    for (TextRun& run : item.runs)
-                        run.color = MultiplyColors(run.color, graphic.tint());
-                    item.fontSize = text->fontSize * std::abs(node.scale.y);
+                    // Copied into the strings already there, so a text that changes
+                    // allocates only when it outgrows them.
+                    const std::vector<TextRun>& runs = text->runs();
+                    item.runs.resize(runs.size());
+                    for (std::size_t i = 0; i < runs.size(); ++i) {
+                        item.runs[i].text.assign(runs[i].text);
+                        item.runs[i].color = MultiplyColors(runs[i].color, graphic.tint());
+                    }
+                    item.fontSize = text->fontSize;
+                    item.scale = std::abs(node.scale.y);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
                 }

@@ -32,7 +32,8 @@ struct UiDrawItem {
     float fillAmount = 1;  // fraction drawn from the left edge, in [0, 1]
     // Texts
     std::vector<TextRun> runs;  // colours already tinted
-    float fontSize = 0;         // scaled like the rect
+    float fontSize = 0;         // the label's own, in reference pixels
+    float scale = 1;            // of the label's Transform: drawn at fontSize x scale
     Alignment alignment = Alignment::UpperLeft;
     bool bold = false;
 };

@@ -88,6 +88,29 @@ void ExpectColor(const Picture& picture, int x, int y, Rgb expected, const std::
                        << ", expected " << Describe(expected);
 }
 
+// The box of the pixels of an RGBA picture that differ from its grey (90, 90, 90) background:
+// left, top, right, bottom.
+std::array<int, 4> OffGreyBounds(const std::vector<Uint8>& pixels, int width, int height) {
+    std::array<int, 4> box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Uint8* p = &pixels[(y * width + x) * 4];
+            if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
+        }
+    return box;
+}
+
+// The mean difference per colour channel (of 255) between two RGBA pictures, over `box`'s area.
+double MeanDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b,
+                      const std::array<int, 4>& box) {
+    double difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (i % 4 != 3) difference += std::abs(a[i] - b[i]);
+    return difference / (double(box[2] - box[0] + 1) * (box[3] - box[1] + 1) * 3);
+}
+
 // A window on SDL's dummy video driver, drawn in software, with a content folder of its own.
 struct SdlBackendTest : ::testing::Test {
     fs::path content =
@@ -383,6 +406,61 @@ TEST_F(SdlBackendTest, TextDrawsInItsRunColoursAndMeasuresWithTheFont) {
     EXPECT_EQ(wide.PreferredSize().y, wide.fontSize);
 }
 
+// A label whose scale is tweened draws the text of its own size, scaled: it must look like the
+// label drawn at the larger size.
+TEST_F(SdlBackendTest, AScaledLabelLooksLikeItsTextAtTheScaledSize) {
+    Open(540, 960);
+    GameObject& canvas = AddCanvas();
+    const float scale = 1.25f;
+    Text& words = AddUi<Text>(canvas, {100, 1500, 600, 100});
+    Text& number = AddUi<Text>(canvas, {100, 1200, 600, 100});
+    words.setText("Tokens <color=#ffcc00>left</color>");
+    number.setText("+1,250");
+    for (Text* label : {&words, &number}) {
+        label->alignment = Alignment::MiddleCenter;
+        label->fontSize = 64;
+        label->transform().setLocalScale({scale, scale, 1});
+    }
+    Picture scaled = Frame();
+    for (Text* label : {&words, &number}) {
+        label->fontSize = 64 * scale;
+        label->transform().setLocalScale({1, 1, 1});
+        auto* rect = label->gameObject().GetComponent<RectTransform>();
+        rect->sizeDelta = rect->sizeDelta * scale;
+    }
+    Picture sized = Frame();
+    ASSERT_TRUE(scaled.ok() && sized.ok());
+
+    // Each label's box of lit pixels, and the ink inside it.
+    for (int band : {0, 1}) {
+        SCOPED_TRACE(band == 0 ? "words" : "number");
+        const int top = band == 0 ? 150 : 300, bottom = top + 150;
+        auto bounds = [&](const Picture& shot) {
+            std::array<int, 4> box{540, 960, -1, -1};
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < 540; ++x)
+                    if (shot.At(x, y).r > 40)
+                        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                               std::max(box[3], y)};
+            return box;
+        };
+        const std::array<int, 4> want = bounds(sized), got = bounds(scaled);
+        ASSERT_GE(want[2], want[0]) << "nothing drawn";
+        for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 2) << edge;
+        // The same ink in each colour channel: strokes a hair softer or shifted within a pixel,
+        // not thinner, bolder or another colour.
+        std::array<double, 3> inkScaled{}, inkSized{};
+        for (int y = want[1]; y <= want[3]; ++y)
+            for (int x = want[0]; x <= want[2]; ++x) {
+                Rgb a = scaled.At(x, y), b = sized.At(x, y);
+                inkScaled = {inkScaled[0] + a.r, inkScaled[1] + a.g, inkScaled[2] + a.b};
+                inkSized = {inkSized[0] + b.r, inkSized[1] + b.g, inkSized[2] + b.b};
+            }
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(inkScaled[channel] / inkSized[channel], 1.0, 0.05) << channel;
+    }
+}
+
 TEST_F(SdlBackendTest, MissingFontFallsBackWithOneWarning) {
     LogCapture log;
     SdlBackendOptions options;
@@ -515,7 +593,7 @@ TEST(TextCacheTest, FontsBeyondTheCapCloseWhenAFrameLeavesThemUnused) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
-        TextCache cache(renderer);
+        TextCache cache(renderer, false);
         // A label whose size grows every frame asks for one size after another.
         const int sizes = static_cast<int>(TextCache::kMaxFonts) + 4;
         std::vector<TTF_Font*> fonts;
@@ -544,7 +622,7 @@ TEST(TextCacheTest, APulsingLabelKeepsItsFontsOpenBesideTheScreensOwn) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
-        TextCache cache(renderer);
+        TextCache cache(renderer, false);
         // Eight sizes drawn every frame, and a label growing and shrinking through five more.
         const int pulse[] = {40, 41, 42, 41, 40, 39, 38, 39};
         for (int frame = 0; frame < 3 * 8; ++frame) {
@@ -553,6 +631,69 @@ TEST(TextCacheTest, APulsingLabelKeepsItsFontsOpenBesideTheScreensOwn) {
             cache.EndFrame();
         }
         EXPECT_EQ(cache.openFonts(), 13u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// A number put together from character images must look like the font library's render of it.
+TEST(TextCacheTest, ComposedNumbersLookLikeTheWholeRender) {
+    constexpr int kWidth = 480, kHeight = 100;
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    auto clear = [&] {
+        SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
+        SDL_RenderClear(renderer);
+    };
+    auto draw = [&](const TextureCache::Entry& image, int x) {
+        SDL_SetTextureColorMod(image.texture, 255, 230, 120);
+        const SDL_Rect dest{10 + x, 10, image.width, image.height};
+        SDL_RenderCopy(renderer, image.texture, nullptr, &dest);
+    };
+    auto read = [&] {
+        SDL_RenderFlush(renderer);
+        std::vector<Uint8> pixels(kWidth * kHeight * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4);
+        return pixels;
+    };
+    auto bounds = [&](const std::vector<Uint8>& pixels) {
+        return OffGreyBounds(pixels, kWidth, kHeight);
+    };
+    {
+        TextCache cache(renderer, false);
+        for (bool bold : {false, true}) {
+            for (int size : {17, 31, 64}) {
+                TTF_Font* font = cache.Font("", bold, size);
+                ASSERT_NE(font, nullptr);
+                for (const char* text :
+                     {"0123456789", "+1,250", "-37.5%", "12:05", "3/10", "x2", "1 000"}) {
+                    SCOPED_TRACE(std::string(text) + " at " + std::to_string(size) +
+                                 (bold ? " bold" : ""));
+                    ASSERT_TRUE(TextCache::Composable(text));
+                    const TextCache::Rendered* whole = cache.Render(font, text);
+                    ASSERT_NE(whole, nullptr);
+                    clear();
+                    draw(whole->image, 0);
+                    const std::vector<Uint8> expected = read();
+                    clear();
+                    const int advance = cache.Compose(
+                        font, text,
+                        [&](const TextCache::Glyph& glyph, int x) { draw(glyph.image, x); });
+                    const std::vector<Uint8> composed = read();
+
+                    EXPECT_NEAR(advance, whole->advance, 1);
+                    EXPECT_EQ(cache.Width(font, text), advance);
+                    const std::array<int, 4> want = bounds(expected), got = bounds(composed);
+                    for (int edge = 0; edge < 4; ++edge)
+                        EXPECT_NEAR(got[edge], want[edge], 1) << edge;
+                    EXPECT_LT(MeanDifference(composed, expected, want), 4.0);
+                }
+            }
+        }
+        EXPECT_FALSE(TextCache::Composable("Lv 3"));
+        EXPECT_FALSE(TextCache::Composable("12\n3"));
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
@@ -608,6 +749,34 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
         for (std::uint64_t frame = 0; frame <= ScaledCopies::kKeepFrames; ++frame)
             copies.EndFrame();
         EXPECT_EQ(copies.size(), 0u);
+        // Let go, they wait as spares; the next part that fits in one is scaled into it.
+        EXPECT_EQ(copies.spares(), 2u);
+        const SDL_Rect whole{0, 0, 8, 8};
+        SDL_Texture* reused = copies.Get(texture, art, whole, 24, 16, SDL_FLIP_NONE, 1);
+        ASSERT_NE(reused, nullptr);
+        EXPECT_EQ(copies.spares(), 1u);
+        EXPECT_EQ(draw(reused, {0, 0, 24, 16}, 24, 16), draw(texture, whole, 24, 16));
+        // Too big for the one left: a new copy.
+        copies.Get(texture, art, whole, 100, 100, SDL_FLIP_NONE, 1);
+        EXPECT_EQ(copies.spares(), 1u);
+    }
+    {
+        // Full, the spares keep the latest let go: small ones, then a big one that is reused.
+        ScaledCopies copies(renderer);
+        const SDL_Rect whole{0, 0, 8, 8};
+        auto letGo = [&] {
+            for (std::uint64_t frame = 0; frame <= ScaledCopies::kKeepFrames; ++frame)
+                copies.EndFrame();
+        };
+        for (int size = 1; size <= int(ScaledCopies::kMaxSpares); ++size)
+            copies.Get(texture, art, whole, size, size, SDL_FLIP_NONE, 0);
+        letGo();
+        EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares);
+        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE, 0);
+        letGo();
+        EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares);
+        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE, 0);
+        EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares - 1);
     }
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(art);
@@ -648,17 +817,8 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
         SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
         SDL_RenderClear(renderer);
     };
-    // The box of pixels that differ from the background: left, top, right, bottom.
     auto bounds = [&](const std::vector<Uint8>& pixels) {
-        std::array<int, 4> box{kSide, kSide, -1, -1};
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const Uint8* p = &pixels[(y * kSide + x) * 4];
-                if (std::abs(p[0] - 90) + std::abs(p[1] - 90) + std::abs(p[2] - 90) <= 6) continue;
-                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
-                       std::max(box[3], y)};
-            }
-        return box;
+        return OffGreyBounds(pixels, kSide, kSide);
     };
     struct Case {
         double angle;
@@ -689,13 +849,9 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
         SDL_RenderCopyF(renderer, copy, &from, &to);
         const std::vector<Uint8> drawn = read();
 
-        double difference = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i)
-            if (i % 4 != 3) difference += std::abs(drawn[i] - expected[i]);
         // Measured over the part's box, not the whole target.
         const std::array<int, 4> want = bounds(expected), got = bounds(drawn);
-        const double area = double(want[2] - want[0] + 1) * (want[3] - want[1] + 1) * 3;
-        EXPECT_LT(difference / area, 4.0) << "mean difference per channel, of 255";
+        EXPECT_LT(MeanDifference(drawn, expected, want), 4.0);
         for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 1) << edge;
     }
 

@@ -386,6 +386,12 @@ TEST(UiMarkupTest, ColourTagsBecomeRuns) {
         {"<color=<color=red>x", {{"<color=", white}, {"x", red}}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseColorMarkup(c.text, white), c.expected) << c.text;
+    // Parsed one after another into the same runs, each text leaves nothing of the one before.
+    std::vector<TextRun> reused;
+    for (const Case& c : cases) {
+        ParseColorMarkup(c.text, white, reused);
+        EXPECT_EQ(reused, c.expected) << c.text;
+    }
 
     // Tagged colours fade with the label.
     EXPECT_EQ(ParseColorMarkup("<color=red>x", {1, 1, 1, 0.5f}),

@@ -65,7 +65,7 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
     : renderer_(renderer),
       settings_(std::move(settings)),
       textures_(renderer, IsSoftware(renderer)),
-      text_(renderer),
+      text_(renderer, IsSoftware(renderer)),
       scaled_(renderer) {
     software_ = IsSoftware(renderer);
     if (!settings_.font.empty()) fontPath_ = JoinContentPath(settings_.contentRoot, settings_.font);
@@ -240,21 +240,36 @@ TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {
 }
 
 void FrameDrawer::DrawText(const UiDrawItem& item) {
-    float scale = Canvas::scaleFactor();
-    float lineHeight = item.fontSize * scale;
+    const float canvasScale = Canvas::scaleFactor();
+    const float lineHeight = item.fontSize * item.scale * canvasScale;  // as drawn
     if (lineHeight < 1) return;
-    TTF_Font* font = FontFor(lineHeight, item.bold);
+    // A label drawn at another size than its own (its scale being tweened) draws the text of its
+    // own size, scaled, so a size that changes every frame renders nothing new.
+    const float ownHeight = item.fontSize * canvasScale;
+    const bool scaled = std::lround(lineHeight) != std::lround(ownHeight);
+    const float factor = scaled ? item.scale : 1;
+    TTF_Font* font = FontFor(scaled ? ownHeight : lineHeight, item.bold);
     if (!font) return;
 
-    // The label broken at its newlines into coloured pieces, each rendered (or found) once.
+    // The label broken at its newlines into coloured pieces, each rendered (or found) once, or
+    // put together from character images.
     pieces_.clear();
     int lines = 1;
     for (const TextRun& run : item.runs) {
         std::string_view rest = run.text;
         while (true) {
             std::size_t newline = rest.find('\n');
-            std::string_view piece = rest.substr(0, newline);
-            if (!piece.empty()) pieces_.push_back({text_.Render(font, piece), run.color, lines});
+            std::string_view text = rest.substr(0, newline);
+            if (!text.empty()) {
+                Piece piece{nullptr, {}, 0, run.color, lines};
+                if (TextCache::Composable(text)) {
+                    piece.composed = text;
+                    piece.advance = text_.Width(font, text);
+                } else if ((piece.rendered = text_.Render(font, text))) {
+                    piece.advance = piece.rendered->advance;
+                }
+                pieces_.push_back(piece);
+            }
             if (newline == std::string_view::npos) break;
             ++lines;
             rest.remove_prefix(newline + 1);
@@ -265,26 +280,34 @@ void FrameDrawer::DrawText(const UiDrawItem& item) {
     float blockHeight = lineHeight * static_cast<float>(lines);
     float top = box.y + (box.h - blockHeight) * FractionFromTop(item.alignment);
     // The font's own height is a little more than its size; centre each line's glyphs on it.
-    float glyphOffset = (lineHeight - static_cast<float>(TTF_FontHeight(font))) / 2;
+    float glyphOffset = (lineHeight - static_cast<float>(TTF_FontHeight(font)) * factor) / 2;
     for (auto line = pieces_.begin(); line != pieces_.end();) {
         auto end = std::find_if(line, pieces_.end(),
                                 [&](const Piece& piece) { return piece.line != line->line; });
         float width = 0;
         for (auto piece = line; piece != end; ++piece)
-            if (piece->rendered) width += static_cast<float>(piece->rendered->advance);
+            width += static_cast<float>(piece->advance) * factor;
         // Whole pixels: a glyph texture drawn 1:1 on the pixel grid stays sharp.
         float x = std::round(box.x + (box.w - width) * HorizontalFraction(item.alignment));
         float y = std::round(top + lineHeight * static_cast<float>(line->line - 1) + glyphOffset);
         for (auto piece = line; piece != end; ++piece) {
-            if (!piece->rendered) continue;
-            const TextCache::Rendered& rendered = *piece->rendered;
+            auto draw = [&](const TextureCache::Entry& image, float left) {
+                // Edges on whole pixels, so scaled glyphs keep their width (the software
+                // renderer truncates sizes).
+                const SDL_FRect dest = Snap({left, y, static_cast<float>(image.width) * factor,
+                                             static_cast<float>(image.height) * factor});
+                Copy(image, {0, 0, image.width, image.height}, dest, piece->color);
+            };
             if (piece->color.a > 0) {
-                SDL_FRect dest{x, y, static_cast<float>(rendered.width),
-                               static_cast<float>(rendered.height)};
-                Tint(rendered.texture, piece->color);
-                SDL_RenderCopyF(renderer_, rendered.texture, nullptr, &dest);
+                if (piece->rendered)
+                    draw(piece->rendered->image, x);
+                else if (!piece->composed.empty())
+                    text_.Compose(font, piece->composed,
+                                  [&](const TextCache::Glyph& glyph, int at) {
+                                      draw(glyph.image, x + static_cast<float>(at) * factor);
+                                  });
             }
-            x += static_cast<float>(rendered.advance);
+            x += static_cast<float>(piece->advance) * factor;
         }
         line = end;
     }

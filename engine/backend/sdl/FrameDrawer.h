@@ -82,7 +82,9 @@ class FrameDrawer {
 
     // A piece of a label between colour changes and newlines, on its line (from 1).
     struct Piece {
-        const TextCache::Rendered* rendered;  // null: nothing to draw
+        const TextCache::Rendered* rendered;  // null: composed, or nothing to draw
+        std::string_view composed;            // text put together from character images
+        int advance;
         Color color;
         int line;
     };

@@ -92,6 +92,7 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
 
 ScaledCopies::~ScaledCopies() {
     for (auto& [key, copy] : copies_) Free(copy);
+    for (auto& spare : spares_) Free(spare.mapped());
 }
 
 void ScaledCopies::Free(const Copy& copy) {
@@ -138,15 +139,9 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
             Free(copy);
             copy = bigger;
         }
-        auto node = copies_.extract(unused);
-        node.key() = key;
-        Copy& moved = node.mapped();
-        moved.lastUsed = frame_;
-        bool filled = Fill(pixels, key, moved, angle);
-        SDL_Texture* drawn = moved.texture;
-        copies_.insert(std::move(node));
-        return filled ? drawn : nullptr;
+        return Refill(copies_.extract(unused), pixels, key, angle);
     }
+    if (auto spare = TakeSpare(texture, key)) return Refill(std::move(spare), pixels, key, angle);
 
     Copy made = MakeCopy(texture, pixels, width, height, turned);
     if (!made.texture || !Fill(pixels, key, made, angle)) {
@@ -158,12 +153,44 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
     return made.texture;
 }
 
+SDL_Texture* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels, const Key& key,
+                                  double angle) {
+    node.key() = key;
+    Copy& copy = node.mapped();
+    copy.lastUsed = frame_;
+    bool filled = Fill(pixels, key, copy, angle);
+    SDL_Texture* drawn = copy.texture;
+    copies_.insert(std::move(node));
+    return filled ? drawn : nullptr;
+}
+
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
     return std::find_if(copies_.begin(), copies_.end(), [&](const auto& item) {
         return item.first.texture == key.texture && SameRect(item.first.source, key.source) &&
                item.first.flip == key.flip && item.first.variant == key.variant &&
                item.first.turned == key.turned && item.second.lastUsed != frame_;
     });
+}
+
+ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const Key& key) {
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (!key.turned) SDL_GetTextureBlendMode(texture, &blend);
+    for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
+        const Copy& copy = spare->mapped();
+        Uint32 spareFormat = 0;
+        SDL_BlendMode spareBlend = SDL_BLENDMODE_NONE;
+        SDL_QueryTexture(copy.texture, &spareFormat, nullptr, nullptr, nullptr);
+        SDL_GetTextureBlendMode(copy.texture, &spareBlend);
+        if (spare->key().turned != key.turned || spareFormat != format || spareBlend != blend ||
+            copy.capacityWidth < key.width || copy.capacityHeight < key.height)
+            continue;
+        Map::node_type taken = std::move(*spare);
+        spares_.erase(spare);  // keeps the others oldest first
+        return taken;
+    }
+    return {};
 }
 
 ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width,
@@ -240,11 +267,24 @@ bool ScaledCopies::Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Surfac
 
 void ScaledCopies::EndFrame() {
     ++frame_;
-    std::erase_if(copies_, [this](auto& item) {
-        if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-        Free(item.second);
-        return true;
-    });
+    for (auto item = copies_.begin(); item != copies_.end();) {
+        if (frame_ - item->second.lastUsed <= kKeepFrames) {
+            ++item;
+            continue;
+        }
+        Map::node_type node = copies_.extract(item++);
+        const Copy& copy = node.mapped();
+        if (copy.capacityWidth * copy.capacityHeight > kMaxSparePixels) {
+            Free(copy);
+            continue;
+        }
+        // The oldest spare makes room: spares of shapes nothing asks for do not stay for good.
+        if (spares_.size() == kMaxSpares) {
+            Free(spares_.front().mapped());
+            spares_.erase(spares_.begin());
+        }
+        spares_.push_back(std::move(node));
+    }
 }
 
 }  // namespace engine

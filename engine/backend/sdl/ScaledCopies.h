@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,11 +18,18 @@ namespace engine {
 // A turned draw gets a copy turned here too: the renderer's own rotation makes three temporary
 // surfaces on every draw. Its copy has room for the part at any angle, so a shaking sprite turns
 // into the same copy every frame, from an upright copy scaled once.
+// A small copy let go is kept as a spare (the last kMaxSpares let go), to be filled again for the
+// next part that needs a copy it has room for: sprites that come and go (a caught token, a
+// spawned unit) then make no new texture.
 class ScaledCopies {
   public:
     static constexpr std::uint64_t kKeepFrames = 2;
+    static constexpr std::size_t kMaxSpares = 8;
+    static constexpr int kMaxSparePixels = 256 * 256;
 
-    explicit ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {
+        spares_.reserve(kMaxSpares);
+    }
     ScaledCopies(const ScaledCopies&) = delete;
     ScaledCopies& operator=(const ScaledCopies&) = delete;
     ~ScaledCopies();
@@ -45,6 +53,7 @@ class ScaledCopies {
     // Ends a drawn frame: lets go of the copies that have not been drawn recently.
     void EndFrame();
     std::size_t size() const { return copies_.size(); }
+    std::size_t spares() const { return spares_.size(); }
 
   private:
     struct Key {
@@ -71,6 +80,11 @@ class ScaledCopies {
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
+    // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over
+    // allocates nothing); null when it cannot be filled.
+    SDL_Texture* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
+    // A spare with room for `key`'s part, of `texture`'s format and blend mode; empty if none.
+    Map::node_type TakeSpare(SDL_Texture* texture, const Key& key);
     // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels (at any
     // angle when `turned`).
     Copy MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, bool turned);
@@ -89,6 +103,7 @@ class ScaledCopies {
 
     SDL_Renderer* renderer_;
     Map copies_;
+    std::vector<Map::node_type> spares_;
     std::uint64_t frame_ = 0;
 };
 

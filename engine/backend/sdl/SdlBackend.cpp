@@ -73,15 +73,18 @@ class FrameClock {
             return;
         }
         if (!vsync_) {
-            Uint64 due = last_ + static_cast<Uint64>(kCappedFrameSeconds * ticksPerSecond_);
-            for (Uint64 now = SDL_GetPerformanceCounter(); now < due;
+            for (Uint64 now = SDL_GetPerformanceCounter(); now < due_;
                  now = SDL_GetPerformanceCounter()) {
-                double remainingMs = static_cast<double>(due - now) * 1000.0 / ticksPerSecond_;
+                double remainingMs = static_cast<double>(due_ - now) * 1000.0 / ticksPerSecond_;
                 // Sleep most of the wait; the last millisecond is spun, as sleeps overshoot.
                 SDL_Delay(remainingMs > 2 ? static_cast<Uint32>(remainingMs - 1) : 0);
             }
         }
         Uint64 now = SDL_GetPerformanceCounter();
+        // The next frame is due a period after this one was, not after the wait ended, so a wait
+        // that overran (a busy machine wakes a sleeper late) does not slow every later frame; a
+        // frame later than a whole period starts the count again.
+        due_ = now - due_ < period() ? due_ + period() : now + period();
         float seconds = static_cast<float>(static_cast<double>(now - last_) / ticksPerSecond_);
         last_ = now;
         lastFrame_ = std::clamp(seconds, kMinFrameSeconds, kMaxFrameSeconds);
@@ -92,6 +95,7 @@ class FrameClock {
         started_ = true;
         lastFrame_ = static_cast<float>(kCappedFrameSeconds);
         last_ = SDL_GetPerformanceCounter();
+        due_ = last_ + period();
     }
     float lastFrame() const { return lastFrame_; }
 
@@ -106,10 +110,13 @@ class FrameClock {
         Log::Info("The display does not wait for vsync; frames are capped at 60 a second");
     }
 
+    Uint64 period() const { return static_cast<Uint64>(kCappedFrameSeconds * ticksPerSecond_); }
+
     bool vsync_;
     double ticksPerSecond_;
     bool started_ = false;
     Uint64 last_ = 0;
+    Uint64 due_ = 0;  // when the next frame may start, without vsync
     float lastFrame_ = static_cast<float>(kCappedFrameSeconds);
     int quickFrames_ = 0;
 };

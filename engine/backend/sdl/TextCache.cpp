@@ -9,7 +9,8 @@
 
 namespace engine {
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, bool keepPixels)
+    : renderer_(renderer), keepPixels_(keepPixels) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_)
         Log::Error(std::string("The font library cannot start (") + TTF_GetError() +
@@ -17,7 +18,9 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, rendered] : texts_) SDL_DestroyTexture(rendered.texture);
+    for (auto& [key, rendered] : texts_) Free(rendered.image);
+    for (auto& [font, glyphs] : glyphs_)
+        for (const Glyph& glyph : glyphs) Free(glyph.image);
     for (auto& [font, used] : fontsLastUsed_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
@@ -68,6 +71,29 @@ std::size_t TextCache::KeyHash::operator()(const KeyView& k) const {
     return std::hash<std::string_view>{}(k.text) ^ (std::hash<const void*>{}(k.font) * 31);
 }
 
+TextureCache::Entry TextCache::Upload(SDL_Surface* surface) {
+    TextureCache::Entry entry;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!entry.texture) {
+        SDL_FreeSurface(surface);
+        return entry;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    if (keepPixels_)
+        entry.pixels = surface;
+    else
+        SDL_FreeSurface(surface);
+    return entry;
+}
+
+void TextCache::Free(const TextureCache::Entry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.pixels);
+}
+
 const TextCache::Rendered* TextCache::Render(TTF_Font* font, std::string_view text) {
     if (!font || text.empty()) return nullptr;
     auto found = texts_.find(KeyView{font, text});
@@ -76,18 +102,33 @@ const TextCache::Rendered* TextCache::Render(TTF_Font* font, std::string_view te
         std::string owned(text);
         if (SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(font, owned.c_str(), {255, 255, 255, 255})) {
-            rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            rendered.width = surface->w;
-            rendered.height = surface->h;
+            rendered.image = Upload(surface);
             rendered.advance = Measure(font, owned);
-            SDL_FreeSurface(surface);
         }
-        if (!rendered.texture) return nullptr;
-        SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+        if (!rendered.image.texture) return nullptr;
         found = texts_.emplace(Key{font, std::move(owned)}, rendered).first;
     }
     found->second.lastUsed = frame_;
     return &found->second;
+}
+
+bool TextCache::Composable(std::string_view text) {
+    return text.find_first_not_of(kGlyphCharacters) == std::string_view::npos;
+}
+
+void TextCache::Make(TTF_Font* font, char character, Glyph& glyph) {
+    glyph.made = true;
+    int minX = 0;
+    TTF_GlyphMetrics32(font, Uint8(character), &minX, nullptr, nullptr, nullptr, nullptr);
+    // The font library starts a text whose first glyph reaches left of the pen that much further
+    // right; its image does the same.
+    glyph.left = std::min(minX, 0);
+    // Advances are not whole pixels: 64 of the character in a row measure it in 1/64 pixels.
+    glyph.advance = Measure(font, std::string(64, character));
+    if (character == ' ') return;
+    const char text[2] = {character, 0};
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, {255, 255, 255, 255}))
+        glyph.image = Upload(surface);
 }
 
 int TextCache::Measure(TTF_Font* font, const std::string& text) {
@@ -98,6 +139,7 @@ int TextCache::Measure(TTF_Font* font, const std::string& text) {
 
 int TextCache::Width(TTF_Font* font, std::string_view text) {
     if (!font || text.empty()) return 0;
+    if (Composable(text)) return Compose(font, text, [](const Glyph&, int) {});
     auto found = widths_.find(KeyView{font, text});
     if (found == widths_.end()) {
         std::string owned(text);
@@ -115,9 +157,13 @@ std::size_t TextCache::openFonts() const {
 void TextCache::CloseFont(TTF_Font* font) {
     std::erase_if(texts_, [font](auto& item) {
         if (item.first.font != font) return false;
-        SDL_DestroyTexture(item.second.texture);
+        Free(item.second.image);
         return true;
     });
+    if (auto glyphs = glyphs_.find(font); glyphs != glyphs_.end()) {
+        for (const Glyph& glyph : glyphs->second) Free(glyph.image);
+        glyphs_.erase(glyphs);
+    }
     std::erase_if(widths_, [font](const auto& item) { return item.first.font == font; });
     std::erase_if(fonts_, [font](const auto& item) { return item.second == font; });
     fontsLastUsed_.erase(font);
@@ -139,7 +185,7 @@ void TextCache::EndFrame() {
     ++frame_;
     std::erase_if(texts_, [this](auto& item) {
         if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-        SDL_DestroyTexture(item.second.texture);
+        Free(item.second.image);
         return true;
     });
     std::erase_if(widths_,

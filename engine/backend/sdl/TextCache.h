@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/backend/sdl/TextureCache.h"
+
 namespace engine {
 
 // Fonts by file and pixel size, and the textures and widths of text drawn with them. Text is
@@ -19,6 +22,9 @@ namespace engine {
 // nothing new; a texture or width not used for a while is let go. Beyond kMaxFonts open fonts (a
 // label whose size is tweened asks for a new size every frame), the least recently used ones that
 // the frame did not use are closed at its end, with their text.
+// Text made only of the characters numbers are written with (kGlyphCharacters) is not rendered
+// whole: it is put together from one image per character and font, placed as the font library
+// places them, so a number that changes every frame renders nothing new.
 class TextCache {
   public:
     // The font every label uses unless it names another, and the fallback for one that cannot
@@ -32,7 +38,12 @@ class TextCache {
     // second; below that the pulse would reopen its fonts and render its text anew every frame.
     static constexpr std::size_t kMaxFonts = 32;
 
-    explicit TextCache(SDL_Renderer* renderer);
+    // Digits, signs, separators and space.
+    static constexpr std::string_view kGlyphCharacters = "0123456789+-,.:/%x ";
+
+    // `keepPixels`: keep each text's pixels beside its texture (the software renderer scales
+    // from them).
+    TextCache(SDL_Renderer* renderer, bool keepPixels);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
@@ -43,15 +54,39 @@ class TextCache {
     TTF_Font* Font(const std::string& path, bool bold, int pixelSize);
 
     struct Rendered {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        int advance = 0;  // how far the next piece of text starts
+        TextureCache::Entry image;  // white on see-through
+        int advance = 0;            // how far the next piece of text starts
         std::uint64_t lastUsed = 0;
     };
     // `text` in white, rendered on first use; null for empty text or when rendering fails.
     const Rendered* Render(TTF_Font* font, std::string_view text);
-    // The advance width of `text` in pixels, measured on first use.
+    // The advance width of `text` in pixels, measured on first use (composed text: added up from
+    // its characters).
     int Width(TTF_Font* font, std::string_view text);
+
+    // Whether `text` is put together from character images rather than rendered whole.
+    static bool Composable(std::string_view text);
+    struct Glyph {
+        TextureCache::Entry image;  // no texture: nothing to draw (a space)
+        int left = 0;               // where the image starts, from the pen
+        int advance = 0;            // in 1/64 pixels
+        bool made = false;
+    };
+    // Calls draw(glyph, x) for each character of composable, non-empty `text` that has an image,
+    // with x where its image starts from the start of the text, in pixels; returns the text's
+    // advance width. Each character's image is made on its first use with the font.
+    template <typename Draw>
+    int Compose(TTF_Font* font, std::string_view text, Draw&& draw) {
+        Glyphs& glyphs = glyphs_[font];
+        int pen = 0;  // in 1/64 pixels, as the font library adds up advances
+        for (char c : text) {
+            Glyph& glyph = glyphs[kGlyphCharacters.find(c)];
+            if (!glyph.made) Make(font, c, glyph);
+            if (glyph.image.texture) draw(glyph, PenPixel(pen) + glyph.left);
+            pen += glyph.advance;
+        }
+        return PenPixel(pen);
+    }
 
     // Ends a drawn frame: lets go of the text textures that have not been drawn recently and of
     // the fonts beyond kMaxFonts.
@@ -94,6 +129,15 @@ class TextCache {
         std::unique_ptr<void, void (*)(void*)> data;
         std::size_t size;
     };
+    using Glyphs = std::array<Glyph, kGlyphCharacters.size()>;
+    // The pixel a pen position falls in, as the font library places glyphs and ends text.
+    static int PenPixel(int pen) { return pen >> 6; }
+    // Measures `character` of `font` and renders its image into `glyph`.
+    void Make(TTF_Font* font, char character, Glyph& glyph);
+    // `surface` as a blended texture; the surface is kept in the entry or freed.
+    TextureCache::Entry Upload(SDL_Surface* surface);
+    static void Free(const TextureCache::Entry& entry);
+
     // The bytes of `file`, read on first use; null when it cannot be read.
     const FontFile* FileOf(std::string_view file);
     static int Measure(TTF_Font* font, const std::string& text);
@@ -102,6 +146,7 @@ class TextCache {
     void CloseFont(TTF_Font* font);
 
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     // Kept until the cache goes: the fonts opened from them read them as long as they are open.
     std::map<std::string, FontFile, std::less<>> files_;
     // By file, boldness and size (null: cannot be opened), found without building the file's
@@ -112,6 +157,7 @@ class TextCache {
     std::set<std::string, std::less<>> unreadableFonts_;  // reported already
     std::unordered_map<Key, Rendered, KeyHash, KeyEqual> texts_;
     std::unordered_map<Key, Measured, KeyHash, KeyEqual> widths_;
+    std::unordered_map<TTF_Font*, Glyphs> glyphs_;  // kept while the font is open
     std::uint64_t frame_ = 0;
     bool ttfStarted_ = false;
 };
