@@ -161,16 +161,19 @@ ClipPtr AudioClip::Tune(const std::vector<Voice>& voices, float beatsPerMinute, 
                 std::lround(std::max(note.beats, 0.0f) * secondsPerBeat * kSampleRate));
             const std::size_t end = std::min(start + length, mix.size());
             if (note.frequencyHz > 0) {
-                const float hz = CheckedFrequency(note.frequencyHz);
+                // Phase and decay advance by a step per sample: a theme is millions of samples,
+                // made while the scene loads, and an exp and fmod for each was most of its cost.
+                const double phaseStep = CheckedFrequency(note.frequencyHz) / kSampleRate;
+                // Decays to about a fifth over the note, then fades out at its end.
+                const double decayStep = std::exp(-1.6 / static_cast<double>(length));
+                const float volume = ClampVolume(voice.volume);
+                double phase = 0, decay = 1;
                 for (std::size_t i = start; i < end; ++i) {
-                    const float t = static_cast<float>(i - start) / kSampleRate;
-                    const float phase = std::fmod(t * hz, 1.0f);
-                    // Decays to about a fifth over the note, then fades out at its end.
-                    const float envelope = std::exp(-1.6f * static_cast<float>(i - start) /
-                                                    static_cast<float>(length)) *
-                                           Edges(i - start, length);
-                    mix[i] +=
-                        Wave(voice.waveform, phase, noise) * envelope * ClampVolume(voice.volume);
+                    mix[i] += Wave(voice.waveform, static_cast<float>(phase), noise) *
+                              static_cast<float>(decay) * Edges(i - start, length) * volume;
+                    phase += phaseStep;
+                    if (phase >= 1) phase -= 1;
+                    decay *= decayStep;
                 }
             }
             start = end;
