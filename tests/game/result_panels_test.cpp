@@ -23,7 +23,7 @@ namespace {
 constexpr float kDt = 0.05f;
 // The shipped rewards and gold per kill, content/battle.json.
 const std::vector<int> kRewards{15, 22, 30, 39, 50, 62, 75, 90, 108, 128, 150, 180, 225};
-constexpr int kKillBonusGold = 3;
+constexpr int kKillBonusGold = 2;
 
 // The GAME scene as the program builds it, in a battle that is about to end.
 struct ResultPanelsTest : GameTest {
