@@ -561,6 +561,8 @@ TEST_F(SdlBackendTest, FrameTimeIsRealButClampedAndResetsAfterAPause) {
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&focus);
+    // Read before the thread starts its wait, so the hold measured covers the whole wait.
+    const auto start = std::chrono::steady_clock::now();
     std::thread returns([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         SDL_Event back{};
@@ -568,7 +570,6 @@ TEST_F(SdlBackendTest, FrameTimeIsRealButClampedAndResetsAfterAPause) {
         back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
         SDL_PushEvent(&back);
     });
-    auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(backend->PollEvents());
     returns.join();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
