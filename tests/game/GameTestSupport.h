@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,30 @@ class UseStore {
     ~UseStore() { engine::SaveStore::SetCurrent(nullptr); }
     UseStore(const UseStore&) = delete;
     UseStore& operator=(const UseStore&) = delete;
+};
+
+// An empty folder of this process's own under the temporary folder, removed with all it holds
+// when this goes. A save file lives beside its journal and backup files; deleting only the file
+// left those behind, and a later process given the same id read them back as saved progress.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("deepcast_" + name + "_" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path operator/(const std::string& file) const { return path_ / file; }
+
+  private:
+    std::filesystem::path path_;
 };
 
 // A fresh in-memory store, a frame loop, a portrait screen and the game's globals at their

@@ -185,9 +185,8 @@ TEST_F(QuestTest, ATableWhollyClaimedShowsAnEmptyList) {
 
 // A new program on the same save file lists and shows what the last one left.
 TEST(QuestRestart, ProgressAndClaimsSurviveANewProgramOnTheSameSave) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("deepcast_quests_" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(path);
+    const game_test::ScratchFolder folder("quests");
+    const std::filesystem::path path = folder / "progress.db";
     auto run = [&](const std::function<void(QuestScene&, Runtime&)>& play) {
         auto fileStore = std::make_unique<SaveStore>(path);
         game_test::UseStore use(*fileStore);
@@ -209,7 +208,6 @@ TEST(QuestRestart, ProgressAndClaimsSurviveANewProgramOnTheSameSave) {
         EXPECT_EQ(quests.Row(3).progressText->text(), "33%");
         EXPECT_EQ(quests.wallet->gold, 400 + 200) << "the first run's bonus and the claim";
     });
-    std::filesystem::remove(path);
 }
 
 TEST_F(QuestTest, EachSignalStepsTheOpenQuestsOfItsTypeByOneOverTheTarget) {

@@ -57,9 +57,8 @@ TEST_F(WalletTest, FirstRunAddsTheWelcomeBonusAndSavesAllThreeKeys) {
 // A kill during the first run's writes (here: at its log line, after both bonus saves) used to
 // leave the gold without the energy, and the bonus was never given again.
 TEST_F(WalletTest, FirstRunBonusIsSavedWhollyOrNotAtAll) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("deepcast_wallet_" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(path);
+    const game_test::ScratchFolder folder("wallet");
+    const std::filesystem::path path = folder / "progress.db";
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -82,7 +81,7 @@ TEST_F(WalletTest, FirstRunBonusIsSavedWhollyOrNotAtAll) {
     EXPECT_EQ(wallet.gold, 500);
     EXPECT_EQ(wallet.energy, 57);
     EXPECT_EQ(fileStore.GetInt("Energy"), 57);
-    std::filesystem::remove(path);
+    SaveStore::SetCurrent(&store);  // the fixture's again, before the file store goes
 }
 
 TEST_F(WalletTest, SavedProgressReplacesTheStartingValues) {
