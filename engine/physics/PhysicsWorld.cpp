@@ -15,6 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -164,6 +168,9 @@ struct PhysicsBody {
     Placement placement;
     std::uint64_t turns = 0;  // the transform's turns() when placement.angle was taken
     bool boxBehind = false;   // Box2D still has the body at an older placement
+    // Where the grid that last packed the body put it: that grid's next build starts from the
+    // order it had.
+    mutable std::size_t packedAt = 0;
 };
 
 namespace {
@@ -179,12 +186,27 @@ float ReachOf(const Collider& collider, const Placement& p) {
     return centre + p.halfSize.Length();
 }
 
-// A layer with at most this many bodies in the cells is kept as one cell, packed four positions
-// to a block: a query scans all of them in a few vector steps, cheaper than walking cells.
+// A layer with at most this many bodies in the cells is kept as one cell, packed in groups of
+// eight positions: a query reads a few groups in vector steps, cheaper than walking cells.
 constexpr std::size_t kMaxPacked = 192;
 
-// Four floats that the compiler keeps in one vector register.
+// Four floats that the compiler keeps in one vector register, and the result of comparing them
+// (all bits set in a lane where the comparison holds).
 using Lanes = float __attribute__((vector_size(16)));
+using LaneTest = std::int32_t __attribute__((vector_size(16)));
+
+// Bit i set where lane i of the comparison holds.
+unsigned LaneBits(LaneTest test) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(test)));
+#else
+    return (test[0] & 1u) | (test[1] & 2u) | (test[2] & 4u) | (test[3] & 8u);
+#endif
+}
+
+float Least(Lanes v) {
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+}
 
 }  // namespace
 
@@ -207,13 +229,20 @@ struct LayerGrid {
     std::vector<Entry> entries;
     std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
     std::vector<std::pair<int, const PhysicsBody*>> scratch;
-    // A small layer's one cell, its positions by axis: block i holds entries 4i to 4i + 3, filled
-    // up to a whole pair of blocks with positions at infinity (the scans take two blocks a step).
-    // Empty when the layer has several cells.
-    struct Block {
-        Lanes x, y;
+    // A small layer's one cell, its entries sorted by x, so that near positions share a group.
+    // Group g holds the positions of entries 8g to 8g + 7 by axis (the last one filled up with
+    // positions at infinity); bounds[j] holds the boxes around the positions of groups 4j to
+    // 4j + 3 (a box that bounds nothing is empty: low at +infinity, high at -infinity). A query
+    // skips every group whose box lies beyond what it looks for. Empty when the layer has
+    // several cells.
+    struct Group {
+        Lanes x[2], y[2];
     };
-    std::vector<Block> packed;
+    struct Bounds {
+        Lanes lowX, highX, lowY, highY;
+    };
+    std::vector<Group> packed;
+    std::vector<Bounds> bounds;
 
     int CellIndex(float value, float start, int count) const {
         float at = std::floor((value - start) / cell);
@@ -225,11 +254,14 @@ struct LayerGrid {
         // made earlier (and since switched off) grows nothing.
         scratch.reserve(bodies.capacity());
         entries.reserve(bodies.capacity());
-        const std::size_t mostBlocks = (std::min(bodies.capacity(), kMaxPacked) + 7) / 8 * 2;
-        packed.reserve(mostBlocks);
-        squared_.reserve(mostBlocks);
+        previous_.reserve(bodies.capacity());
+        kept_.reserve(bodies.capacity());
+        const std::size_t mostGroups = (std::min(bodies.capacity(), kMaxPacked) + 7) / 8;
+        packed.reserve(mostGroups);
+        bounds.reserve((mostGroups + 3) / 4);
         scratch.clear();
         outside.clear();
+        previous_.swap(entries);  // Pack starts from the order of the last build
         entries.clear();
         maxReach = 0;
         Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
@@ -314,17 +346,28 @@ struct LayerGrid {
         // A centre that is not finite is at no finite distance from anything in the cells.
         if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
         if (!packed.empty()) {
-            // The bodies at about the least squared distance are considered first. When one of
-            // them touches the circle (or an earlier layer's best is nearer), every other body is
-            // clearly farther and is skipped unseen; otherwise all are considered. The margin is
-            // wider than skipBeyond's, so a best found here always ends the search.
-            const float nearEnough = NearestSquared(centre) * (1 + 1e-4f) + 1e-30f;
-            if (std::isfinite(nearEnough)) {
-                VisitPackedWithin(
-                    nearEnough, [this](std::size_t block) { return squared_[block]; }, consider);
-                if (skipBeyond <= nearEnough) return;
-            }
-            VisitCell(0, 0, consider);
+            // In a group, the bodies at about its least squared distance are considered first.
+            // When one of them touches the circle (or the best so far is nearer), every other
+            // body of the group is clearly farther and is skipped unseen; otherwise all are
+            // considered. The margin is wider than skipBeyond's, so a best found among the first
+            // ends the group.
+            auto visit = [&](std::size_t g) {
+                Lanes squared[2];
+                SquaredDistances(packed[g], centre, squared);
+                const float least = Least(squared[0] < squared[1] ? squared[0] : squared[1]);
+                if (least > skipBeyond) return;
+                const float nearEnough = least * (1 + 1e-4f) + 1e-30f;
+                VisitGroupWithin(g, squared, std::min(nearEnough, skipBeyond), consider);
+                if (skipBeyond > nearEnough) VisitGroupWithin(g, squared, skipBeyond, consider);
+            };
+            // The group whose box is nearest most likely holds the answer: found first, it lets
+            // the others be skipped by their boxes.
+            const std::size_t first = GapsSquared(centre);
+            if (GapOf(first) > limitSquared) return;
+            visit(first);
+            VisitGroupsWithin(limitSquared, [&](std::size_t g) {
+                if (g != first && GapOf(g) <= limitSquared) visit(g);
+            });
             return;
         }
         // Columns outward from the centre's (clamped into the grid), and in each column its
@@ -377,10 +420,13 @@ struct LayerGrid {
             // One cell: its positions are screened by distance instead, with a margin for
             // rounding so that no body whose shape reaches into the circle is left out.
             const float limit = reach * (1 + 1e-5f) + Slack(centre);
-            VisitPackedWithin(
-                limit * limit,
-                [&](std::size_t block) { return SquaredDistances(packed[block], centre); },
-                consider);
+            const float limitSquared = limit * limit;
+            GapsSquared(centre);
+            VisitGroupsWithin(limitSquared, [&](std::size_t g) {
+                Lanes squared[2];
+                SquaredDistances(packed[g], centre, squared);
+                VisitGroupWithin(g, squared, limitSquared, consider);
+            });
             return;
         }
         const int x0 = CellIndex(centre.x - reach, origin.x, columns);
@@ -392,61 +438,109 @@ struct LayerGrid {
     }
 
   private:
-    // One cell holding every entry, in the order of the bodies, packed for NearestSquared.
+    // One cell holding every entry, sorted by x and packed for the searches.
     void Pack(Vec2 low, Vec2 high) {
         origin = low;
         cell = std::max({high.x - low.x, high.y - low.y, 1e-3f});
         columns = rows = 1;
         cellStart.assign({0, static_cast<int>(scratch.size())});
-        entries.resize(scratch.size());
-        packed.resize((scratch.size() + 7) / 8 * 2);
-        for (Block& block : packed) block = {Lanes{} + INFINITY, Lanes{} + INFINITY};
-        for (std::size_t i = 0; i < scratch.size(); ++i) {
-            const PhysicsBody* body = scratch[i].second;
-            const Vec2 at = body->placement.position;
-            entries[i] = {at, body};
-            packed[i / 4].x[i % 4] = at.x;
-            packed[i / 4].y[i % 4] = at.y;
+        // The last build's order (in previous_), sorted again: positions move little from one
+        // build to the next, so an insertion sort makes few moves. Bodies new to the layer start
+        // in front.
+        kept_.assign(previous_.size(), nullptr);
+        for (const auto& [unused, body] : scratch) {
+            if (body->packedAt < previous_.size() && previous_[body->packedAt].body == body)
+                kept_[body->packedAt] = body;
+            else
+                entries.push_back({body->placement.position, body});
+        }
+        for (const PhysicsBody* body : kept_)
+            if (body) entries.push_back({body->placement.position, body});
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            const Entry entry = entries[i];
+            std::size_t at = i;
+            for (; at > 0 && entry.position.x < entries[at - 1].position.x; --at)
+                entries[at] = entries[at - 1];
+            entries[at] = entry;
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].body->packedAt = i;
+        packed.resize((entries.size() + 7) / 8);
+        bounds.resize((packed.size() + 3) / 4);
+        for (Bounds& box : bounds)
+            box = {Lanes{} + INFINITY, Lanes{} - INFINITY, Lanes{} + INFINITY, Lanes{} - INFINITY};
+        for (std::size_t g = 0; g < packed.size(); ++g) {
+            const std::size_t begin = 8 * g, end = std::min(begin + 8, entries.size());
+            float x[8], y[8];
+            std::fill(std::begin(x), std::end(x), INFINITY);
+            std::fill(std::begin(y), std::end(y), INFINITY);
+            float lowY = INFINITY, highY = -INFINITY;
+            for (std::size_t i = begin; i < end; ++i) {
+                x[i - begin] = entries[i].position.x;
+                y[i - begin] = entries[i].position.y;
+                lowY = std::min(lowY, y[i - begin]);
+                highY = std::max(highY, y[i - begin]);
+            }
+            std::memcpy(&packed[g].x, x, sizeof x);
+            std::memcpy(&packed[g].y, y, sizeof y);
+            Bounds& box = bounds[g / 4];
+            box.lowX[g % 4] = x[0];  // sorted by x
+            box.highX[g % 4] = x[end - begin - 1];
+            box.lowY[g % 4] = lowY;
+            box.highY[g % 4] = highY;
         }
     }
 
-    static Lanes SquaredDistances(const Block& block, Vec2 centre) {
-        const Lanes dx = block.x - centre.x, dy = block.y - centre.y;
-        return dx * dx + dy * dy;
-    }
-
-    // The least squared distance from `centre` to a packed entry; every entry's is kept in
-    // `squared_` for VisitPackedWithin.
-    float NearestSquared(Vec2 centre) const {
-        squared_.resize(packed.size());
-        Lanes least[2] = {Lanes{} + INFINITY, Lanes{} + INFINITY};
-        for (std::size_t b = 0; b < packed.size(); b += 2) {
-            for (std::size_t k = 0; k < 2; ++k) {
-                const Lanes d = SquaredDistances(packed[b + k], centre);
-                squared_[b + k] = d;
-                least[k] = d < least[k] ? d : least[k];
-            }
+    // The group's squared distances from `centre`, by block.
+    static void SquaredDistances(const Group& group, Vec2 centre, Lanes (&squared)[2]) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Lanes dx = group.x[k] - centre.x, dy = group.y[k] - centre.y;
+            squared[k] = dx * dx + dy * dy;
         }
-        const Lanes both = least[0] < least[1] ? least[0] : least[1];
-        return std::min(std::min(both[0], both[1]), std::min(both[2], both[3]));
     }
 
-    // Considers the packed entries whose squared distance (block by block from `squaredOf`) is
-    // at most `limit`.
-    template <typename SquaredOf, typename Consider>
-    void VisitPackedWithin(float limit, SquaredOf squaredOf, Consider& consider) const {
-        for (std::size_t b = 0; b < packed.size(); b += 2) {
-            const auto near0 = squaredOf(b) <= limit, near1 = squaredOf(b + 1) <= limit;
-            // Most pairs of blocks have no lane near: tested as two words, not lane by lane.
-            const auto either = near0 | near1;
-            std::uint64_t words[2];
-            std::memcpy(words, &either, sizeof words);
-            if ((words[0] | words[1]) == 0) continue;
-            for (std::size_t lane = 0; lane < 8; ++lane) {
-                const std::size_t e = b * 4 + lane;
-                if ((lane < 4 ? near0[lane] : near1[lane - 4]) && e < entries.size())
-                    consider(entries[e].position, entries[e].body);
-            }
+    // Every group's squared distance from `centre` to its box, kept in `gaps_` for GapOf; returns
+    // the first group with the least. Rounding never takes a group's gap above the squared
+    // distance of any of its positions (both are the same sums of squares, the gap's of smaller
+    // terms), so a group whose gap is beyond a limit has every position beyond it.
+    std::size_t GapsSquared(Vec2 centre) const {
+        Lanes least = Lanes{} + INFINITY;
+        for (std::size_t j = 0; j < bounds.size(); ++j) {
+            const Bounds& box = bounds[j];
+            const Lanes zero{};
+            Lanes dx = box.lowX - centre.x, dy = box.lowY - centre.y;
+            const Lanes aboveX = centre.x - box.highX, aboveY = centre.y - box.highY;
+            dx = dx > aboveX ? dx : aboveX;
+            dy = dy > aboveY ? dy : aboveY;
+            dx = dx > zero ? dx : zero;
+            dy = dy > zero ? dy : zero;
+            gaps_[j] = dx * dx + dy * dy;
+            least = gaps_[j] < least ? gaps_[j] : least;
+        }
+        const float leastGap = Least(least);
+        for (std::size_t j = 0; j < bounds.size(); ++j)
+            if (const unsigned bits = LaneBits(gaps_[j] == leastGap))
+                return 4 * j + static_cast<std::size_t>(std::countr_zero(bits));
+        return 0;
+    }
+
+    float GapOf(std::size_t group) const { return gaps_[group / 4][group % 4]; }
+
+    // Calls visit(g) for every group g whose gap (GapsSquared's) is at most `limit`.
+    template <typename Visit>
+    void VisitGroupsWithin(float limit, Visit visit) const {
+        for (std::size_t j = 0; j < bounds.size(); ++j)
+            for (unsigned bits = LaneBits(gaps_[j] <= limit); bits != 0; bits &= bits - 1)
+                visit(4 * j + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+
+    // Considers the group's entries whose squared distance (from `squared`) is at most `limit`.
+    template <typename Consider>
+    void VisitGroupWithin(std::size_t g, const Lanes (&squared)[2], float limit,
+                          Consider& consider) const {
+        unsigned bits = LaneBits(squared[0] <= limit) | LaneBits(squared[1] <= limit) << 4;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t e = g * 8 + static_cast<std::size_t>(std::countr_zero(bits));
+            if (e < entries.size()) consider(entries[e].position, entries[e].body);
         }
     }
 
@@ -473,7 +567,10 @@ struct LayerGrid {
     }
 
     std::vector<int> fill_;
-    mutable std::vector<Lanes> squared_;  // NearestSquared's, by block
+    std::vector<Entry> previous_;           // Pack's: the last build's entries
+    std::vector<const PhysicsBody*> kept_;  // Pack's: bodies of the last build, by place
+    // GapsSquared's, four groups to an element.
+    mutable std::array<Lanes, (kMaxPacked + 31) / 32> gaps_;
 };
 
 // A contact between a collider on a passive layer and one that is not, found from the grids.
