@@ -160,17 +160,19 @@ bool Reportable(const Collider& collider) {
 
 }  // namespace
 
+// A collider taking part, kept in one array with the others: the grid builds walk them all.
+// What a build reads comes first.
 struct PhysicsBody {
-    Collider* collider;
-    b2Body* body;       // null on a passive layer: such colliders are not in Box2D
-    int layer;          // the object's layer as last synced
-    std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
-    std::uint64_t turns = 0;  // the transform's turns() when placement.angle was taken
-    bool boxBehind = false;   // Box2D still has the body at an older placement
+    float reach = 0;  // how far the shape reaches from placement.position
+    int layer;        // the object's layer as last read (grids and Box2D's filter take it)
+    Collider* collider;
     // Where the grid that last packed the body put it: that grid's next build starts from the
     // order it had.
     mutable std::size_t packedAt = 0;
+    b2Body* body = nullptr;   // null on a passive layer: such colliders are not in Box2D
+    std::uint64_t turns = 0;  // the transform's turns() when placement.angle was taken
+    bool boxBehind = false;   // Box2D still has the body at an older placement
 };
 
 namespace {
@@ -215,7 +217,6 @@ float Least(Lanes v) {
 // nothing.
 struct LayerGrid {
     std::uint64_t version = ~std::uint64_t{0};
-    std::uint64_t frame = ~std::uint64_t{0};
     Vec2 origin{};
     float cell = 1;
     int columns = 0, rows = 0;
@@ -249,7 +250,7 @@ struct LayerGrid {
         return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(count - 1)));
     }
 
-    void Build(const std::vector<std::unique_ptr<PhysicsBody>>& bodies, int layer) {
+    void Build(const std::vector<PhysicsBody>& bodies, int layer) {
         // Room for as many bodies as the world has held at once: a layer filling up with units
         // made earlier (and since switched off) grows nothing.
         scratch.reserve(bodies.capacity());
@@ -265,17 +266,17 @@ struct LayerGrid {
         entries.clear();
         maxReach = 0;
         Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
-        for (const auto& body : bodies) {
-            if (body->collider->gameObject().layer() != layer) continue;
-            const Placement& p = body->placement;
-            maxReach = std::max(maxReach, ReachOf(*body->collider, p));
-            if (!(std::fabs(p.position.x) < kGridLimit && std::fabs(p.position.y) < kGridLimit)) {
-                outside.push_back(body.get());
+        for (const PhysicsBody& body : bodies) {
+            if (body.layer != layer) continue;
+            const Vec2 at = body.placement.position;
+            maxReach = std::max(maxReach, body.reach);
+            if (!(std::fabs(at.x) < kGridLimit && std::fabs(at.y) < kGridLimit)) {
+                outside.push_back(&body);
                 continue;
             }
-            low = {std::min(low.x, p.position.x), std::min(low.y, p.position.y)};
-            high = {std::max(high.x, p.position.x), std::max(high.y, p.position.y)};
-            scratch.emplace_back(0, body.get());
+            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+            scratch.emplace_back(0, &body);
         }
         columns = rows = 0;
         packed.clear();
@@ -590,14 +591,18 @@ struct PassivePair {
 // events with no physical response; solid versus trigger is our own flag.
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
-    std::vector<std::unique_ptr<PhysicsBody>> bodies;
-    std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
+    // The colliders taking part, each at its collider's body_ (a removal moves the last one into
+    // its place).
+    std::vector<PhysicsBody> bodies;
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
-    // By layer, changes with every placement, addition and removal on it: a layer's grid is
-    // rebuilt when its version (or the frame) differs from what it was built from, so a shot
-    // fired or a collider moved on one layer leaves the other layers' grids as they are.
+    // By layer, changes with every placement, addition, removal and change of layer on it (and
+    // on every layer when the bodies move to a larger array): a layer's grid is rebuilt when its
+    // version differs from what it was built from, so a shot fired or a collider moved on one
+    // layer leaves the other layers' grids as they are.
     std::array<std::uint64_t, Layers::kCount> versions{};
+    // The frame whose objects' layers the bodies last took (TakeLayers).
+    std::uint64_t layersTaken = ~std::uint64_t{0};
     std::array<LayerGrid, Layers::kCount> grids;
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
@@ -612,6 +617,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider*, Collider*>> passiveBegan;
 
     void Changed(int layer) { ++versions[static_cast<std::size_t>(layer)]; }
+    void ChangedAll() {
+        for (std::uint64_t& version : versions) ++version;
+    }
+
+    // Takes the object's layer as the body's (for the grids and Box2D's filter).
+    void TakeLayer(PhysicsBody& body) {
+        const int layer = body.collider->gameObject().layer();
+        if (layer == body.layer) return;
+        Changed(body.layer);
+        Changed(layer);
+        body.layer = layer;
+        // On a passive layer the body leaves Box2D at the next Sync.
+        if (body.body && !LayerMask::Contains(passive, layer))
+            Refilter(*body.body->GetFixtureList(), layer);
+    }
+
+    // Has every body take its object's layer, unless done this frame: the grids see a change of
+    // layer from the next frame on, also in a frame without a physics step (game time standing
+    // still).
+    void TakeLayers() {
+        if (layersTaken == Time::frameCount()) return;
+        layersTaken = Time::frameCount();
+        for (PhysicsBody& body : bodies) TakeLayer(body);
+    }
 
     Impl() {
         touches.fill(LayerMask::kEverything);
@@ -688,48 +717,49 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // meet only passive crowds are such static movers.
     void Sync(bool forQuery) {
         movers.clear();
-        for (const auto& body : bodies) {
-            const int layer = body->collider->gameObject().layer();
+        layersTaken = Time::frameCount();
+        for (PhysicsBody& body : bodies) {
+            TakeLayer(body);
+            const int layer = body.layer;
             const std::uint32_t touched = touches[static_cast<std::size_t>(layer)];
             const bool isPassive = LayerMask::Contains(passive, layer);
-            if (layer != body->layer) {
-                Changed(body->layer);  // the grids sort bodies by layer
-                Changed(layer);
-                body->layer = layer;
-                if (body->body && !isPassive) Refilter(*body->body->GetFixtureList(), layer);
-            }
-            if (isPassive && body->body) Leave(*body);
-            if (!isPassive && (touched & passive) != 0) movers.push_back(body.get());
+            if (isPassive && body.body) Leave(body);
+            if (!isPassive && (touched & passive) != 0) movers.push_back(&body);
             // Units never turn: the angle is taken again only after a rotation.
-            const Transform& transform = body->collider->transform();
-            float angle = body->placement.angle;
-            if (transform.turns() != body->turns) {
+            const Transform& transform = body.collider->transform();
+            float angle = body.placement.angle;
+            if (transform.turns() != body.turns) {
                 angle = AngleOf(transform);
-                body->turns = transform.turns();
+                body.turns = transform.turns();
             }
-            const Placement now = PlacementOf(*body->collider, angle);
-            const bool moved = now != body->placement;
+            const Placement now = PlacementOf(*body.collider, angle);
+            const bool moved = now != body.placement;
             if (moved) {
-                body->placement = now;
-                body->boxBehind = true;
-                Changed(layer);
+                Place(body, now);
+                body.boxBehind = true;
             }
             if (isPassive) continue;
-            if (!body->body) {
-                Enter(*body);
+            if (!body.body) {
+                Enter(body);
             } else if (moved) {
-                ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
+                ShapeFromPlacement(now, *body.body->GetFixtureList()->GetShape());
             }
-            b2Body& box = *body->body;
+            b2Body& box = *body.body;
             const bool touchesBox2D = (touched & ~passive) != 0;
             const b2BodyType type = touchesBox2D ? b2_dynamicBody : b2_staticBody;
             if (box.GetType() != type) box.SetType(type);
-            if (body->boxBehind && (forQuery || touchesBox2D)) {
+            if (body.boxBehind && (forQuery || touchesBox2D)) {
                 // Also refreshes the broad-phase bounds of a changed shape.
                 box.SetTransform(ToB2(now.position), now.angle);
-                body->boxBehind = false;
+                body.boxBehind = false;
             }
         }
+    }
+
+    void Place(PhysicsBody& body, const Placement& placement) {
+        body.placement = placement;
+        body.reach = ReachOf(*body.collider, placement);
+        Changed(body.layer);
     }
 
     // The passive contacts that began this step, into `passiveBegan` in creation order: each
@@ -741,7 +771,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (const PhysicsBody* mover : movers) {
             const Collider& moving = *mover->collider;
             const Placement& at = mover->placement;
-            const float reach = ReachOf(moving, at);
+            const float reach = mover->reach;
             const std::uint32_t layers = touches[static_cast<std::size_t>(mover->layer)] & passive;
             for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
                 gridOf(std::countr_zero(rest))
@@ -780,44 +810,33 @@ PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    // A collider switched on and off (the hook's, every throw) reuses the record it had.
-    std::unique_ptr<PhysicsBody> body;
-    if (impl_->spare.empty()) {
-        body = std::make_unique<PhysicsBody>();
-    } else {
-        body = std::move(impl_->spare.back());
-        impl_->spare.pop_back();
-    }
-    body->collider = &collider;
-    body->index = impl_->bodies.size();
-    body->layer = collider.gameObject().layer();
-    body->placement = PlacementOf(collider, AngleOf(collider.transform()));
-    body->turns = collider.transform().turns();
-    body->body = nullptr;
-    if (!LayerMask::Contains(impl_->passive, body->layer)) impl_->Enter(*body);
-
-    collider.body_ = body.get();
-    impl_->bodies.push_back(std::move(body));
-    // The spare records never outnumber the most bodies there were at once, so sized with the
-    // bodies' list, a collider's removal never allocates.
-    impl_->spare.reserve(impl_->bodies.capacity());
-    impl_->Changed(collider.gameObject().layer());
+    auto& bodies = impl_->bodies;
+    const std::size_t capacity = bodies.capacity();
+    PhysicsBody& body = bodies.emplace_back();
+    if (bodies.capacity() != capacity) impl_->ChangedAll();  // the grids point into the old array
+    body.collider = &collider;
+    body.layer = collider.gameObject().layer();
+    body.turns = collider.transform().turns();
+    impl_->Place(body, PlacementOf(collider, AngleOf(body.collider->transform())));
+    if (!LayerMask::Contains(impl_->passive, body.layer)) impl_->Enter(body);
+    collider.body_ = bodies.size() - 1;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    PhysicsBody* body = collider.body_;
-    if (body->body) impl_->Leave(*body);
-    impl_->ForgetPassive(collider);
-    collider.body_ = nullptr;
     auto& bodies = impl_->bodies;
-    std::size_t index = body->index;
-    std::swap(bodies[index], bodies.back());
-    bodies[index]->index = index;
-    impl_->spare.push_back(std::move(bodies.back()));
+    const std::size_t index = collider.body_;
+    PhysicsBody& body = bodies[index];
+    if (body.body) impl_->Leave(body);
+    impl_->ForgetPassive(collider);
+    impl_->Changed(body.layer);
+    collider.body_ = Collider::kNoBody;
+    if (index + 1 != bodies.size()) {
+        // The last body takes the place: its grid knows it where it was.
+        body = bodies.back();
+        body.collider->body_ = index;
+        impl_->Changed(body.layer);
+    }
     bodies.pop_back();
-    // Also the layer the object has now: a grid built since takes it by that.
-    impl_->Changed(body->layer);
-    impl_->Changed(collider.gameObject().layer());
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -883,9 +902,9 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         row(a) &= ~LayerMask::Of(b);
         row(b) &= ~LayerMask::Of(a);
     }
-    for (const auto& body : impl_->bodies) {
-        if (!body->body) continue;
-        b2Fixture& fixture = *body->body->GetFixtureList();
+    for (const PhysicsBody& body : impl_->bodies) {
+        if (!body.body) continue;
+        b2Fixture& fixture = *body.body->GetFixtureList();
         Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
     }
 }
@@ -927,8 +946,9 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
     // The broad phase gives loose bounds; keep the colliders on the layers asked that really touch.
     std::vector<Collider*> hits;
     for (Collider* c : candidates.found) {
-        if (LayerMask::Contains(layerMask, c->body_->layer) &&
-            Overlaps(*c, c->body_->placement, centre, radius))
+        const PhysicsBody& body = impl_->bodies[c->body_];
+        if (LayerMask::Contains(layerMask, body.layer) &&
+            Overlaps(*c, body.placement, centre, radius))
             hits.push_back(c);
     }
     // Passive layers are not in Box2D: their grids answer.
@@ -941,12 +961,12 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
 }
 
 LayerGrid& PhysicsWorld::GridOf(int layer) {
+    impl_->TakeLayers();
     LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
     const std::uint64_t version = impl_->versions[static_cast<std::size_t>(layer)];
-    if (grid.version != version || grid.frame != Time::frameCount()) {
+    if (grid.version != version) {
         grid.Build(impl_->bodies, layer);
         grid.version = version;
-        grid.frame = Time::frameCount();
     }
     return grid;
 }

@@ -749,6 +749,39 @@ TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
     mover.setEnabled(false);
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &stay);
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(0)), nullptr);
+
+    // A collider leaving the world moves the last one made into its place, and one made next
+    // takes the place that one had: the answers of both layers follow.
+    auto& other = Make("other", {1, 0});
+    other.gameObject().setLayer(4);
+    auto& late = Make("late", {2.5f, 0});
+    late.gameObject().setLayer(9);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &late);
+    other.setEnabled(false);
+    auto& newer = Make("newer", {0.5f, 0});
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &late);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(0)), &newer);
+}
+
+// The grids take the objects' layers once a frame: at the physics step, or at the first query
+// of a frame that has none (game time standing still). A change made after that is seen from the
+// next frame on.
+TEST_F(PhysicsTest, NearestQuerySeesAChangeOfLayerFromTheNextFrameOnEvenWithoutAStep) {
+    auto& unit = Make("unit", {1, 0});
+    runtime.Step(kFrame);
+    auto nearestOn = [&](int layer) {
+        return Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(layer));
+    };
+    EXPECT_EQ(nearestOn(0), &unit);
+    unit.gameObject().setLayer(5);
+    runtime.Step(0);
+    EXPECT_EQ(nearestOn(5), &unit);
+    EXPECT_EQ(nearestOn(0), nullptr);
+    unit.gameObject().setLayer(6);
+    runtime.Step(kFrame);
+    EXPECT_EQ(nearestOn(6), &unit);
+    EXPECT_EQ(nearestOn(5), nullptr);
 }
 
 }  // namespace
