@@ -517,11 +517,17 @@ struct LayerGrid {
             gaps_[j] = dx * dx + dy * dy;
             least = gaps_[j] < least ? gaps_[j] : least;
         }
-        const float leastGap = Least(least);
-        for (std::size_t j = 0; j < bounds.size(); ++j)
-            if (const unsigned bits = LaneBits(gaps_[j] == leastGap))
-                return 4 * j + static_cast<std::size_t>(std::countr_zero(bits));
-        return 0;
+        return static_cast<std::size_t>(std::countr_zero(
+            GroupsWhere([leastGap = Least(least)](Lanes gaps) { return gaps == leastGap; })));
+    }
+
+    // Bit g set for every group g whose gap (GapsSquared's) passes `test`, four at a time. The
+    // bits fit: there are at most 24 groups.
+    template <typename Test>
+    std::uint32_t GroupsWhere(Test test) const {
+        std::uint32_t groups = 0;
+        for (std::size_t j = 0; j < bounds.size(); ++j) groups |= LaneBits(test(gaps_[j])) << 4 * j;
+        return groups;
     }
 
     float GapOf(std::size_t group) const { return gaps_[group / 4][group % 4]; }
@@ -529,9 +535,9 @@ struct LayerGrid {
     // Calls visit(g) for every group g whose gap (GapsSquared's) is at most `limit`.
     template <typename Visit>
     void VisitGroupsWithin(float limit, Visit visit) const {
-        for (std::size_t j = 0; j < bounds.size(); ++j)
-            for (unsigned bits = LaneBits(gaps_[j] <= limit); bits != 0; bits &= bits - 1)
-                visit(4 * j + static_cast<std::size_t>(std::countr_zero(bits)));
+        for (std::uint32_t groups = GroupsWhere([limit](Lanes gaps) { return gaps <= limit; });
+             groups != 0; groups &= groups - 1)
+            visit(static_cast<std::size_t>(std::countr_zero(groups)));
     }
 
     // Considers the group's entries whose squared distance (from `squared`) is at most `limit`.
@@ -572,6 +578,7 @@ struct LayerGrid {
     std::vector<const PhysicsBody*> kept_;  // Pack's: bodies of the last build, by place
     // GapsSquared's, four groups to an element.
     mutable std::array<Lanes, (kMaxPacked + 31) / 32> gaps_;
+    static_assert((kMaxPacked + 7) / 8 <= 32, "GroupsWhere's bits hold every group");
 };
 
 // A contact between a collider on a passive layer and one that is not, found from the grids.
