@@ -517,8 +517,9 @@ struct LayerGrid {
             gaps_[j] = dx * dx + dy * dy;
             least = gaps_[j] < least ? gaps_[j] : least;
         }
-        return static_cast<std::size_t>(std::countr_zero(
-            GroupsWhere([leastGap = Least(least)](Lanes gaps) { return gaps == leastGap; })));
+        const std::uint32_t nearest =
+            GroupsWhere([leastGap = Least(least)](Lanes gaps) { return gaps == leastGap; });
+        return nearest != 0 ? static_cast<std::size_t>(std::countr_zero(nearest)) : 0;
     }
 
     // Bit g set for every group g whose gap (GapsSquared's) passes `test`, four at a time. The
