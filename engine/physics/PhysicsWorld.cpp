@@ -765,8 +765,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void Place(PhysicsBody& body, const Placement& placement) {
+        // Most moves leave the shape as it was, and its reach with it (a square root or two).
+        const Placement& was = body.placement;
+        const bool reshaped = placement.localCentre != was.localCentre ||
+                              placement.radius != was.radius || placement.halfSize != was.halfSize;
         body.placement = placement;
-        body.reach = ReachOf(*body.collider, placement);
+        if (reshaped) body.reach = ReachOf(*body.collider, placement);
         Changed(body.layer);
     }
 
