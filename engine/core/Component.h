@@ -69,12 +69,9 @@ class Component {
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-    bool startQueued_ = false;    // in the scene's list of first-frame steps to run
-    bool updates_ = true;         // cleared by the empty OnUpdate
-    // Its object's own active flag (not its ancestors'), kept beside the flags above so the
-    // frame loop passes over the components of an inactive object without reading the object.
-    bool objectActive_ = true;
+    bool enabledCalled_ = false;           // OnEnable ran and OnDisable has not
+    bool startQueued_ = false;             // in the scene's list of first-frame steps to run
+    bool updates_ = true;                  // cleared by the empty OnUpdate
     std::uint64_t registrationIndex_ = 0;  // its place in the scene's list of components
     // Routines of this component not yet stopped, and a slot index at or before the first of
     // them, so stopping them all looks only at the scene's slots from there on.
