@@ -30,7 +30,8 @@ class Component {
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
-    Scene& scene() const;
+    // Kept beside the object pointer: read this way it costs no look at the object.
+    Scene& scene() const { return *scene_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -65,6 +66,7 @@ class Component {
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    Scene* scene_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

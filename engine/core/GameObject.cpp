@@ -37,6 +37,7 @@ void GameObject::RefreshActiveInHierarchy() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->scene_ = &scene_;
     Component& c = *component;
     components_.push_back(std::move(component));
     ++scene_.treeVersion_;
