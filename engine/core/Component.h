@@ -30,7 +30,7 @@ class Component {
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
-    // Kept beside the object pointer: read this way it costs no look at the object.
+    // Kept beside the object pointer, so asking for it reads nothing of the object.
     Scene& scene() const { return *scene_; }
 
     bool enabled() const { return enabled_; }

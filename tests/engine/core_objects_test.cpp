@@ -334,6 +334,12 @@ TEST_F(SceneTest, ActivationDuringTheUpdateWalkKeepsItsOrderAndRules) {
     auto on = [](const char* id, bool active) {
         return [=](std::map<std::string, GameObject*>& o) { o[id]->SetActive(active); };
     };
+    auto offAndOn = [](const char* id) {
+        return [=](std::map<std::string, GameObject*>& o) {
+            o[id]->SetActive(false);
+            o[id]->SetActive(true);
+        };
+    };
     const Case cases[] = {
         {"a later object switched off is skipped",
          nullptr,
@@ -342,10 +348,7 @@ TEST_F(SceneTest, ActivationDuringTheUpdateWalkKeepsItsOrderAndRules) {
          {"w:update", "x:update", "z:update"}},
         {"a later object switched off and on keeps its turn",
          nullptr,
-         [](auto& o) {
-             o["y"]->SetActive(false);
-             o["y"]->SetActive(true);
-         },
+         offAndOn("y"),
          {"w:update", "x:update", "y:disable", "y:enable", "y:update", "z:update"},
          {"w:update", "x:update", "y:update", "z:update"}},
         {"an earlier object switched on waits for the next frame",
@@ -360,10 +363,7 @@ TEST_F(SceneTest, ActivationDuringTheUpdateWalkKeepsItsOrderAndRules) {
          {"w:update", "x:update", "y:update", "z:update"}},
         {"the updating object switched off and on is not updated again",
          nullptr,
-         [](auto& o) {
-             o["x"]->SetActive(false);
-             o["x"]->SetActive(true);
-         },
+         offAndOn("x"),
          {"w:update", "x:update", "x:disable", "x:enable", "y:update", "z:update"},
          {"w:update", "x:update", "y:update", "z:update"}},
     };
