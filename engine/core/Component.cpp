@@ -9,10 +9,6 @@ Transform& Component::transform() const {
     return gameObject_->transform();
 }
 
-Scene& Component::scene() const {
-    return gameObject_->scene();
-}
-
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
 }

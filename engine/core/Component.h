@@ -30,7 +30,8 @@ class Component {
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
-    Scene& scene() const;
+    // Kept beside the object pointer, so asking for it reads nothing of the object.
+    Scene& scene() const { return *scene_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -65,16 +66,14 @@ class Component {
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    Scene* scene_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-    bool startQueued_ = false;    // in the scene's list of first-frame steps to run
-    bool updates_ = true;         // cleared by the empty OnUpdate
-    // Its object's own active flag (not its ancestors'), kept beside the flags above so the
-    // frame loop passes over the components of an inactive object without reading the object.
-    bool objectActive_ = true;
+    bool enabledCalled_ = false;           // OnEnable ran and OnDisable has not
+    bool startQueued_ = false;             // in the scene's list of first-frame steps to run
+    bool updates_ = true;                  // cleared by the empty OnUpdate
     std::uint64_t registrationIndex_ = 0;  // its place in the scene's list of components
     // Routines of this component not yet stopped, and a slot index at or before the first of
     // them, so stopping them all looks only at the scene's slots from there on.

@@ -18,23 +18,26 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    for (const auto& component : components_) component->objectActive_ = active;
+    RefreshActiveInHierarchy();
     ++scene_.treeVersion_;
     scene_.OnActivationChanged(*this);
 }
 
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool active = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // nor has any descendant's changed
+    activeInHierarchy_ = active;
+    scene_.SetUpdatersLive(*this, active);
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
-    component->objectActive_ = active_;
+    component->scene_ = &scene_;
     Component& c = *component;
     components_.push_back(std::move(component));
     ++scene_.treeVersion_;

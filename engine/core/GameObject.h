@@ -37,7 +37,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void setLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active ancestors; kept up to date as objects are activated and
+    // given new parents, so reading it walks no hierarchy.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     // Marked for destruction at the end of this frame.
     bool isDestroying() const { return destroying_; }
@@ -94,7 +96,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   private:
     friend class Scene;
+    friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes activeInHierarchy_ from the own flag and the parent's, and, where it changed,
+    // that of the descendants.
+    void RefreshActiveInHierarchy();
 
     Scene& scene_;
     std::uint64_t creationIndex_;
@@ -102,6 +108,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

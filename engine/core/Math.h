@@ -29,6 +29,25 @@ struct Vec3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// sin(2 pi turns) for turns in [0, 1], within 3e-7 of the exact value: a polynomial inlined where
+// it is used, for a motion every unit takes each frame, instead of a call to the library sine.
+inline float SinOfTurns(float turns) {
+    // sin(2 pi t) = -sin(2 pi x) with x = t - 1/2 in [-1/2, 1/2], folded onto [-1/4, 1/4] by
+    // sin(pi - a) = sin(a), where the series to a^11 is exact to float precision.
+    float x = turns - 0.5f;
+    if (x > 0.25f)
+        x = 0.5f - x;
+    else if (x < -0.25f)
+        x = -0.5f - x;
+    const float a = 2 * kPi * x;
+    const float a2 = a * a;
+    const float series =
+        1 + a2 * (-1 / 6.0f +
+                  a2 * (1 / 120.0f +
+                        a2 * (-1 / 5040.0f + a2 * (1 / 362880.0f + a2 * (-1 / 39916800.0f)))));
+    return -a * series;
+}
+
 // a + b, held at the int range instead of overflowing (counters the player earns are saved).
 inline constexpr int SaturatingAdd(int a, int b) {
     int sum = 0;

@@ -122,7 +122,8 @@ void Scene::Register(Component& component) {
     component.registrationIndex_ = nextComponentIndex_++;
     components_.push_back(&component);
     updaters_.reserve(components_.capacity());  // a part of it: it grows only when that does
-    updaters_.push_back(&component);
+    updaters_.push_back({component.gameObject().activeInHierarchy() ? &component : nullptr,
+                         component.registrationIndex_});
     flushPositions_.reserve(components_.capacity());  // see CreateObject
     // Added to an object that is being destroyed: it goes with it at the end of the frame.
     if (component.gameObject().destroying_) anyDestroyed_ = true;
@@ -179,6 +180,18 @@ void Scene::OnActivationChanged(GameObject& root) {
     activationTrees_.resize(begin);
 }
 
+void Scene::SetUpdatersLive(GameObject& object, bool live) {
+    for (const auto& component : object.components_) {
+        if (component->destroyed_) continue;
+        const std::uint64_t registration = component->registrationIndex_;
+        auto at = std::lower_bound(
+            updaters_.begin(), updaters_.end(), registration,
+            [](const Updater& u, std::uint64_t index) { return u.registration < index; });
+        if (at != updaters_.end() && at->registration == registration)
+            at->live = live ? component.get() : nullptr;
+    }
+}
+
 void Scene::MarkForDestruction(GameObject& object) {
     if (object.destroying_) return;
     MarkTree(object);
@@ -217,14 +230,16 @@ void Scene::RunUpdateSteps() {
     std::size_t count = updaters_.size();
     bool anyEmpty = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->updates_ && c->objectActive_ && c->isActiveAndEnabled()) {
-            c->OnUpdate();
-            anyEmpty = anyEmpty || !c->updates_;
-        }
+        // A component of an inactive object is passed over without reading it. One deactivated
+        // during this walk reads null from then on; one activated reads live again.
+        Component* c = updaters_[i].live;
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_) continue;
+        if (c->updates_) c->OnUpdate();
+        anyEmpty = anyEmpty || !c->updates_;
     }
     // A component without an update step of its own is walked over no more.
-    if (anyEmpty) std::erase_if(updaters_, [](const Component* c) { return !c->updates_; });
+    if (anyEmpty)
+        std::erase_if(updaters_, [](const Updater& u) { return u.live && !u.live->updates_; });
 }
 
 void Scene::FlushDestroyed() {
@@ -269,9 +284,9 @@ void Scene::FlushDestroyed() {
             object->transform().SetParent(nullptr, false);
     }
 
-    FindMarkedComponents(components_);
+    FindMarkedComponents(components_, [](const Component* c) { return c->registrationIndex_; });
     RemoveAt(components_, flushPositions_);
-    FindMarkedComponents(updaters_);
+    FindMarkedComponents(updaters_, [](const Updater& u) { return u.registration; });
     RemoveAt(updaters_, flushPositions_);
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(pendingStart_, gone);
@@ -290,17 +305,18 @@ void Scene::FlushDestroyed() {
     RemoveAt(objects_, flushPositions_);  // frees the objects
 }
 
-void Scene::FindMarkedComponents(const std::vector<Component*>& list) {
+template <typename Item, typename Registration>
+void Scene::FindMarkedComponents(const std::vector<Item>& list, Registration registration) {
     // The lists are in creation order, as are the marked objects' components, so these are
     // found by binary search rather than by looking at every component of the scene.
     flushPositions_.clear();
     for (GameObject* object : marked_) {
         for (const auto& component : object->components_) {
-            auto at = std::lower_bound(list.begin(), list.end(), component->registrationIndex_,
-                                       [](const Component* c, std::uint64_t index) {
-                                           return c->registrationIndex_ < index;
-                                       });
-            if (at != list.end() && *at == component.get())
+            const std::uint64_t index = component->registrationIndex_;
+            auto at = std::lower_bound(
+                list.begin(), list.end(), index,
+                [&](const Item& item, std::uint64_t i) { return registration(item) < i; });
+            if (at != list.end() && registration(*at) == index)
                 flushPositions_.push_back(static_cast<std::size_t>(at - list.begin()));
         }
     }

@@ -99,6 +99,13 @@ class Scene {
     friend class Transform;
     friend void Destroy(GameObject&);
 
+    // A component's place in the update walk. While its object is inactive, `live` is null and
+    // the walk passes over the place without reading the component.
+    struct Updater {
+        Component* live;             // null while its object is inactive in the hierarchy
+        std::uint64_t registration;  // the component's registrationIndex_
+    };
+
     struct RoutineSlot {
         Component* owner;
         Routine::Handle handle;
@@ -118,11 +125,15 @@ class Scene {
     void Enable(Component& component);
     void Disable(Component& component);
     void OnActivationChanged(GameObject& root);
+    // Takes the object's components out of the update walk, or puts them back in their place.
+    void SetUpdatersLive(GameObject& object, bool live);
     void MarkForDestruction(GameObject& object);
     void MarkTree(GameObject& object);
-    // The positions in `list` (in creation order) of the marked objects' components it holds,
-    // ascending, into flushPositions_.
-    void FindMarkedComponents(const std::vector<Component*>& list);
+    // The positions in `list` (in creation order, `registration` giving an item's
+    // registrationIndex_) of the marked objects' components it holds, ascending, into
+    // flushPositions_.
+    template <typename Item, typename Registration>
+    void FindMarkedComponents(const std::vector<Item>& list, Registration registration);
     // Runs a component's destruction steps once; from then on no routine can start on it.
     void DestroyComponent(Component& component);
 
@@ -140,8 +151,9 @@ class Scene {
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order (of registrationIndex_)
     // The components whose update step has not yet been found empty, in the same order: the
-    // update phase walks only these.
-    std::vector<Component*> updaters_;
+    // update phase walks only these. A component keeps its place while its object is inactive,
+    // so it is put back in order without moving the others.
+    std::vector<Updater> updaters_;
     std::vector<Component*> pendingCreate_;  // waiting for the open batch to close
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;

@@ -40,6 +40,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.RefreshActiveInHierarchy();
     ++owner_.scene().treeVersion_;
     MarkTurned();
     MarkWorldStale();

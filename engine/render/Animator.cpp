@@ -66,10 +66,13 @@ void Animator::Play(std::string_view name) {
     }
     RemoveMotion();
     current_ = &found->second;
+    kind_ = current_->kind;
+    amplitude_ = current_->amplitude;
+    cyclesPerSecond_ = 1.0 / current_->period;
     currentName_ = found->first;
     playing_ = true;
     elapsed_ = 0;
-    if (current_->kind == AnimationState::Kind::Pulse) pulseBaseScale_ = transform().localScale();
+    if (kind_ == AnimationState::Kind::Pulse) pulseBaseScale_ = transform().localScale();
     Apply();
 }
 
@@ -95,17 +98,16 @@ void Animator::OnUpdate() {
 void Animator::RemoveMotion() {
     if (!current_) return;
     Transform& t = transform();
-    if (current_->kind == AnimationState::Kind::Bob)
+    if (kind_ == AnimationState::Kind::Bob)
         t.setLocalPosition(t.localPosition() - appliedOffset_);
-    else if (current_->kind == AnimationState::Kind::Pulse)
+    else if (kind_ == AnimationState::Kind::Pulse)
         t.setLocalScale(t.localScale() - appliedOffset_);
     appliedOffset_ = {};
 }
 
 void Animator::Apply() {
-    const AnimationState& s = *current_;
-    Transform& t = transform();
-    if (s.kind == AnimationState::Kind::Frames) {
+    if (kind_ == AnimationState::Kind::Frames) {
+        const AnimationState& s = *current_;
         auto* renderer = gameObject().GetComponent<SpriteRenderer>();
         if (!renderer) {
             Log::Warning("Animator on " + gameObject().name() + " plays " + currentName_ +
@@ -130,13 +132,14 @@ void Animator::Apply() {
     }
     // The phase within the period is taken in double, so a long play keeps its precision, and
     // its sine in float, the offset's own precision: a float sine costs far less.
-    const double cycles = elapsed_ / s.period;
+    const double cycles = elapsed_ * cyclesPerSecond_;
     const float phase = static_cast<float>(cycles - std::floor(cycles));
-    float wave = s.amplitude * std::sin(2 * kPi * phase);
-    Vec3 offset = s.kind == AnimationState::Kind::Bob
+    float wave = amplitude_ * SinOfTurns(phase);
+    Transform& t = transform();
+    Vec3 offset = kind_ == AnimationState::Kind::Bob
                       ? Vec3{0, wave, 0}
                       : Vec3{pulseBaseScale_.x * wave, pulseBaseScale_.y * wave, 0};
-    if (s.kind == AnimationState::Kind::Bob)
+    if (kind_ == AnimationState::Kind::Bob)
         t.setLocalPosition(t.localPosition() + offset - appliedOffset_);
     else
         t.setLocalScale(t.localScale() + offset - appliedOffset_);

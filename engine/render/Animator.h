@@ -66,6 +66,11 @@ class Animator : public Component {
     std::map<std::string, AnimationState, std::less<>> states_;
     std::set<std::string, std::less<>> warnedUnknown_;
     const AnimationState* current_ = nullptr;
+    // The current state's kind and motion, copied when it starts: a motion applied every frame
+    // reads them beside the clock instead of in the state's own node.
+    AnimationState::Kind kind_ = AnimationState::Kind::Frames;
+    float amplitude_ = 0;
+    double cyclesPerSecond_ = 0;
     std::string currentName_;
     bool playing_ = false;
     double elapsed_ = 0;

@@ -46,22 +46,30 @@ ScreenQuad ToScreenQuad(const DrawItem& item, const CameraView& view) {
 namespace {
 
 // The scene's switched-on sprite renderers and particle effects, in the order a walk over its
-// objects (in creation order) and their components would meet them.
+// objects (in creation order) and their components would meet them. One switched off leaves its
+// place vacant, and takes it again when switched on: a pooled object that comes and goes moves
+// no other entry. Vacant places are swept out once there is one for every two others, so
+// collecting passes over few of them.
 struct Drawables : SceneService {
     struct Entry {
         std::uint64_t object;   // the object's creation index
         std::size_t component;  // the component's place on its object
         SpriteRenderer* renderer;
         ParticleEffect* effect;
-        const Component& drawable() const {
-            return renderer ? static_cast<const Component&>(*renderer) : *effect;
+        bool vacant() const { return !renderer && !effect; }
+        bool Holds(const Component& drawable) const {
+            return renderer ? renderer == &drawable : effect == &drawable;
         }
         bool operator<(const Entry& other) const {
             return std::pair(object, component) < std::pair(other.object, other.component);
         }
+        bool SamePlace(const Entry& other) const {
+            return object == other.object && component == other.component;
+        }
     };
     explicit Drawables(Scene&) {}
     std::vector<Entry> entries;
+    std::size_t vacancies = 0;
 };
 
 Drawables::Entry EntryOf(const Component& drawable, SpriteRenderer* renderer = nullptr,
@@ -73,8 +81,15 @@ Drawables::Entry EntryOf(const Component& drawable, SpriteRenderer* renderer = n
 }
 
 void Add(Scene& scene, const Drawables::Entry& entry) {
-    auto& entries = scene.Service<Drawables>().entries;
-    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry), entry);
+    auto& drawables = scene.Service<Drawables>();
+    auto& entries = drawables.entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), entry);
+    if (at != entries.end() && at->SamePlace(entry) && at->vacant()) {
+        *at = entry;
+        --drawables.vacancies;
+    } else {
+        entries.insert(at, entry);
+    }
 }
 
 // Sorts by sortingOrder, keeping the collected order among equals, without the buffer that
@@ -112,7 +127,13 @@ void RemoveDrawable(const Component& drawable) {
     auto& entries = drawables->entries;
     Drawables::Entry key = EntryOf(drawable);
     auto at = std::lower_bound(entries.begin(), entries.end(), key);
-    if (at != entries.end() && &at->drawable() == &drawable) entries.erase(at);
+    if (at == entries.end() || at->vacant() || !at->Holds(drawable)) return;
+    at->renderer = nullptr;
+    at->effect = nullptr;
+    if (++drawables->vacancies * 3 > entries.size()) {
+        std::erase_if(entries, [](const Drawables::Entry& e) { return e.vacant(); });
+        drawables->vacancies = 0;
+    }
 }
 
 void CollectSprites(Scene& scene, std::vector<DrawItem>& items) {
@@ -124,6 +145,7 @@ void CollectSprites(Scene& scene, std::vector<DrawItem>& items) {
             if (renderer->sprite) items.push_back(renderer->DrawData());
             continue;
         }
+        if (!entry.effect) continue;  // a vacant place
         const ParticleEffect& effect = *entry.effect;
         for (const Particle& p : effect.particles())
             items.push_back({nullptr,

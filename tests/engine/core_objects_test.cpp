@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -315,6 +318,105 @@ TEST_F(SceneTest, WhatDestructionStepsAttachToADyingObjectGoesWithIt) {
     EXPECT_TRUE(scene.objects().empty());
     EXPECT_EQ(journal, (std::vector<std::string>{"late:create", "late:enable", "late:disable",
                                                  "late:destroy"}));
+}
+
+// What one update step (x's) does to the activation of objects met before and after it in the
+// walk: whatever is switched on or off, each component keeps its place in creation order and is
+// updated at most once a frame, and only while active.
+TEST_F(SceneTest, ActivationDuringTheUpdateWalkKeepsItsOrderAndRules) {
+    using Journal = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* inactiveBefore;  // an object switched off before the frame, or null
+        std::function<void(std::map<std::string, GameObject*>&)> act;
+        Journal frame, next;
+    };
+    auto on = [](const char* id, bool active) {
+        return [=](std::map<std::string, GameObject*>& o) { o[id]->SetActive(active); };
+    };
+    auto offAndOn = [](const char* id) {
+        return [=](std::map<std::string, GameObject*>& o) {
+            o[id]->SetActive(false);
+            o[id]->SetActive(true);
+        };
+    };
+    const Case cases[] = {
+        {"a later object switched off is skipped",
+         nullptr,
+         on("y", false),
+         {"w:update", "x:update", "y:disable", "z:update"},
+         {"w:update", "x:update", "z:update"}},
+        {"a later object switched off and on keeps its turn",
+         nullptr,
+         offAndOn("y"),
+         {"w:update", "x:update", "y:disable", "y:enable", "y:update", "z:update"},
+         {"w:update", "x:update", "y:update", "z:update"}},
+        {"an earlier object switched on waits for the next frame",
+         "w",
+         on("w", true),
+         {"x:update", "w:enable", "y:update", "z:update"},
+         {"w:update", "x:update", "y:update", "z:update"}},
+        {"a later object switched on is updated in its place",
+         "y",
+         on("y", true),
+         {"w:update", "x:update", "y:enable", "y:update", "z:update"},
+         {"w:update", "x:update", "y:update", "z:update"}},
+        {"the updating object switched off and on is not updated again",
+         nullptr,
+         offAndOn("x"),
+         {"w:update", "x:update", "x:disable", "x:enable", "y:update", "z:update"},
+         {"w:update", "x:update", "y:update", "z:update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, GameObject*> objects;
+        std::map<std::string, Probe*> probes;
+        for (const char* id : {"w", "x", "y", "z"}) {
+            objects[id] = &scene.CreateObject(id);
+            probes[id] = &AddProbe(*objects[id], id);
+        }
+        runtime.Step(kDt);  // every probe has started
+        if (c.inactiveBefore) objects[c.inactiveBefore]->SetActive(false);
+        bool acted = false;
+        probes["x"]->onUpdate = [&](Probe&) {
+            if (!std::exchange(acted, true)) c.act(objects);
+        };
+        journal.clear();
+        runtime.Step(kDt);
+        EXPECT_EQ(journal, c.frame);
+        journal.clear();
+        runtime.Step(kDt);
+        EXPECT_EQ(journal, c.next);
+        for (auto& [id, object] : objects) Destroy(*object);
+        runtime.Step(kDt);
+    }
+}
+
+TEST_F(SceneTest, ObjectsGivenAnInactiveParentAreNotUpdatedUntilTheyLeaveIt) {
+    GameObject& shelf = scene.CreateObject("shelf");
+    shelf.SetActive(false);
+    GameObject& unit = scene.CreateObject("unit");
+    GameObject& part = scene.CreateObject("part", &unit.transform());
+    AddProbe(unit, "u");
+    AddProbe(part, "p");
+    auto updatesOfAFrame = [&] {
+        journal.clear();
+        runtime.Step(kDt);
+        std::erase_if(journal, [](const std::string& e) { return !e.ends_with(":update"); });
+        return journal;
+    };
+    EXPECT_EQ(updatesOfAFrame(), (std::vector<std::string>{"u:update", "p:update"}));
+
+    unit.transform().SetParent(&shelf.transform());
+    EXPECT_FALSE(part.activeInHierarchy());
+    EXPECT_TRUE(updatesOfAFrame().empty());
+    shelf.SetActive(true);
+    EXPECT_TRUE(part.activeInHierarchy());
+    EXPECT_EQ(updatesOfAFrame(), (std::vector<std::string>{"u:update", "p:update"}));
+    shelf.SetActive(false);
+    unit.transform().SetParent(nullptr);
+    EXPECT_TRUE(part.activeInHierarchy());
+    EXPECT_EQ(updatesOfAFrame(), (std::vector<std::string>{"u:update", "p:update"}));
 }
 
 TEST_F(SceneTest, ActivationInsideABatchCreatesComponentsWhenItCloses) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,53 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
     order.clear();
     for (const DrawItem& item : Drawn()) order.push_back(item.sprite ? item.sprite->image : "*");
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "g", "c", "*", "*", "i", "a", "h"}));
+}
+
+// Pooled objects come and go many times and some are destroyed: the list keeps its order
+// (sortingOrder, then creation) through every switch and every sweep of the places left behind.
+TEST_F(RenderTest, DrawListKeepsItsOrderWhileObjectsComeAndGo) {
+    constexpr int kCount = 24;
+    std::vector<GameObject*> objects;
+    std::vector<bool> shown(kCount, true), gone(kCount, false);
+    for (int i = 0; i < kCount; ++i) {
+        // Every fifth is an effect of one still particle, behind a renderer that draws nothing.
+        GameObject& o = scene.CreateObject(std::to_string(i));
+        o.transform().setPosition({static_cast<float>(i), 0, 0});
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.sortingOrder = i % 3;
+        if (i % 5 == 4) {
+            auto& effect = o.AddComponent<ParticleEffect>();
+            effect.burst.count = 1;
+            effect.burst.speed = 0;
+            effect.burst.lifetime = 1000;
+            effect.sortingOrder = i % 3;
+        } else {
+            r.sprite = MakeSprite(std::to_string(i), {10, 10});
+        }
+        objects.push_back(&o);
+    }
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 6; ++k) {
+            const auto i = random() % kCount;
+            if (gone[i]) continue;
+            if (round > 20 && random() % 8 == 0) {
+                Destroy(*objects[i]);
+                gone[i] = true;
+            } else {
+                shown[i] = !shown[i];
+                objects[i]->SetActive(shown[i]);
+            }
+        }
+        runtime.Step(1.0f / 60);  // an effect switched on bursts here
+        std::vector<int> expected, drawn;
+        for (int order = 0; order < 3; ++order)
+            for (int i = order; i < kCount; i += 3)
+                if (shown[i] && !gone[i]) expected.push_back(i);
+        for (const DrawItem& item : Drawn()) drawn.push_back(static_cast<int>(item.center.x));
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST_F(RenderTest, ColourTweenReachesItsEndAndDiesWithTheObject) {
