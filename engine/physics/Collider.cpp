@@ -15,7 +15,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (body_) scene().Service<PhysicsWorld>().Remove(*this);
+    if (takesPart()) scene().Service<PhysicsWorld>().Remove(*this);
 }
 
 }  // namespace engine

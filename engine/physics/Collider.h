@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -7,8 +8,6 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-
-struct PhysicsBody;
 
 // A shape on an object for contacts and overlap queries. The game moves objects by setting their
 // transforms; colliders follow (position, z rotation and scale) with no physical response.
@@ -26,7 +25,7 @@ class Collider : public Component {
     // Increases with every collider made: the order of query results and contact deliveries.
     std::uint64_t creationIndex() const { return creationIndex_; }
     // In the physics world: created, enabled and on an active object.
-    bool takesPart() const { return body_ != nullptr; }
+    bool takesPart() const { return body_ != kNoBody; }
 
   protected:
     explicit Collider(Shape shape);
@@ -37,7 +36,9 @@ class Collider : public Component {
     friend class PhysicsWorld;
     Shape shape_;
     std::uint64_t creationIndex_;
-    PhysicsBody* body_ = nullptr;  // owned by the scene's PhysicsWorld while taking part
+    static constexpr std::size_t kNoBody = ~std::size_t{0};
+    // Where the scene's PhysicsWorld keeps this collider's body while it takes part.
+    std::size_t body_ = kNoBody;
 };
 
 class CircleCollider : public Collider {

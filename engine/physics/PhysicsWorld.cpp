@@ -15,6 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -156,12 +160,17 @@ bool Reportable(const Collider& collider) {
 
 }  // namespace
 
+// A collider taking part, kept in one array with the others: the grid builds walk them all.
+// What a build reads comes first.
 struct PhysicsBody {
-    Collider* collider;
-    b2Body* body;       // null on a passive layer: such colliders are not in Box2D
-    int layer;          // the object's layer as last synced
-    std::size_t index;  // in PhysicsWorld::Impl::bodies
     Placement placement;
+    float reach = 0;  // how far the shape reaches from placement.position
+    int layer;        // the object's layer as last read (grids and Box2D's filter take it)
+    Collider* collider;
+    // Where the grid that last packed the body put it: that grid's next build starts from the
+    // order it had.
+    mutable std::size_t packedAt = 0;
+    b2Body* body = nullptr;   // null on a passive layer: such colliders are not in Box2D
     std::uint64_t turns = 0;  // the transform's turns() when placement.angle was taken
     bool boxBehind = false;   // Box2D still has the body at an older placement
 };
@@ -179,12 +188,27 @@ float ReachOf(const Collider& collider, const Placement& p) {
     return centre + p.halfSize.Length();
 }
 
-// A layer with at most this many bodies in the cells is kept as one cell, packed four positions
-// to a block: a query scans all of them in a few vector steps, cheaper than walking cells.
+// A layer with at most this many bodies in the cells is kept as one cell, packed in groups of
+// eight positions: a query reads a few groups in vector steps, cheaper than walking cells.
 constexpr std::size_t kMaxPacked = 192;
 
-// Four floats that the compiler keeps in one vector register.
+// Four floats that the compiler keeps in one vector register, and the result of comparing them
+// (all bits set in a lane where the comparison holds).
 using Lanes = float __attribute__((vector_size(16)));
+using LaneTest = std::int32_t __attribute__((vector_size(16)));
+
+// Bit i set where lane i of the comparison holds.
+unsigned LaneBits(LaneTest test) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(test)));
+#else
+    return (test[0] & 1u) | (test[1] & 2u) | (test[2] & 4u) | (test[3] & 8u);
+#endif
+}
+
+float Least(Lanes v) {
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+}
 
 }  // namespace
 
@@ -193,7 +217,6 @@ using Lanes = float __attribute__((vector_size(16)));
 // nothing.
 struct LayerGrid {
     std::uint64_t version = ~std::uint64_t{0};
-    std::uint64_t frame = ~std::uint64_t{0};
     Vec2 origin{};
     float cell = 1;
     int columns = 0, rows = 0;
@@ -207,43 +230,53 @@ struct LayerGrid {
     std::vector<Entry> entries;
     std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
     std::vector<std::pair<int, const PhysicsBody*>> scratch;
-    // A small layer's one cell, its positions by axis: block i holds entries 4i to 4i + 3, filled
-    // up to a whole pair of blocks with positions at infinity (the scans take two blocks a step).
-    // Empty when the layer has several cells.
-    struct Block {
-        Lanes x, y;
+    // A small layer's one cell, its entries sorted by x, so that near positions share a group.
+    // Group g holds the positions of entries 8g to 8g + 7 by axis (the last one filled up with
+    // positions at infinity); bounds[j] holds the boxes around the positions of groups 4j to
+    // 4j + 3 (a box that bounds nothing is empty: low at +infinity, high at -infinity). A query
+    // skips every group whose box lies beyond what it looks for. Empty when the layer has
+    // several cells.
+    struct Group {
+        Lanes x[2], y[2];
     };
-    std::vector<Block> packed;
+    struct Bounds {
+        Lanes lowX, highX, lowY, highY;
+    };
+    std::vector<Group> packed;
+    std::vector<Bounds> bounds;
 
     int CellIndex(float value, float start, int count) const {
         float at = std::floor((value - start) / cell);
         return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(count - 1)));
     }
 
-    void Build(const std::vector<std::unique_ptr<PhysicsBody>>& bodies, int layer) {
+    void Build(const std::vector<PhysicsBody>& bodies, int layer) {
         // Room for as many bodies as the world has held at once: a layer filling up with units
         // made earlier (and since switched off) grows nothing.
         scratch.reserve(bodies.capacity());
         entries.reserve(bodies.capacity());
-        const std::size_t mostBlocks = (std::min(bodies.capacity(), kMaxPacked) + 7) / 8 * 2;
-        packed.reserve(mostBlocks);
-        squared_.reserve(mostBlocks);
+        previous_.reserve(bodies.capacity());
+        kept_.reserve(bodies.capacity());
+        const std::size_t mostGroups = (std::min(bodies.capacity(), kMaxPacked) + 7) / 8;
+        packed.reserve(mostGroups);
+        bounds.reserve((mostGroups + 3) / 4);
         scratch.clear();
         outside.clear();
+        previous_.swap(entries);  // Pack starts from the order of the last build
         entries.clear();
         maxReach = 0;
         Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
-        for (const auto& body : bodies) {
-            if (body->collider->gameObject().layer() != layer) continue;
-            const Placement& p = body->placement;
-            maxReach = std::max(maxReach, ReachOf(*body->collider, p));
-            if (!(std::fabs(p.position.x) < kGridLimit && std::fabs(p.position.y) < kGridLimit)) {
-                outside.push_back(body.get());
+        for (const PhysicsBody& body : bodies) {
+            if (body.layer != layer) continue;
+            const Vec2 at = body.placement.position;
+            maxReach = std::max(maxReach, body.reach);
+            if (!(std::fabs(at.x) < kGridLimit && std::fabs(at.y) < kGridLimit)) {
+                outside.push_back(&body);
                 continue;
             }
-            low = {std::min(low.x, p.position.x), std::min(low.y, p.position.y)};
-            high = {std::max(high.x, p.position.x), std::max(high.y, p.position.y)};
-            scratch.emplace_back(0, body.get());
+            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+            scratch.emplace_back(0, &body);
         }
         columns = rows = 0;
         packed.clear();
@@ -314,17 +347,28 @@ struct LayerGrid {
         // A centre that is not finite is at no finite distance from anything in the cells.
         if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
         if (!packed.empty()) {
-            // The bodies at about the least squared distance are considered first. When one of
-            // them touches the circle (or an earlier layer's best is nearer), every other body is
-            // clearly farther and is skipped unseen; otherwise all are considered. The margin is
-            // wider than skipBeyond's, so a best found here always ends the search.
-            const float nearEnough = NearestSquared(centre) * (1 + 1e-4f) + 1e-30f;
-            if (std::isfinite(nearEnough)) {
-                VisitPackedWithin(
-                    nearEnough, [this](std::size_t block) { return squared_[block]; }, consider);
-                if (skipBeyond <= nearEnough) return;
-            }
-            VisitCell(0, 0, consider);
+            // In a group, the bodies at about its least squared distance are considered first.
+            // When one of them touches the circle (or the best so far is nearer), every other
+            // body of the group is clearly farther and is skipped unseen; otherwise all are
+            // considered. The margin is wider than skipBeyond's, so a best found among the first
+            // ends the group.
+            auto visit = [&](std::size_t g) {
+                Lanes squared[2];
+                SquaredDistances(packed[g], centre, squared);
+                const float least = Least(squared[0] < squared[1] ? squared[0] : squared[1]);
+                if (least > skipBeyond) return;
+                const float nearEnough = least * (1 + 1e-4f) + 1e-30f;
+                VisitGroupWithin(g, squared, std::min(nearEnough, skipBeyond), consider);
+                if (skipBeyond > nearEnough) VisitGroupWithin(g, squared, skipBeyond, consider);
+            };
+            // The group whose box is nearest most likely holds the answer: found first, it lets
+            // the others be skipped by their boxes.
+            const std::size_t first = GapsSquared(centre);
+            if (GapOf(first) > limitSquared) return;
+            visit(first);
+            VisitGroupsWithin(limitSquared, [&](std::size_t g) {
+                if (g != first && GapOf(g) <= limitSquared) visit(g);
+            });
             return;
         }
         // Columns outward from the centre's (clamped into the grid), and in each column its
@@ -377,10 +421,13 @@ struct LayerGrid {
             // One cell: its positions are screened by distance instead, with a margin for
             // rounding so that no body whose shape reaches into the circle is left out.
             const float limit = reach * (1 + 1e-5f) + Slack(centre);
-            VisitPackedWithin(
-                limit * limit,
-                [&](std::size_t block) { return SquaredDistances(packed[block], centre); },
-                consider);
+            const float limitSquared = limit * limit;
+            GapsSquared(centre);
+            VisitGroupsWithin(limitSquared, [&](std::size_t g) {
+                Lanes squared[2];
+                SquaredDistances(packed[g], centre, squared);
+                VisitGroupWithin(g, squared, limitSquared, consider);
+            });
             return;
         }
         const int x0 = CellIndex(centre.x - reach, origin.x, columns);
@@ -392,61 +439,116 @@ struct LayerGrid {
     }
 
   private:
-    // One cell holding every entry, in the order of the bodies, packed for NearestSquared.
+    // One cell holding every entry, sorted by x and packed for the searches.
     void Pack(Vec2 low, Vec2 high) {
         origin = low;
         cell = std::max({high.x - low.x, high.y - low.y, 1e-3f});
         columns = rows = 1;
         cellStart.assign({0, static_cast<int>(scratch.size())});
-        entries.resize(scratch.size());
-        packed.resize((scratch.size() + 7) / 8 * 2);
-        for (Block& block : packed) block = {Lanes{} + INFINITY, Lanes{} + INFINITY};
-        for (std::size_t i = 0; i < scratch.size(); ++i) {
-            const PhysicsBody* body = scratch[i].second;
-            const Vec2 at = body->placement.position;
-            entries[i] = {at, body};
-            packed[i / 4].x[i % 4] = at.x;
-            packed[i / 4].y[i % 4] = at.y;
+        // The last build's order (in previous_), sorted again: positions move little from one
+        // build to the next, so an insertion sort makes few moves. Bodies new to the layer start
+        // in front.
+        kept_.assign(previous_.size(), nullptr);
+        for (const auto& [unused, body] : scratch) {
+            if (body->packedAt < previous_.size() && previous_[body->packedAt].body == body)
+                kept_[body->packedAt] = body;
+            else
+                entries.push_back({body->placement.position, body});
+        }
+        for (const PhysicsBody* body : kept_)
+            if (body) entries.push_back({body->placement.position, body});
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            const Entry entry = entries[i];
+            std::size_t at = i;
+            for (; at > 0 && entry.position.x < entries[at - 1].position.x; --at)
+                entries[at] = entries[at - 1];
+            entries[at] = entry;
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].body->packedAt = i;
+        packed.resize((entries.size() + 7) / 8);
+        bounds.resize((packed.size() + 3) / 4);
+        for (Bounds& box : bounds)
+            box = {Lanes{} + INFINITY, Lanes{} - INFINITY, Lanes{} + INFINITY, Lanes{} - INFINITY};
+        for (std::size_t g = 0; g < packed.size(); ++g) {
+            const std::size_t begin = 8 * g, end = std::min(begin + 8, entries.size());
+            float x[8], y[8];
+            std::fill(std::begin(x), std::end(x), INFINITY);
+            std::fill(std::begin(y), std::end(y), INFINITY);
+            float lowY = INFINITY, highY = -INFINITY;
+            for (std::size_t i = begin; i < end; ++i) {
+                x[i - begin] = entries[i].position.x;
+                y[i - begin] = entries[i].position.y;
+                lowY = std::min(lowY, y[i - begin]);
+                highY = std::max(highY, y[i - begin]);
+            }
+            std::memcpy(&packed[g].x, x, sizeof x);
+            std::memcpy(&packed[g].y, y, sizeof y);
+            Bounds& box = bounds[g / 4];
+            box.lowX[g % 4] = x[0];  // sorted by x
+            box.highX[g % 4] = x[end - begin - 1];
+            box.lowY[g % 4] = lowY;
+            box.highY[g % 4] = highY;
         }
     }
 
-    static Lanes SquaredDistances(const Block& block, Vec2 centre) {
-        const Lanes dx = block.x - centre.x, dy = block.y - centre.y;
-        return dx * dx + dy * dy;
-    }
-
-    // The least squared distance from `centre` to a packed entry; every entry's is kept in
-    // `squared_` for VisitPackedWithin.
-    float NearestSquared(Vec2 centre) const {
-        squared_.resize(packed.size());
-        Lanes least[2] = {Lanes{} + INFINITY, Lanes{} + INFINITY};
-        for (std::size_t b = 0; b < packed.size(); b += 2) {
-            for (std::size_t k = 0; k < 2; ++k) {
-                const Lanes d = SquaredDistances(packed[b + k], centre);
-                squared_[b + k] = d;
-                least[k] = d < least[k] ? d : least[k];
-            }
+    // The group's squared distances from `centre`, by block.
+    static void SquaredDistances(const Group& group, Vec2 centre, Lanes (&squared)[2]) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Lanes dx = group.x[k] - centre.x, dy = group.y[k] - centre.y;
+            squared[k] = dx * dx + dy * dy;
         }
-        const Lanes both = least[0] < least[1] ? least[0] : least[1];
-        return std::min(std::min(both[0], both[1]), std::min(both[2], both[3]));
     }
 
-    // Considers the packed entries whose squared distance (block by block from `squaredOf`) is
-    // at most `limit`.
-    template <typename SquaredOf, typename Consider>
-    void VisitPackedWithin(float limit, SquaredOf squaredOf, Consider& consider) const {
-        for (std::size_t b = 0; b < packed.size(); b += 2) {
-            const auto near0 = squaredOf(b) <= limit, near1 = squaredOf(b + 1) <= limit;
-            // Most pairs of blocks have no lane near: tested as two words, not lane by lane.
-            const auto either = near0 | near1;
-            std::uint64_t words[2];
-            std::memcpy(words, &either, sizeof words);
-            if ((words[0] | words[1]) == 0) continue;
-            for (std::size_t lane = 0; lane < 8; ++lane) {
-                const std::size_t e = b * 4 + lane;
-                if ((lane < 4 ? near0[lane] : near1[lane - 4]) && e < entries.size())
-                    consider(entries[e].position, entries[e].body);
-            }
+    // Every group's squared distance from `centre` to its box, kept in `gaps_` for GapOf; returns
+    // the first group with the least. Rounding never takes a group's gap above the squared
+    // distance of any of its positions (both are the same sums of squares, the gap's of smaller
+    // terms), so a group whose gap is beyond a limit has every position beyond it.
+    std::size_t GapsSquared(Vec2 centre) const {
+        Lanes least = Lanes{} + INFINITY;
+        for (std::size_t j = 0; j < bounds.size(); ++j) {
+            const Bounds& box = bounds[j];
+            const Lanes zero{};
+            Lanes dx = box.lowX - centre.x, dy = box.lowY - centre.y;
+            const Lanes aboveX = centre.x - box.highX, aboveY = centre.y - box.highY;
+            dx = dx > aboveX ? dx : aboveX;
+            dy = dy > aboveY ? dy : aboveY;
+            dx = dx > zero ? dx : zero;
+            dy = dy > zero ? dy : zero;
+            gaps_[j] = dx * dx + dy * dy;
+            least = gaps_[j] < least ? gaps_[j] : least;
+        }
+        const std::uint32_t nearest =
+            GroupsWhere([leastGap = Least(least)](Lanes gaps) { return gaps == leastGap; });
+        return nearest != 0 ? static_cast<std::size_t>(std::countr_zero(nearest)) : 0;
+    }
+
+    // Bit g set for every group g whose gap (GapsSquared's) passes `test`, four at a time. The
+    // bits fit: there are at most 24 groups.
+    template <typename Test>
+    std::uint32_t GroupsWhere(Test test) const {
+        std::uint32_t groups = 0;
+        for (std::size_t j = 0; j < bounds.size(); ++j) groups |= LaneBits(test(gaps_[j])) << 4 * j;
+        return groups;
+    }
+
+    float GapOf(std::size_t group) const { return gaps_[group / 4][group % 4]; }
+
+    // Calls visit(g) for every group g whose gap (GapsSquared's) is at most `limit`.
+    template <typename Visit>
+    void VisitGroupsWithin(float limit, Visit visit) const {
+        for (std::uint32_t groups = GroupsWhere([limit](Lanes gaps) { return gaps <= limit; });
+             groups != 0; groups &= groups - 1)
+            visit(static_cast<std::size_t>(std::countr_zero(groups)));
+    }
+
+    // Considers the group's entries whose squared distance (from `squared`) is at most `limit`.
+    template <typename Consider>
+    void VisitGroupWithin(std::size_t g, const Lanes (&squared)[2], float limit,
+                          Consider& consider) const {
+        unsigned bits = LaneBits(squared[0] <= limit) | LaneBits(squared[1] <= limit) << 4;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t e = g * 8 + static_cast<std::size_t>(std::countr_zero(bits));
+            if (e < entries.size()) consider(entries[e].position, entries[e].body);
         }
     }
 
@@ -473,7 +575,11 @@ struct LayerGrid {
     }
 
     std::vector<int> fill_;
-    mutable std::vector<Lanes> squared_;  // NearestSquared's, by block
+    std::vector<Entry> previous_;           // Pack's: the last build's entries
+    std::vector<const PhysicsBody*> kept_;  // Pack's: bodies of the last build, by place
+    // GapsSquared's, four groups to an element.
+    mutable std::array<Lanes, (kMaxPacked + 31) / 32> gaps_;
+    static_assert((kMaxPacked + 7) / 8 <= 32, "GroupsWhere's bits hold every group");
 };
 
 // A contact between a collider on a passive layer and one that is not, found from the grids.
@@ -493,14 +599,18 @@ struct PassivePair {
 // events with no physical response; solid versus trigger is our own flag.
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
-    std::vector<std::unique_ptr<PhysicsBody>> bodies;
-    std::vector<std::unique_ptr<PhysicsBody>> spare;  // kept from removed colliders for reuse
+    // The colliders taking part, each at its collider's body_ (a removal moves the last one into
+    // its place).
+    std::vector<PhysicsBody> bodies;
     // Contacts that began during the step; Box2D is locked then, so they are reported after it.
     std::vector<std::pair<Collider*, Collider*>> began;
-    // By layer, changes with every placement, addition and removal on it: a layer's grid is
-    // rebuilt when its version (or the frame) differs from what it was built from, so a shot
-    // fired or a collider moved on one layer leaves the other layers' grids as they are.
+    // By layer, changes with every placement, addition, removal and change of layer on it (and
+    // on every layer when the bodies move to a larger array): a layer's grid is rebuilt when its
+    // version differs from what it was built from, so a shot fired or a collider moved on one
+    // layer leaves the other layers' grids as they are.
     std::array<std::uint64_t, Layers::kCount> versions{};
+    // The frame whose objects' layers the bodies last took (TakeLayers).
+    std::uint64_t layersTaken = ~std::uint64_t{0};
     std::array<LayerGrid, Layers::kCount> grids;
     std::vector<std::pair<Collider*, Collider*>> reporting;  // the step's contacts, being reported
     // Bit b of touches[a]: colliders on layers a and b make contacts.
@@ -515,6 +625,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider*, Collider*>> passiveBegan;
 
     void Changed(int layer) { ++versions[static_cast<std::size_t>(layer)]; }
+    void ChangedAll() {
+        for (std::uint64_t& version : versions) ++version;
+    }
+
+    // Takes the object's layer as the body's (for the grids and Box2D's filter).
+    void TakeLayer(PhysicsBody& body) {
+        const int layer = body.collider->gameObject().layer();
+        if (layer == body.layer) return;
+        Changed(body.layer);
+        Changed(layer);
+        body.layer = layer;
+        // On a passive layer the body leaves Box2D at the next Sync.
+        if (body.body && !LayerMask::Contains(passive, layer))
+            Refilter(*body.body->GetFixtureList(), layer);
+    }
+
+    // Has every body take its object's layer, unless done this frame: the grids see a change of
+    // layer from the next frame on, also in a frame without a physics step (game time standing
+    // still).
+    void TakeLayers() {
+        if (layersTaken == Time::frameCount()) return;
+        layersTaken = Time::frameCount();
+        for (PhysicsBody& body : bodies) TakeLayer(body);
+    }
 
     Impl() {
         touches.fill(LayerMask::kEverything);
@@ -591,48 +725,53 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // meet only passive crowds are such static movers.
     void Sync(bool forQuery) {
         movers.clear();
-        for (const auto& body : bodies) {
-            const int layer = body->collider->gameObject().layer();
+        layersTaken = Time::frameCount();
+        for (PhysicsBody& body : bodies) {
+            TakeLayer(body);
+            const int layer = body.layer;
             const std::uint32_t touched = touches[static_cast<std::size_t>(layer)];
             const bool isPassive = LayerMask::Contains(passive, layer);
-            if (layer != body->layer) {
-                Changed(body->layer);  // the grids sort bodies by layer
-                Changed(layer);
-                body->layer = layer;
-                if (body->body && !isPassive) Refilter(*body->body->GetFixtureList(), layer);
-            }
-            if (isPassive && body->body) Leave(*body);
-            if (!isPassive && (touched & passive) != 0) movers.push_back(body.get());
+            if (isPassive && body.body) Leave(body);
+            if (!isPassive && (touched & passive) != 0) movers.push_back(&body);
             // Units never turn: the angle is taken again only after a rotation.
-            const Transform& transform = body->collider->transform();
-            float angle = body->placement.angle;
-            if (transform.turns() != body->turns) {
+            const Transform& transform = body.collider->transform();
+            float angle = body.placement.angle;
+            if (transform.turns() != body.turns) {
                 angle = AngleOf(transform);
-                body->turns = transform.turns();
+                body.turns = transform.turns();
             }
-            const Placement now = PlacementOf(*body->collider, angle);
-            const bool moved = now != body->placement;
+            const Placement now = PlacementOf(*body.collider, angle);
+            const bool moved = now != body.placement;
             if (moved) {
-                body->placement = now;
-                body->boxBehind = true;
-                Changed(layer);
+                Place(body, now);
+                body.boxBehind = true;
             }
             if (isPassive) continue;
-            if (!body->body) {
-                Enter(*body);
+            if (!body.body) {
+                Enter(body);
             } else if (moved) {
-                ShapeFromPlacement(now, *body->body->GetFixtureList()->GetShape());
+                ShapeFromPlacement(now, *body.body->GetFixtureList()->GetShape());
             }
-            b2Body& box = *body->body;
+            b2Body& box = *body.body;
             const bool touchesBox2D = (touched & ~passive) != 0;
             const b2BodyType type = touchesBox2D ? b2_dynamicBody : b2_staticBody;
             if (box.GetType() != type) box.SetType(type);
-            if (body->boxBehind && (forQuery || touchesBox2D)) {
+            if (body.boxBehind && (forQuery || touchesBox2D)) {
                 // Also refreshes the broad-phase bounds of a changed shape.
                 box.SetTransform(ToB2(now.position), now.angle);
-                body->boxBehind = false;
+                body.boxBehind = false;
             }
         }
+    }
+
+    void Place(PhysicsBody& body, const Placement& placement) {
+        // Most moves leave the shape as it was, and its reach with it (a square root or two).
+        const Placement& was = body.placement;
+        const bool reshaped = placement.localCentre != was.localCentre ||
+                              placement.radius != was.radius || placement.halfSize != was.halfSize;
+        body.placement = placement;
+        if (reshaped) body.reach = ReachOf(*body.collider, placement);
+        Changed(body.layer);
     }
 
     // The passive contacts that began this step, into `passiveBegan` in creation order: each
@@ -644,7 +783,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (const PhysicsBody* mover : movers) {
             const Collider& moving = *mover->collider;
             const Placement& at = mover->placement;
-            const float reach = ReachOf(moving, at);
+            const float reach = mover->reach;
             const std::uint32_t layers = touches[static_cast<std::size_t>(mover->layer)] & passive;
             for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
                 gridOf(std::countr_zero(rest))
@@ -683,44 +822,33 @@ PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    // A collider switched on and off (the hook's, every throw) reuses the record it had.
-    std::unique_ptr<PhysicsBody> body;
-    if (impl_->spare.empty()) {
-        body = std::make_unique<PhysicsBody>();
-    } else {
-        body = std::move(impl_->spare.back());
-        impl_->spare.pop_back();
-    }
-    body->collider = &collider;
-    body->index = impl_->bodies.size();
-    body->layer = collider.gameObject().layer();
-    body->placement = PlacementOf(collider, AngleOf(collider.transform()));
-    body->turns = collider.transform().turns();
-    body->body = nullptr;
-    if (!LayerMask::Contains(impl_->passive, body->layer)) impl_->Enter(*body);
-
-    collider.body_ = body.get();
-    impl_->bodies.push_back(std::move(body));
-    // The spare records never outnumber the most bodies there were at once, so sized with the
-    // bodies' list, a collider's removal never allocates.
-    impl_->spare.reserve(impl_->bodies.capacity());
-    impl_->Changed(collider.gameObject().layer());
+    auto& bodies = impl_->bodies;
+    const std::size_t capacity = bodies.capacity();
+    PhysicsBody& body = bodies.emplace_back();
+    if (bodies.capacity() != capacity) impl_->ChangedAll();  // the grids point into the old array
+    body.collider = &collider;
+    body.layer = collider.gameObject().layer();
+    body.turns = collider.transform().turns();
+    impl_->Place(body, PlacementOf(collider, AngleOf(body.collider->transform())));
+    if (!LayerMask::Contains(impl_->passive, body.layer)) impl_->Enter(body);
+    collider.body_ = bodies.size() - 1;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    PhysicsBody* body = collider.body_;
-    if (body->body) impl_->Leave(*body);
-    impl_->ForgetPassive(collider);
-    collider.body_ = nullptr;
     auto& bodies = impl_->bodies;
-    std::size_t index = body->index;
-    std::swap(bodies[index], bodies.back());
-    bodies[index]->index = index;
-    impl_->spare.push_back(std::move(bodies.back()));
+    const std::size_t index = collider.body_;
+    PhysicsBody& body = bodies[index];
+    if (body.body) impl_->Leave(body);
+    impl_->ForgetPassive(collider);
+    impl_->Changed(body.layer);
+    collider.body_ = Collider::kNoBody;
+    if (index + 1 != bodies.size()) {
+        // The last body takes the place: its grid knows it where it was.
+        body = bodies.back();
+        body.collider->body_ = index;
+        impl_->Changed(body.layer);
+    }
     bodies.pop_back();
-    // Also the layer the object has now: a grid built since takes it by that.
-    impl_->Changed(body->layer);
-    impl_->Changed(collider.gameObject().layer());
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
@@ -786,9 +914,9 @@ void PhysicsWorld::SetLayersTouch(int a, int b, bool touch) {
         row(a) &= ~LayerMask::Of(b);
         row(b) &= ~LayerMask::Of(a);
     }
-    for (const auto& body : impl_->bodies) {
-        if (!body->body) continue;
-        b2Fixture& fixture = *body->body->GetFixtureList();
+    for (const PhysicsBody& body : impl_->bodies) {
+        if (!body.body) continue;
+        b2Fixture& fixture = *body.body->GetFixtureList();
         Impl::Refilter(fixture, fixture.GetFilterData().categoryBits);
     }
 }
@@ -830,8 +958,9 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
     // The broad phase gives loose bounds; keep the colliders on the layers asked that really touch.
     std::vector<Collider*> hits;
     for (Collider* c : candidates.found) {
-        if (LayerMask::Contains(layerMask, c->body_->layer) &&
-            Overlaps(*c, c->body_->placement, centre, radius))
+        const PhysicsBody& body = impl_->bodies[c->body_];
+        if (LayerMask::Contains(layerMask, body.layer) &&
+            Overlaps(*c, body.placement, centre, radius))
             hits.push_back(c);
     }
     // Passive layers are not in Box2D: their grids answer.
@@ -844,12 +973,12 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
 }
 
 LayerGrid& PhysicsWorld::GridOf(int layer) {
+    impl_->TakeLayers();
     LayerGrid& grid = impl_->grids[static_cast<std::size_t>(layer)];
     const std::uint64_t version = impl_->versions[static_cast<std::size_t>(layer)];
-    if (grid.version != version || grid.frame != Time::frameCount()) {
+    if (grid.version != version) {
         grid.Build(impl_->bodies, layer);
         grid.version = version;
-        grid.frame = Time::frameCount();
     }
     return grid;
 }

@@ -691,6 +691,42 @@ TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
     EXPECT_LT(found, compared);
 }
 
+// Twelve colliders at distance 5 from the origin, made from the largest x down (the first made
+// has the largest x), beside a crowd of 39 farther off to the left. The nearest query reads a
+// small layer in groups of positions near in x and skips the groups that cannot hold a better
+// answer: a tie must still go to the earliest made, in whichever group it sits and from wherever
+// the query looks, inside the crowd's bounds or outside all of them.
+TEST_F(PhysicsTest, NearestQueryGivesTiesToTheEarliestMadeWhereverTheySit) {
+    const Vec2 ring[] = {{5, 0},  {4, 3},  {4, -3},  {3, 4},  {3, -4},  {0, 5},
+                         {0, -5}, {-3, 4}, {-3, -4}, {-4, 3}, {-4, -3}, {-5, 0}};
+    for (std::size_t i = 0; i < std::size(ring); ++i) Make("t" + std::to_string(i), ring[i]);
+    for (int i = 0; i < 39; ++i)
+        Make("crowd" + std::to_string(i),
+             {static_cast<float>(-8 - i % 8), static_cast<float>(i / 8 * 2 - 4)});
+    runtime.Step(kFrame);
+
+    struct Case {
+        Vec2 centre;
+        float radius;
+        const char* nearest;  // null: none
+    };
+    const Case cases[] = {
+        {{0, 0}, 10, "t0"},       // all twelve tie
+        {{0, 0}, 4.5f, "t0"},     // the ring's circles (radius 0.5) just touch the query's
+        {{0, 0}, 4.4f, nullptr},  // and now miss it
+        {{50, 50}, 100, "t1"},    // (4, 3) and (3, 4) tie, beyond every collider
+        {{0, -100}, 200, "t6"},   // one nearest, far below the layer
+        {{-11, -4}, 0.1f, "crowd3"},
+    };
+    for (const Case& c : cases) {
+        Collider* nearest = Physics::NearestInCircle(scene(), c.centre, c.radius);
+        EXPECT_EQ(nearest, NearestByScan(scene(), c.centre, c.radius, LayerMask::kEverything))
+            << c.centre.x << ", " << c.centre.y << " radius " << c.radius;
+        EXPECT_EQ(nearest ? nearest->gameObject().name() : "none", c.nearest ? c.nearest : "none")
+            << c.centre.x << ", " << c.centre.y << " radius " << c.radius;
+    }
+}
+
 TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
     auto& far = Make("far", {5, 0});
     runtime.Step(kFrame);
@@ -713,6 +749,39 @@ TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
     mover.setEnabled(false);
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &stay);
     EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(0)), nullptr);
+
+    // A collider leaving the world moves the last one made into its place, and one made next
+    // takes the place that one had: the answers of both layers follow.
+    auto& other = Make("other", {1, 0});
+    other.gameObject().setLayer(4);
+    auto& late = Make("late", {2.5f, 0});
+    late.gameObject().setLayer(9);
+    runtime.Step(kFrame);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &late);
+    other.setEnabled(false);
+    auto& newer = Make("newer", {0.5f, 0});
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(9)), &late);
+    EXPECT_EQ(Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(0)), &newer);
+}
+
+// The grids take the objects' layers once a frame: at the physics step, or at the first query
+// of a frame that has none (game time standing still). A change made after that is seen from the
+// next frame on.
+TEST_F(PhysicsTest, NearestQuerySeesAChangeOfLayerFromTheNextFrameOnEvenWithoutAStep) {
+    auto& unit = Make("unit", {1, 0});
+    runtime.Step(kFrame);
+    auto nearestOn = [&](int layer) {
+        return Physics::NearestInCircle(scene(), {0, 0}, 10, LayerMask::Of(layer));
+    };
+    EXPECT_EQ(nearestOn(0), &unit);
+    unit.gameObject().setLayer(5);
+    runtime.Step(0);
+    EXPECT_EQ(nearestOn(5), &unit);
+    EXPECT_EQ(nearestOn(0), nullptr);
+    unit.gameObject().setLayer(6);
+    runtime.Step(kFrame);
+    EXPECT_EQ(nearestOn(6), &unit);
+    EXPECT_EQ(nearestOn(5), nullptr);
 }
 
 }  // namespace
