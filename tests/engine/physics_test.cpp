@@ -441,7 +441,7 @@ TEST_F(PhysicsTest, ALayerThatTouchesNothingAnswersQueriesAndCanTouchAgain) {
     for (int other = 0; other < Layers::kCount; ++other) world.SetLayersTouch(7, other, false);
     auto& a = Make("a", {0, 0});
     auto& b = Make("b", {0.5f, 0});
-    auto& plain = Make("plain", {-0.5f, 0});
+    Make("plain", {-0.5f, 0});  // on layer 0, which layer 7 does not touch yet
     a.gameObject().setLayer(7);
     b.gameObject().setLayer(7);
     runtime.StepFrames(2, kFrame);
