@@ -285,7 +285,7 @@ static bench::Register battle("battle", [] {
             allocations.push_back(real.allocationsPerFrame);
             references.push_back(ReferenceBattle(kinds, perSide, seed));
         }
-        std::printf("battle units=%d frame_ms=%.3f reference_ms=%.3f allocations_per_frame=%.1f\n",
+        std::printf("battle units=%d frame_ms=%.4f reference_ms=%.4f allocations_per_frame=%.1f\n",
                     perSide, Median(frames), Median(references), Median(allocations));
     }
 });
