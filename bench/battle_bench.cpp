@@ -31,7 +31,14 @@ constexpr float kFrame = 1.0f / 60;
 // thick of the fight (most units still stand). The reference warms up over the same frames.
 constexpr int kWarmFrames = 300;
 constexpr int kMeasuredFrames = 120;
-constexpr int kRuns = 5;
+// Battles of each size and how many runs (one seed each) its median takes. The small battle's
+// measured frames last a few milliseconds in all, so it takes more runs: a passing hiccup of
+// the machine stays out of its median.
+struct Size {
+    int perSide;
+    int runs;
+};
+constexpr Size kSizes[] = {{100, 15}, {500, 5}, {1000, 5}};
 constexpr int kEnemyLevel = 6;
 constexpr float kSearchRadius = 100;
 constexpr float kUnitRadius = 0.6f;  // the templates' collider
@@ -272,13 +279,13 @@ double Median(std::vector<double> values) {
 static bench::Register battle("battle", [] {
     Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
     const Kinds kinds = LoadKinds();
-    std::printf(
-        "# after %d warm frames (the crowds have met and fought), medians of %d runs of "
-        "%d frames\n",
-        kWarmFrames, kRuns, kMeasuredFrames);
-    for (int perSide : {100, 500, 1000}) {
+    for (const auto [perSide, runs] : kSizes) {
+        std::printf(
+            "# %d a side: after %d warm frames (the crowds have met and fought), medians of %d "
+            "runs of %d frames\n",
+            perSide, kWarmFrames, runs, kMeasuredFrames);
         std::vector<double> frames, references, allocations;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < runs; ++run) {
             const unsigned seed = 100 + static_cast<unsigned>(run);
             const Figures real = RealBattle(kinds, perSide, seed);
             frames.push_back(real.frameMs);
