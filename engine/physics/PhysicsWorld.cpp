@@ -523,12 +523,13 @@ struct LayerGrid {
     }
 
     // Bit g set for every group g whose gap (GapsSquared's) passes `test`, four at a time. The
-    // bits fit: there are at most 24 groups.
+    // bits fit: there are at most 24 groups. The last vector's spare lanes hold empty boxes, whose
+    // infinite gap passes an infinite limit: their bits are cleared, as there is no group there.
     template <typename Test>
     std::uint32_t GroupsWhere(Test test) const {
         std::uint32_t groups = 0;
         for (std::size_t j = 0; j < bounds.size(); ++j) groups |= LaneBits(test(gaps_[j])) << 4 * j;
-        return groups;
+        return groups & ((std::uint32_t{1} << packed.size()) - 1);
     }
 
     float GapOf(std::size_t group) const { return gaps_[group / 4][group % 4]; }
@@ -579,7 +580,7 @@ struct LayerGrid {
     std::vector<const PhysicsBody*> kept_;  // Pack's: bodies of the last build, by place
     // GapsSquared's, four groups to an element.
     mutable std::array<Lanes, (kMaxPacked + 31) / 32> gaps_;
-    static_assert((kMaxPacked + 7) / 8 <= 32, "GroupsWhere's bits hold every group");
+    static_assert((kMaxPacked + 7) / 8 < 32, "GroupsWhere's bits hold every group, and its mask");
 };
 
 // A contact between a collider on a passive layer and one that is not, found from the grids.

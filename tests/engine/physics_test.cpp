@@ -727,6 +727,21 @@ TEST_F(PhysicsTest, NearestQueryGivesTiesToTheEarliestMadeWhereverTheySit) {
     }
 }
 
+// A circle with no bound (infinite, or so large its square overflows) reaches every collider of
+// a small layer, whose groups of positions do not fill their last vector: nothing past the real
+// groups is read.
+TEST_F(PhysicsTest, AnUnboundedCircleReachesEveryColliderOfASmallLayer) {
+    for (int i = 0; i < 9; ++i) Make("c" + std::to_string(i), {static_cast<float>(i), 0});
+    runtime.Step(kFrame);
+    for (float radius : {INFINITY, 1e30f}) {
+        std::vector<Collider*> hits;
+        Physics::OverlapCircleFromGrid(scene(), {0, 0}, radius, LayerMask::kEverything, hits);
+        EXPECT_EQ(hits.size(), 9u) << radius;
+        EXPECT_EQ(Physics::NearestInCircle(scene(), {4.2f, 0}, radius)->gameObject().name(), "c4")
+            << radius;
+    }
+}
+
 TEST_F(PhysicsTest, NearestQuerySeesCollidersAddedAndRemovedSinceTheStep) {
     auto& far = Make("far", {5, 0});
     runtime.Step(kFrame);
