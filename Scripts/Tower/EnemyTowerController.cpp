@@ -52,7 +52,10 @@ void EnemyTowerController::TakeDamage(int damage) {
                             originalScale, scaleReduction);
     if (health > 0) return;
     fallen_ = true;
-    onGameWin.Raise();
+    // The win is one commit: what its listeners save (the payout, the arena quest) and the arena
+    // reached, so a killed game neither replays a paid arena nor counts an unsaved win.
     engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction commit(store);
+    onGameWin.Raise();
     store.SetInt("WaveIndex", engine::SaturatingAdd(store.GetInt("WaveIndex", 0), 1));
 }
