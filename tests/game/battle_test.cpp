@@ -578,8 +578,8 @@ TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
     EXPECT_TRUE(first->isDead());
 }
 
-// A battle of two towers, a choice panel and an armed passage, whose first fall the test chooses.
-struct BattleOverTest : DirectorTest, ::testing::WithParamInterface<BattleResult> {
+// A battle of two towers, a choice panel and an armed passage.
+struct LaneTest : DirectorTest {
     TowerController* tower = nullptr;
     EnemyTowerController* enemyTower = nullptr;
     UpgradeSelectManager* choice = nullptr;
@@ -589,7 +589,7 @@ struct BattleOverTest : DirectorTest, ::testing::WithParamInterface<BattleResult
     Subscription win = EnemyTowerController::onGameWin.Subscribe([this] { ++wins; });
     Subscription lose = TowerController::onGameLose.Subscribe([this] { ++losses; });
 
-    BattleOverTest() {
+    LaneTest() {
         director->allHeroes[0] = MeleeHeroTemplate();
         director->powerUpLevel = {1};
         Scene::Batch batch(scene);
@@ -642,6 +642,8 @@ struct BattleOverTest : DirectorTest, ::testing::WithParamInterface<BattleResult
         return active;
     }
 };
+
+struct BattleOverTest : LaneTest, ::testing::WithParamInterface<BattleResult> {};
 
 // The first tower to fall decides the battle: from then on nothing spawns, walks, attacks, opens a
 // panel, counts a kill or falls again, whatever a throw, a shot in flight or a passage does.
@@ -707,6 +709,34 @@ INSTANTIATE_TEST_SUITE_P(EitherTower, BattleOverTest,
                          [](const auto& info) {
                              return std::string(info.param == BattleResult::Won ? "Win" : "Lose");
                          });
+
+// The battle stands still while the hook is out or the choice is open: the end of one does not set
+// it going while the other still holds it.
+TEST_F(LaneTest, AThrowAndTheChoiceEachHoldTheBattleUntilBothAreOver) {
+    runtime.Step(kDt);
+    ThrowEnds({"Angel"});
+    MeleeEnemy& enemy = MakeEnemy({8, 2, 0}, EnemyStats(100, 0, 0, 0.1f, 100));
+    runtime.Step(kDt);
+    Hero& hero = *parent->transform().children().at(0)->gameObject().GetComponent<Hero>();
+    auto still = [&] { return hero.onThrow && enemy.onThrow; };
+    // A shot in flight fills the bar during a throw; the throw's end leaves the choice holding.
+    ThrowStarts();
+    choice->PowerUpPanelOpen();
+    ThrowEnds({"Angel"});
+    EXPECT_TRUE(still());
+    // A hero the throw brings stands still with the others.
+    EXPECT_TRUE(parent->transform().children().at(1)->gameObject().GetComponent<Hero>()->onThrow);
+    choice->PowerUpPanelOpen();
+    EXPECT_FALSE(still());
+    // The other way round: the choice closed while the hook is out.
+    runtime.StepFrames(10, kDt);
+    choice->PowerUpPanelOpen();
+    ThrowStarts();
+    choice->PowerUpPanelOpen();
+    EXPECT_TRUE(still());
+    ThrowEnds({});
+    EXPECT_FALSE(still());
+}
 
 // Before play the pools are filled with two throws' worth of each kind at the hook's capacity, no
 // more than the field holds. Units made then are spawned as new ones, without making objects;
