@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -59,6 +60,8 @@ void ChestManager::Open(const Chest& chest) {
         engine::Log::Warning("The chest has no amounts to pay and stays shut");
         return;
     }
+    // The price and the reward are one commit: a killed game keeps both or neither.
+    engine::SaveStore::Transaction commit(engine::SaveStore::Current());
     if (chest.price > 0 && !wallet->TryPurchaseGold(chest.price)) return;
 
     TransformExtensions::Clear(*chest.cardParent);

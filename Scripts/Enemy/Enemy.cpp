@@ -43,10 +43,14 @@ void Enemy::HeroTakeDamage(int amount) {
 
 void Enemy::Die() {
     engine::Log::Info("enemy öldü");
-    // Every kill counts for the kill quests, which read the total when the death is raised.
-    engine::SaveStore& store = engine::SaveStore::Current();
-    store.SetInt("totalKill", engine::SaturatingAdd(store.GetInt("totalKill", 0), 1));
-    onDead.Raise(transform().position().xy());
+    // Every kill counts for the kill quests, which read the total when the death is raised; the
+    // total and the quests' progress are one commit.
+    {
+        engine::SaveStore& store = engine::SaveStore::Current();
+        engine::SaveStore::Transaction commit(store);
+        store.SetInt("totalKill", engine::SaturatingAdd(store.GetInt("totalKill", 0), 1));
+        onDead.Raise(transform().position().xy());
+    }
     if (HookManager* stats = HookManager::instance.get()) stats->AddToken(stats->tokensPerKill);
     GameManager::enemyCount = engine::SaturatingAdd(GameManager::enemyCount, 1);
     if (engine::Log::Listening())  // the count is formatted only for a listener

@@ -20,7 +20,10 @@ void EnemyTowerController::ResetTower() {
 }
 
 void EnemyTowerController::Fall() {
-    onGameWin.Raise();
+    // The win is one commit: what its listeners save (the payout, the arena quest) and the arena
+    // reached, so a killed game neither replays a paid arena nor counts an unsaved win.
     engine::SaveStore& store = engine::SaveStore::Current();
+    engine::SaveStore::Transaction commit(store);
+    onGameWin.Raise();
     store.SetInt("WaveIndex", engine::SaturatingAdd(store.GetInt("WaveIndex", 0), 1));
 }

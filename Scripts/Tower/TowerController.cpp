@@ -57,14 +57,14 @@ void TowerController::TowerMenuUpgrade() {
     // The hook must be able to grow before any gold is taken; a refusal shows its notice.
     if (!stats->CanUpgradeLenght()) return;
     {
-        // The gold, the hook's length and the tower's keys are saved as one commit, so a killed
-        // game never keeps the payment without the upgrade.
+        // The gold, the hook's length, the tower's keys and the quest progress the upgrade earns
+        // are saved as one commit, so a killed game never keeps one without the others.
         engine::SaveStore::Transaction commit(engine::SaveStore::Current());
         if (!DataManager::instance->TryPurchaseGold(towerSO->GetUpgradeCost())) return;
         stats->UpgradeLenght();
         towerSO->UpgradeDamage();
+        onTowerUpgrade.Raise();
     }
-    onTowerUpgrade.Raise();
     ResetTower();
 }
 
