@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr float kToggleSeconds = 0.2f;
 constexpr float kPopUpSeconds = 0.5f;
 constexpr float kCountUpSeconds = 1;
 constexpr float kCountUpStagger = 0.5f;
@@ -166,7 +165,7 @@ void UIManager::EndingThrow() {
 }
 
 void UIManager::TogglePanel(engine::GameObject& panel) {
-    panel_toggle::Toggle(panel, kToggleSeconds);
+    panel_toggle::Toggle(panel);
 }
 
 void UIManager::ShowArenaToPlay() {

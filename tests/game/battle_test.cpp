@@ -24,6 +24,7 @@
 #include "Scripts/Passage/HeroHealthPassage.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
+#include "Scripts/Upgrade Select/UpgradeSelectButton.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -578,7 +579,7 @@ TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
     EXPECT_TRUE(first->isDead());
 }
 
-// A battle of two towers, a choice panel and an armed passage.
+// A battle of two towers, a choice panel and a passage.
 struct LaneTest : DirectorTest {
     TowerController* tower = nullptr;
     EnemyTowerController* enemyTower = nullptr;
@@ -609,14 +610,15 @@ struct LaneTest : DirectorTest {
         choice = &scene.CreateObject("UpgradeSelectManager").AddComponent<UpgradeSelectManager>();
         choice->powerUpPanel = *panel;
         choice->buttonTransform = cards.transform();
-        choice->buttonPrefabs = [](GameObject&) {};
+        choice->buttonPrefabs = [](GameObject& root) {
+            root.AddComponent<UpgradeSelectButton>().selectButton = root.AddComponent<Button>();
+        };
         auto tokens = std::make_shared<UpgradeSelectSO>();
         tokens->upgradeType = UpgradeType::TokenAdd;
         choice->upgradeData = {tokens};
         director->upgradeSelectManager = *choice;
         passage = &scene.CreateObject("Passage").AddComponent<HeroHealthPassage>();
         passage->upgradeSelectManager = *choice;
-        passage->apply = true;
         passage->amount = 40;
     }
     // The hook's throw as it announces itself.
@@ -635,6 +637,9 @@ struct LaneTest : DirectorTest {
         else
             tower->TakeDamage(100);
     }
+    void ChooseCard() {
+        choice->buttonTransform->GetChild(0)->gameObject().GetComponent<Button>()->Press();
+    }
     int ActiveHeroes() const {
         int active = 0;
         for (Transform* child : parent->transform().children())
@@ -650,6 +655,7 @@ struct BattleOverTest : LaneTest, ::testing::WithParamInterface<BattleResult> {}
 TEST_P(BattleOverTest, TheFirstTowerToFallEndsTheBattleForEveryPath) {
     const BattleResult first = GetParam();
     const BattleResult other = first == BattleResult::Won ? BattleResult::Lost : BattleResult::Won;
+    passage->apply = true;
     runtime.Step(kDt);
     enemyTower->TowerInfoUpdate();
     ThrowEnds({"Angel", "Angel"});
@@ -726,13 +732,13 @@ TEST_F(LaneTest, AThrowAndTheChoiceEachHoldTheBattleUntilBothAreOver) {
     EXPECT_TRUE(still());
     // A hero the throw brings stands still with the others.
     EXPECT_TRUE(parent->transform().children().at(1)->gameObject().GetComponent<Hero>()->onThrow);
-    choice->PowerUpPanelOpen();
+    ChooseCard();
     EXPECT_FALSE(still());
-    // The other way round: the choice closed while the hook is out.
+    // The other way round: the choice made while the hook is out.
     runtime.StepFrames(10, kDt);
     choice->PowerUpPanelOpen();
     ThrowStarts();
-    choice->PowerUpPanelOpen();
+    ChooseCard();
     EXPECT_TRUE(still());
     ThrowEnds({});
     EXPECT_FALSE(still());
