@@ -3,18 +3,15 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
-#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace {
-constexpr engine::Color kHitFlash{0.5f, 0.5f, 0.5f, 1};
 constexpr int kHealthPerUpgrade = 100;
 }  // namespace
 
@@ -24,41 +21,15 @@ void TowerController::OnCreate() {
 }
 
 void TowerController::ResetTower() {
-    towerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
-    if (towerSpriteRenderer) originalColor = towerSpriteRenderer->color;
-    originalScale = transform().localScale().xy();
-    healthSlider = gameObject().GetComponentInChildren<engine::Slider>(true);
+    TakeParts();
     if (!towerSO) {
         engine::Log::Error(gameObject().name() + " has no tower configuration");
         return;
     }
-    health = towerSO->GetCurrentHealth();
-    if (healthSlider) healthSlider->maxValue = static_cast<float>(health);
-    ShowHealth();
+    SetHealth(towerSO->GetCurrentHealth(), true);
     if (menuHealthText)
         menuHealthText->setText(std::to_string(health) + "<color=green> +100 </color>");
     if (upgradePriceText) upgradePriceText->setText(std::to_string(towerSO->GetUpgradeCost()));
-}
-
-void TowerController::ShowHealth() {
-    if (healthSlider) healthSlider->setValue(static_cast<float>(health));
-    if (healthText) healthText->setText(std::to_string(health));
-}
-
-void TowerController::Feedback() {
-    battle::PlayHitFeedback(gameObject(), towerSpriteRenderer.get(), kHitFlash, originalColor,
-                            originalScale, scaleReduction);
-}
-
-void TowerController::TakeDamage(int damage) {
-    // A projectile still in flight after the fall would otherwise lose the battle twice.
-    if (fallen_) return;
-    health = engine::SaturatingSubtract(health, damage);
-    ShowHealth();
-    Feedback();
-    if (health > 0) return;
-    fallen_ = true;
-    onGameLose.Raise();
 }
 
 void TowerController::TowerUpgrade() {
@@ -72,9 +43,7 @@ void TowerController::TowerUpgrade() {
     if (!stats->CanBuyOfflineEarnings()) return;
     if (!stats->TryPurchaseToken(stats->towerUpgradeCost)) return;
     stats->BuyOfflineEarnings();
-    health = engine::SaturatingAdd(health, kHealthPerUpgrade);
-    ShowHealth();
-    Feedback();
+    AddHealth(kHealthPerUpgrade);
 }
 
 void TowerController::TowerMenuUpgrade() {
@@ -100,7 +69,5 @@ void TowerController::TowerMenuUpgrade() {
 }
 
 void TowerController::TowerHealthUpgradeItem(int healthAmount) {
-    health = engine::SaturatingAdd(health, healthAmount);
-    ShowHealth();
-    Feedback();
+    AddHealth(healthAmount);
 }
