@@ -28,7 +28,8 @@ void Hero::OnCreate() {
 
 void Hero::OnStart() {
     animator = gameObject().GetComponent<engine::Animator>();
-    characterSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    // The picture may be a child of the body (its first: the health bar comes after it).
+    characterSpriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
     if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
     startScale_ = transform().localScale();
     originalScale = startScale_.xy();
