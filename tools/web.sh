@@ -296,7 +296,7 @@ case "$command" in
         tools/install-deps.sh
         cmake --preset "$native" >/dev/null
         cmake --build --preset "$native" -j "$jobs" --target deepcast
-        (cd tests/web && npm ci --no-audit --no-fund --silent)
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
         exec node tests/web/browser_test.mjs build/web/app "build/$native/app/deepcast"
         ;;
     *)
