@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr float kToggleSeconds = 0.2f;
 constexpr float kPopUpSeconds = 0.5f;
 constexpr float kCountUpSeconds = 1;
 constexpr float kCountUpStagger = 0.5f;
@@ -166,7 +165,7 @@ void UIManager::EndingThrow() {
 }
 
 void UIManager::TogglePanel(engine::GameObject& panel) {
-    panel_toggle::Toggle(panel, kToggleSeconds);
+    panel_toggle::Toggle(panel);
 }
 
 void UIManager::ShowArenaToPlay() {
@@ -195,8 +194,6 @@ int UIManager::KillBonus() const {
 }
 
 void UIManager::GameWinPanel() {
-    if (resultPaid_) return;
-    resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameWin);
     onNewArena.Raise();
     if (gameWinPanel) panel_toggle::Open(*gameWinPanel, kPopUpSeconds);
@@ -211,8 +208,6 @@ void UIManager::GameWinPanel() {
 }
 
 void UIManager::GameLosePanel() {
-    if (resultPaid_) return;
-    resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameLose);
     if (gameLosePanel) panel_toggle::Open(*gameLosePanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);

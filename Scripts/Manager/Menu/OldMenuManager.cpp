@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kToggleSeconds = 0.2f;
 constexpr double kLastPanelSeconds = 3;
 
 }  // namespace
@@ -38,7 +37,7 @@ engine::Routine OldMenuManager::loadingScene(std::string arenaNumber) {
 }
 
 void OldMenuManager::TogglePanel(engine::GameObject& panel) {
-    panel_toggle::Toggle(panel, kToggleSeconds);
+    panel_toggle::Toggle(panel);
 }
 
 void OldMenuManager::Toggle(const engine::Ref<engine::GameObject>& panel) {
