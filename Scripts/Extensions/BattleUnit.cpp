@@ -1,5 +1,8 @@
 #include "Scripts/Extensions/BattleUnit.h"
 
+#include <vector>
+
+#include "Scripts/Bullet/BulletController.h"
 #include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Extensions/BattleSteps.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +56,23 @@ bool BattleUnit::LoseHealth(int damage) {
     if (health > 0) return false;
     dead_ = true;
     return true;
+}
+
+namespace {
+
+void CollectShots(const engine::Transform& at, std::vector<BulletController*>& shots) {
+    for (engine::Transform* child : at.children()) {
+        if (auto* shot = child->gameObject().GetComponent<BulletController>()) shots.push_back(shot);
+        CollectShots(*child, shots);
+    }
+}
+
+}  // namespace
+
+void BattleUnit::ReleaseShots() {
+    std::vector<BulletController*> shots;
+    CollectShots(transform(), shots);
+    for (BulletController* shot : shots) shot->ReleaseBullet();
 }
 
 void BattleUnit::TakeLooks() {

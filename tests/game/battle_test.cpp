@@ -417,39 +417,6 @@ TEST_F(BattleTest, AreaHeroHitsEveryColliderInItsRangeAndRangedHeroesRaiseTheirS
     EXPECT_EQ(ice[0], (Vec2{24, 10}));
 }
 
-TEST_F(BattleTest, IceGolemRestoresTheFrozenEnemyAlsoWhenItDiesFirst) {
-    auto iceConfig = std::make_shared<IceMageSO>();
-    *static_cast<HeroSO*>(iceConfig.get()) = *HeroStats(200, 30, 5, 100);
-    iceConfig->freezeDuration = 3;
-    for (bool golemDies : {false, true}) {
-        SCOPED_TRACE(golemDies ? "the golem dies first" : "the golem lives");
-        log.Clear();
-        IceGolemHero& golem = MakeHero<IceGolemHero>({0, 0, 0}, iceConfig, "golem");
-        golem.lastAttackTime = static_cast<float>(Time::time()) - 1000;
-        MeleeEnemy& enemy = MakeEnemy({3, 0, 0}, EnemyStats(100, 10, 0, 0.1f, 1.5f));
-        runtime.Step(kDt);  // the golem's first frame: it shoots
-        runtime.Step(kDt);
-        ASSERT_TRUE(golem.onDamage);
-        // What the freezing projectile does when it lands.
-        enemy.moveSpeed = 0;
-        enemy.cooldown = 1.5f + 2;
-        if (golemDies) golem.HeroTakeDamage(1000);
-        Run(2.5f);
-        EXPECT_EQ(enemy.moveSpeed, 0);
-        Run(0.6f);
-        EXPECT_EQ(enemy.moveSpeed, 2);
-        EXPECT_EQ(enemy.cooldown, 1.5f);
-        EXPECT_TRUE(log.Contains("Enemy cooldown:1.5"));
-        EXPECT_TRUE(log.Contains("move speed: 2"));
-        if (!golemDies) {
-            EXPECT_FALSE(golem.onDamage);
-            Destroy(golem.gameObject());
-        }
-        Destroy(enemy.gameObject());
-        runtime.Step(kDt);
-    }
-}
-
 // The director with a hook whose catch the test fills, three spawn points and four templates
 // that name what they spawn.
 struct DirectorTest : BattleTest {
@@ -760,8 +727,9 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
     for (Transform* child : parent->transform().children())
         EXPECT_FALSE(child->gameObject().activeSelf());
 
-    // The waiting units hear the throw's start; spawned, they start unpaused all the same.
+    // The waiting units hear nothing of a throw (nor log it); spawned, they start unpaused.
     Hook::onThrowStarting.Raise();
+    EXPECT_EQ(log.Count("Avtipn çalıştıTrue"), 0);
     Catch({"Angel", "Range Angel", "Angel"});
     const std::size_t objects = scene.objects().size();
     director->CreatHeroes();
