@@ -6,6 +6,10 @@
 #include <deque>
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -89,9 +93,24 @@ Log::SinkHandle Log::AddSink(Sink sink) {
     return SinkHandle(id);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the console is the log: each level goes to the console's own level, so a page's
+// errors stand out from its information.
+Log::SinkHandle Log::AddStderrSink() {
+    return AddSink([](LogLevel level, std::string_view text) {
+        int flags = EM_LOG_CONSOLE;
+        if (level == LogLevel::Warning) flags |= EM_LOG_WARN;
+        if (level == LogLevel::Error) flags |= EM_LOG_ERROR;
+        std::string_view name = LogLevelName(level);
+        emscripten_log(flags, "%.*s\t%.*s", static_cast<int>(name.size()), name.data(),
+                       static_cast<int>(text.size()), text.data());
+    });
+}
+#else
 Log::SinkHandle Log::AddStderrSink() {
     return AddSink([](LogLevel level, std::string_view text) { WriteLine(stderr, level, text); });
 }
+#endif
 
 Log::SinkHandle Log::AddFileSink(const std::string& path, bool* ok) {
     std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "w"), [](std::FILE* f) {
