@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "Scripts/Data/SavedKeys.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/WindowModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
@@ -95,6 +97,7 @@ int Run(const Options& options) {
     engine::Sprites::SetContentRoot(content);
     // The store and the runtime live on the heap: a browser page keeps them after Run (below).
     auto store = std::make_unique<engine::SaveStore>(options.savePath);
+    CheckSavedValues(*store);
     engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;
@@ -112,6 +115,9 @@ int Run(const Options& options) {
                       << scriptPath << '\n';
         }
     }
+    // A player's window reads the calendar; headless and scripted runs keep a clock that follows
+    // their frames, so they repeat exactly.
+    if (backend && scriptPath.empty()) engine::WallClock::UseSystemClock();
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.frameTime);
 
     // Declared after the backend: scene teardown still stops sounds through its audio output.

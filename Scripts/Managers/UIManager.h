@@ -55,7 +55,7 @@ class UIManager : public engine::Component {
     void StartingThrow();
     void EndingThrow();
     // The result panels pop up, count up the kills, their bonus and the arena's reward, and pay
-    // the gold at once. Only the first result of a battle pays.
+    // the gold at once. A battle ends once (BattleState), so only its first result pays.
     void GameWinPanel();
     void GameLosePanel();
     // The panels' continue buttons: reset the tower and the power-up bar and reload the game from
@@ -76,9 +76,19 @@ class UIManager : public engine::Component {
     int ArenaWinReward(int waveIndex) const;
     // The gold the battle's kills pay on either result panel.
     int KillBonus() const;
+    // The arena the battle was played in, counted from 1 as the menu counts.
+    int ArenaPlayed() const;
+    struct ResultLabels {
+        const engine::Ref<engine::Text>& arena;
+        const engine::Ref<engine::Text>& kills;
+        const engine::Ref<engine::Text>& bonus;
+        const engine::Ref<engine::Text>& gold;
+    };
+    // What both result panels do: pop up, show the arena played, count up the kills, their bonus
+    // and `reward` (over `rewardSeconds`), and pay the gold at once.
+    void ShowResult(engine::GameObject* panel, const ResultLabels& labels, int reward,
+                    float rewardSeconds);
     void Reload();
-
-    bool resultPaid_ = false;
 
     engine::Subscription throwStarting_, throwEnding_, gameLose_, gameWin_;
 };

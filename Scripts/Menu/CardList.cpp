@@ -8,12 +8,11 @@
 #include "Scripts/Menu/MenuHeroListCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
-
-constexpr float kPopSeconds = 0.2f;
 
 // Gives every object of `root`'s tree an index suffix, so the cards' objects keep names of
 // their own.
@@ -61,7 +60,7 @@ void CardList::CardDetailsPanel(int index) {
         return;
     }
     engine::KillTweensOf(panel);
-    panel_toggle::Open(panel, kPopSeconds);
+    panel_toggle::Open(panel);
 
     const MenuHeroCardSO& hero = *heroes[static_cast<std::size_t>(index)];
     details->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType), hero.cardDescription,
@@ -70,8 +69,13 @@ void CardList::CardDetailsPanel(int index) {
     if (engine::Button* upgrade = details->GetUpgradeButton())
         upgrade->AddListener([self = engine::Ref<CardList>(*this), index] {
             if (!self) return;
-            self->heroes[static_cast<std::size_t>(index)]->UpgradeHero();
+            {
+                // Only a paid upgrade counts for the quests, and it is saved with their progress
+                // as one commit.
+                engine::SaveStore::Transaction commit(engine::SaveStore::Current());
+                if (self->heroes[static_cast<std::size_t>(index)]->UpgradeHero())
+                    onCardUpgrade.Raise();
+            }
             self->CardDetailsPanel(index);
-            onCardUpgrade.Raise();
         });
 }

@@ -167,7 +167,7 @@ class SdlBackend : public Backend {
     Vec2 FromOutput(float x, float y) const { return box_.ToScreen({x, y}); }
     // A mouse position in window points to game screen pixels.
     Vec2 FromWindowPoint(int x, int y) const;
-    bool paused() const { return pauseWhenUnfocused_ && (!focused_ || minimized_); }
+    bool paused() const { return pauseWhenUnfocused_ && (!focused_ || minimized_ || hidden_); }
     void SetPaused(bool paused);
 
     // Declared in the order they are made; they go in reverse (textures before the renderer,
@@ -186,6 +186,7 @@ class SdlBackend : public Backend {
     bool pauseWhenUnfocused_;
     bool focused_ = true;  // a window manager may never say so; assume the window starts in front
     bool minimized_ = false;
+    bool hidden_ = false;  // a browser tab out of sight, which need not lose the focus
     bool muted_ = false;
     std::optional<SDL_FingerID> finger_;  // the touch acting as the primary pointer
 };
@@ -204,6 +205,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlSess
     // Sprites learn their size from a PNG's header, so an image is decoded only once it is drawn
     // (the first frame decodes only what it shows); any other file is decoded to be measured.
     Sprites::SetSizeReader([this](const std::string& path) -> std::optional<Vec2> {
+        // A file the drawer refuses to read is drawn as the placeholder.
+        if (!ContentFileProblem(Sprites::contentRoot(), path).empty())
+            return Vec2{kPlaceholderPixels, kPlaceholderPixels};
         if (std::optional<Vec2> size = PngSize(path)) return size;
         const TextureCache::Entry& image = drawer_.textures().Get(path);
         if (!image.texture) return Vec2{kPlaceholderPixels, kPlaceholderPixels};
@@ -258,6 +262,12 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
             break;
         default:
             break;
@@ -377,7 +387,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& why) {
 
 void SdlBackend::OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)
-        Log::Warning("The link " + url + " cannot be opened: " + SDL_GetError());
+        Log::Warning("The link " + Log::Quote(url) + " cannot be opened: " + SDL_GetError());
 }
 
 // Keeps a window of the requested shape inside the screen it opens on (a 960-point-tall window
