@@ -766,9 +766,10 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
     director->CreatHeroes();
     EXPECT_EQ(scene.objects().size(), objects);
     // Each starts on a spawn point (from which its first frame may step it aside).
-    for (Transform* child : parent->transform().children())
-        if (child->gameObject().activeSelf())
-            EXPECT_NE(std::find(points.begin(), points.end(), child->position()), points.end());
+    for (Transform* child : parent->transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        EXPECT_NE(std::find(points.begin(), points.end(), child->position()), points.end());
+    }
     MeleeEnemy& enemy = MakeEnemy({-4.5f, 2.5f, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
     runtime.Step(kDt);
     int spawned = 0;
