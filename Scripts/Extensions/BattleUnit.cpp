@@ -77,7 +77,8 @@ void BattleUnit::ReleaseShots() {
 
 void BattleUnit::TakeLooks() {
     animator = gameObject().GetComponent<engine::Animator>();
-    characterSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    // The picture may be a child of the body (its first: the health bar comes after it).
+    characterSpriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
     if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
     originalScale = transform().localScale().xy();
 }

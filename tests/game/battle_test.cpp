@@ -33,6 +33,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
+#include "scenes/BattleLayers.h"
+#include "scenes/UnitTemplates.h"
 
 using namespace engine;
 using game_test::GameTest;
@@ -419,6 +421,35 @@ TEST_F(BattleTest, AreaHeroHitsEveryColliderInItsRangeAndRangedHeroesRaiseTheirS
 
 // The director with a hook whose catch the test fills, three spawn points and four templates
 // that name what they spawn.
+// The lane's own templates: the run and attack bob moves the picture, a child, never the body,
+// so what searches, hits and colliders see stands where the unit stands.
+TEST_F(BattleTest, TheBobMovesTheLaneUnitsPictureAndNeverTheirBody) {
+    DefineBattleLayers(scene);
+    const auto heroSO = HeroStats(100000, 1);
+    const auto enemySO = EnemyStats(100000, 1);
+    GameObject& hero =
+        scene.Spawn(HeroTemplate(HeroClass::Melee, heroSO), {0, 1, 0}, Quat::Identity());
+    GameObject& enemy =
+        scene.Spawn(EnemyTemplate(EnemyClass::Melee, enemySO), {4, 1, 0}, Quat::Euler(0, 180, 0));
+    enemy.GetComponent<Enemy>()->Initialize(enemySO);
+    GameObject& picture = hero.transform().children().front()->gameObject();
+    const Hero& unit = *hero.GetComponent<Hero>();
+    std::vector<std::string> states;
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int frame = 0; frame < 60; ++frame) {  // walks, meets the enemy and fights
+        runtime.Step(kDt);
+        ASSERT_EQ(hero.transform().position().y, 1);
+        lowest = std::min(lowest, picture.transform().position().y);
+        highest = std::max(highest, picture.transform().position().y);
+        if (states.empty() || states.back() != unit.animator->currentState())
+            states.push_back(unit.animator->currentState());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"run", "attack"}));
+    EXPECT_GT(hero.transform().position().x, 0.5f);
+    EXPECT_GT(highest - lowest, 0.3f);  // the attack bob, up and down
+    EXPECT_EQ(unit.characterSpriteRenderer.get(), picture.GetComponent<SpriteRenderer>());
+}
+
 struct DirectorTest : BattleTest {
     Hook* hook = nullptr;
     GameManager* director = nullptr;
