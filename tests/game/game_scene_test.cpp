@@ -208,6 +208,42 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
     EXPECT_FALSE(active("HintPanel"));
 }
 
+// A throw clears the water: the controls over it slide off the nearer edge and come back where
+// they stood; the depth gauge shows only during the throw and reaches the hook's length at the
+// bottom of the dive.
+TEST_F(GameSceneTest, AThrowSlidesTheControlsOffTheWaterAndShowsTheDepth) {
+    OpenBattle();
+    auto place = [&](const char* name) {
+        return FindObject(current(), name)->GetComponent<RectTransform>()->anchoredPosition;
+    };
+    const Vec2 wallet = place("GoldChip");
+    const Vec2 tower = place("TowerUpgradeButton");
+    GameObject* gauge = FindObject(current(), "DepthGauge");
+    ASSERT_TRUE(gauge);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    Run(0.5f);
+    EXPECT_GT(place("GoldChip").y, wallet.y + 700);   // up, off the top
+    EXPECT_LT(place("TowerUpgradeButton").y, tower.y - 700);  // down, off the bottom
+    EXPECT_TRUE(gauge->activeInHierarchy());
+    int deepest = 0;
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) {
+        runtime.Step(kDt);
+        const std::string depth = TextOf("DepthText");
+        if (endings == 0) deepest = std::max(deepest, std::stoi(depth.substr(0, depth.find(' '))));
+    }
+    ASSERT_EQ(endings, 1);
+    EXPECT_EQ(deepest, 30);
+    EXPECT_EQ(TextOf("DepthText"), "0 / 30 m");
+    Run(0.5f);
+    EXPECT_EQ(place("GoldChip"), wallet);
+    EXPECT_EQ(place("TowerUpgradeButton"), tower);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {
