@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -459,6 +460,69 @@ TEST_F(SdlBackendTest, AScaledLabelLooksLikeItsTextAtTheScaledSize) {
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(inkScaled[channel] / inkSized[channel], 1.0, 0.05) << channel;
     }
+}
+
+// What check-text reads off a frame: each label's size, its contrast with what lies behind it,
+// how far its ink leaves its box, and whether something drawn later covers it.
+TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
+    Open(540, 960);  // half the reference size
+    GameObject& canvas = AddCanvas();
+    AddUi<Image>(canvas, {0, 0, 1080, 1920}).color = Color::Hex(0x202020);
+    auto label = [&](const char* name, Rect r, const char* text, float fontSize, Color color) {
+        Text& label = AddUi<Text>(canvas, r);
+        label.gameObject().setName(name);
+        label.setText(text);
+        label.fontSize = fontSize;
+        label.color = color;
+        label.alignment = Alignment::MiddleCenter;
+        return &label;
+    };
+    label("Clear", {40, 1700, 1000, 120}, "HEROES", 80, Color::White());
+    label("Small", {40, 1500, 1000, 120}, "HEROES", 24, Color::White());
+    label("Faint", {40, 1300, 1000, 120}, "HEROES", 80, Color::Hex(0x303030));
+    label("Wide", {440, 1100, 200, 120}, "HEROES", 80, Color::White());
+    // A badge narrower than its caption's rect: the caption must stay on the badge.
+    GameObject& badge = scene.CreateObject("Badge", &canvas.transform());
+    auto& badgeRect = badge.AddComponent<RectTransform>();
+    badgeRect.anchorMin = badgeRect.anchorMax = badgeRect.pivot = {0, 0};
+    badgeRect.anchoredPosition = {440, 900};
+    badgeRect.sizeDelta = {200, 120};
+    badge.AddComponent<Image>().color = Color::Hex(0x0000a0);
+    GameObject& caption = scene.CreateObject("Caption", &badge.transform());
+    auto& captionRect = caption.AddComponent<RectTransform>();
+    captionRect.anchorMin = captionRect.anchorMax = captionRect.pivot = {0.5f, 0.5f};
+    captionRect.sizeDelta = {1000, 120};
+    Text& captionText = caption.AddComponent<Text>();
+    captionText.setText("LEGENDARY");
+    captionText.fontSize = 60;
+    captionText.alignment = Alignment::MiddleCenter;
+    label("Covered", {40, 600, 1000, 120}, "HEROES", 80, Color::White());
+    AddUi<Image>(canvas, {0, 560, 1080, 200}).color = Color::Hex(0x0a1a3f, 0.9f);
+    label("Offscreen", {2000, 600, 1000, 120}, "HEROES", 80, Color::White());
+    ASSERT_TRUE(RunFrame(*backend, runtime));
+
+    std::vector<DrawnText> texts;
+    std::string why;
+    ASSERT_TRUE(backend->MeasureTexts(scene, texts, why)) << why;
+    std::map<std::string, DrawnText> byName;
+    for (const DrawnText& text : texts) byName[text.name] = text;
+    ASSERT_EQ(byName.size(), 7u);
+
+    const DrawnText& clear = byName["Clear"];
+    EXPECT_EQ(clear.text, "HEROES");
+    EXPECT_EQ(clear.fontPixels, 40);
+    // DejaVu's capitals stand about 0.73 of the font size tall.
+    EXPECT_NEAR(clear.capHeight, 29, 1.5);
+    EXPECT_GT(clear.contrast, 15);  // white on near-black
+    EXPECT_LE(clear.overflow, 0);
+    EXPECT_EQ(clear.visibleShare, 1);
+    EXPECT_NEAR(byName["Small"].capHeight, 9, 1.5);
+    EXPECT_NEAR(byName["Faint"].contrast, 1.24, 0.05);  // #303030 on #202020
+    // At 40 px "HEROES" is about 160 px wide, in a box of 100.
+    EXPECT_GT(byName["Wide"].overflow, 20);
+    EXPECT_GT(byName["Caption"].overflow, 30);
+    EXPECT_LT(byName["Covered"].visibleShare, 0.1f);
+    EXPECT_EQ(byName["Offscreen"].visibleShare, 0);
 }
 
 TEST_F(SdlBackendTest, MissingFontFallsBackWithOneWarning) {

@@ -152,6 +152,7 @@ class SdlBackend : public Backend {
     float FrameTime() override { return clock_.lastFrame(); }
     void Present(Scene& scene) override;
     bool SaveScreenshot(const std::string& path, std::string& why) override;
+    bool MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& why) override;
     Vec2 ScreenSize() const override {
         return {static_cast<float>(box_.width), static_cast<float>(box_.height)};
     }
@@ -373,6 +374,14 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& why) {
     if (!saved) why = SDL_GetError();
     SDL_FreeSurface(shot);
     return saved;
+}
+
+bool SdlBackend::MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& /*why*/) {
+    FrameData frame;
+    std::vector<UiDrawSource> sources;
+    frame.Collect(scene, &sources);
+    drawer_.MeasureTexts(frame, sources, box_, texts);
+    return true;
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {
