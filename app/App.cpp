@@ -61,6 +61,7 @@ std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::s
     window.nineSliceInsets = {{"art/panel.png", 32}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
+    if (options.fixedFrames) window.fixedFrameTime = options.frameTime;
     return createWindow(window, why);
 }
 

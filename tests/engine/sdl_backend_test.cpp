@@ -642,6 +642,21 @@ TEST_F(SdlBackendTest, FrameTimeIsRealButClampedAndResetsAfterAPause) {
     EXPECT_TRUE(log.Contains("The window is back: the game resumes"));
 }
 
+// A scripted window given a frame time steps it exactly, without waiting on the clock.
+TEST_F(SdlBackendTest, AFixedFrameTimeIsSteppedAsFastAsFramesAreDrawn) {
+    SdlBackendOptions options;
+    options.fixedFrameTime = 0.25f;
+    Open(540, 960, options);
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_TRUE(backend->PollEvents());
+        EXPECT_EQ(backend->FrameTime(), 0.25f);
+        backend->Present(scene);
+    }
+    // At the clock's 60 frames a second these would take half a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+}
+
 TEST_F(SdlBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {
     Open(540, 960);
     std::string why;

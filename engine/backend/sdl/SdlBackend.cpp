@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +150,7 @@ class SdlBackend : public Backend {
 
     bool PollEvents() override;
     bool Paused() const override { return muted_; }
-    float FrameTime() override { return clock_.lastFrame(); }
+    float FrameTime() override { return fixedFrameTime_ > 0 ? fixedFrameTime_ : clock_.lastFrame(); }
     void Present(Scene& scene) override;
     bool SaveScreenshot(const std::string& path, std::string& why) override;
     bool MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& why) override;
@@ -185,6 +186,7 @@ class SdlBackend : public Backend {
     int outputWidth_ = 0, outputHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool pauseWhenUnfocused_;
+    float fixedFrameTime_;
     bool focused_ = true;  // a window manager may never say so; assume the window starts in front
     bool minimized_ = false;
     bool muted_ = false;
@@ -199,7 +201,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlSess
       drawer_(renderer_.get(), {Sprites::contentRoot(), options.font, options.nineSliceInsets}),
       audio_(Sprites::contentRoot()),
       clock_(vsync),
-      pauseWhenUnfocused_(options.pauseWhenUnfocused) {
+      pauseWhenUnfocused_(options.pauseWhenUnfocused),
+      fixedFrameTime_(std::isfinite(options.fixedFrameTime) ? options.fixedFrameTime : 0) {
     UpdateLayout();
     Audio::SetOutput(&audio_);
     // Sprites learn their size from a PNG's header, so an image is decoded only once it is drawn
@@ -344,7 +347,7 @@ bool SdlBackend::PollEvents() {
         clock_.Restart();
         return true;
     }
-    clock_.Tick();
+    if (fixedFrameTime_ <= 0) clock_.Tick();
     return true;
 }
 
