@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/WindowModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
@@ -113,6 +114,9 @@ int Run(const Options& options) {
                       << scriptPath << '\n';
         }
     }
+    // A player's window reads the calendar; headless and scripted runs keep a clock that follows
+    // their frames, so they repeat exactly.
+    if (backend && scriptPath.empty()) engine::WallClock::UseSystemClock();
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.frameTime);
 
     // Declared after the backend: scene teardown still stops sounds through its audio output.

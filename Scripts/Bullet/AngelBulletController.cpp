@@ -1,6 +1,6 @@
 #include "Scripts/Bullet/AngelBulletController.h"
 
-#include "Scripts/Bullet/HeroBulletHit.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Particle/BulletParticleManager.h"
 
 std::optional<BulletController::Pool>& AngelBulletController::PoolOf(
@@ -9,5 +9,5 @@ std::optional<BulletController::Pool>& AngelBulletController::PoolOf(
 }
 
 bool AngelBulletController::Damage(engine::GameObject& other) const {
-    return HeroBulletHit(other, damage);
+    return battle::HitEnemySide(other, damage);
 }

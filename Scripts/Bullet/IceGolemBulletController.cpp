@@ -1,7 +1,7 @@
 #include "Scripts/Bullet/IceGolemBulletController.h"
 
-#include "Scripts/Bullet/HeroBulletHit.h"
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Particle/BulletParticleManager.h"
 #include "engine/core/GameObject.h"
 
@@ -16,7 +16,7 @@ std::optional<BulletController::Pool>& IceGolemBulletController::PoolOf(
 }
 
 bool IceGolemBulletController::Damage(engine::GameObject& other) const {
-    return HeroBulletHit(other, damage);
+    return battle::HitEnemySide(other, damage);
 }
 
 void IceGolemBulletController::AfterHit(engine::GameObject& other) {

@@ -1,9 +1,7 @@
 #include "Scripts/Bullet/SkeletonBulletController.h"
 
-#include "Scripts/Hero/Hero.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Particle/BulletParticleManager.h"
-#include "Scripts/Tower/TowerController.h"
-#include "engine/core/GameObject.h"
 
 std::optional<BulletController::Pool>& SkeletonBulletController::PoolOf(
     BulletParticleManager& manager) const {
@@ -11,13 +9,5 @@ std::optional<BulletController::Pool>& SkeletonBulletController::PoolOf(
 }
 
 bool SkeletonBulletController::Damage(engine::GameObject& other) const {
-    if (other.CompareTag("Hero")) {
-        if (auto* hero = other.GetComponent<Hero>()) hero->HeroTakeDamage(damage);
-        return true;
-    }
-    if (other.CompareTag("Tower")) {
-        if (auto* tower = other.GetComponent<TowerController>()) tower->TakeDamage(damage);
-        return true;
-    }
-    return false;
+    return battle::HitHeroSide(other, damage);
 }

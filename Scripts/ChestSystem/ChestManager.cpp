@@ -1,5 +1,7 @@
 #include "Scripts/ChestSystem/ChestManager.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
@@ -9,25 +11,40 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WallClock.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
+namespace {
+
+std::size_t Slot(ChestManager::FreeChest chest) {
+    return static_cast<std::size_t>(chest);
+}
+
+}  // namespace
+
 void ChestManager::CardboardBox() {
-    Open(Cardboard(0));
+    Chest chest = Cardboard(0);
+    chest.free = FreeChest::Cardboard;
+    Open(chest);
 }
 void ChestManager::CardboardBoxBuy() {
     Open(Cardboard(kCardboardBoxPrice));
 }
 void ChestManager::GoldBox() {
-    Open(GoldChest(0));
+    Chest chest = GoldChest(0);
+    chest.free = FreeChest::Gold;
+    Open(chest);
 }
 void ChestManager::GoldBoxBuy() {
     Open(GoldChest(kGoldBoxPrice));
 }
 void ChestManager::LegendaryBox() {
     Open({0, rewardPopUpShop, rewardContainersParentShop, legendaryBoxGoldPossibilities,
-          legendaryBoxEnergyPossibilities, false});
+          legendaryBoxEnergyPossibilities, false, FreeChest::Legendary});
 }
 
 ChestManager::Chest ChestManager::Cardboard(int price) const {
@@ -36,7 +53,8 @@ ChestManager::Chest ChestManager::Cardboard(int price) const {
             rewardContainersParent,
             cardboardGoldPossibilities,
             cardboardEnergyPossibilities,
-            true};
+            true,
+            std::nullopt};
 }
 
 ChestManager::Chest ChestManager::GoldChest(int price) const {
@@ -45,7 +63,8 @@ ChestManager::Chest ChestManager::GoldChest(int price) const {
             rewardContainersParent,
             goldBoxGoldPossibilities,
             goldBoxEnergyPossibilities,
-            false};
+            false,
+            std::nullopt};
 }
 
 void ChestManager::Open(const Chest& chest) {
@@ -59,6 +78,15 @@ void ChestManager::Open(const Chest& chest) {
         engine::Log::Warning("The chest has no amounts to pay and stays shut");
         return;
     }
+    // A tap that reaches a free chest before its time (its button rests meanwhile) opens nothing.
+    if (chest.free && (servedThisScene_[Slot(*chest.free)] || SecondsUntilFree(*chest.free) > 0)) {
+        engine::Log::Warning("The free chest is not free yet and stays shut");
+        return;
+    }
+    engine::SaveStore& store = engine::SaveStore::Current();
+    // The price, or the free chest's next time, and the reward are one commit: a killed game
+    // keeps both or neither.
+    engine::SaveStore::Transaction commit(store);
     if (chest.price > 0 && !wallet->TryPurchaseGold(chest.price)) return;
 
     TransformExtensions::Clear(*chest.cardParent);
@@ -79,9 +107,78 @@ void ChestManager::Open(const Chest& chest) {
         wallet->AddGold(amount);
     }
 
-    // The chest button that was pressed serves once while the scene lives.
+    if (chest.free) {
+        store.SetInt(FreeAtKey(*chest.free),
+                     static_cast<int>(engine::WallClock::Now() + freeChestIntervalSeconds));
+        servedThisScene_[Slot(*chest.free)] = true;
+        ShowFreeButtons();
+        return;
+    }
+    // The bought chest's button that was pressed serves once while the scene lives.
     if (auto* ui = scene().FindService<engine::UiSystem>())
         if (engine::Selectable* pressed = ui->selected()) pressed->gameObject().SetActive(false);
+}
+
+std::string ChestManager::FreeAtKey(FreeChest chest) {
+    switch (chest) {
+        case FreeChest::Cardboard:
+            return "CardboardBox_FreeAt";
+        case FreeChest::Gold:
+            return "GoldBox_FreeAt";
+        case FreeChest::Legendary:
+            return "LegendaryBox_FreeAt";
+    }
+    return "";
+}
+
+std::int64_t ChestManager::SecondsUntilFree(FreeChest chest) const {
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    const std::string key = FreeAtKey(chest);
+    const std::int64_t left = store.HasKey(key) ? store.GetInt(key) - engine::WallClock::Now() : 0;
+    // A time further ahead than one interval (the clock was set back) waits one interval at most.
+    return std::clamp<std::int64_t>(left, 0, freeChestIntervalSeconds);
+}
+
+std::string ChestManager::Countdown(std::int64_t seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "FREE IN\n%lld:%02lld:%02lld",
+                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
+}
+
+void ChestManager::OnStart() {
+    // A saved time further ahead than one interval comes from a clock set back: from now on the
+    // chest waits one interval, and the save says so.
+    engine::SaveStore& store = engine::SaveStore::Current();
+    const std::int64_t latest = engine::WallClock::Now() + freeChestIntervalSeconds;
+    for (FreeChest chest : {FreeChest::Cardboard, FreeChest::Gold, FreeChest::Legendary}) {
+        const std::string key = FreeAtKey(chest);
+        if (store.HasKey(key) && store.GetInt(key) > latest) {
+            engine::Log::Warning(
+                "Saved " + key +
+                " lies more than one interval ahead; the chest is free one interval from now");
+            store.SetInt(key, static_cast<int>(latest));
+        }
+    }
+    ShowFreeButtons();
+}
+
+void ChestManager::OnUpdate() {
+    ShowFreeButtons();
+}
+
+void ChestManager::ShowFreeButtons() {
+    for (FreeChest chest : {FreeChest::Cardboard, FreeChest::Gold, FreeChest::Legendary}) {
+        const FreeButton& free = freeButtons[Slot(chest)];
+        const std::int64_t left = SecondsUntilFree(chest);
+        // Served in this scene, a chest stays spent until the scene is loaded again.
+        const bool served = servedThisScene_[Slot(chest)];
+        if (free.button) free.button->setInteractable(left == 0 && !served);
+        if (!free.caption) continue;
+        const std::string caption = left > 0 ? Countdown(left) : served ? "OPENED" : "FREE";
+        if (free.caption->text() != caption) free.caption->setText(caption);
+    }
 }
 
 void ChestManager::ShowCard(engine::Transform& parent, const engine::SpritePtr& icon, int amount,

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,16 +12,27 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class Button;
 class GameObject;
+class Text;
 class Transform;
 }  // namespace engine
 
 // The chests: each opening pays gold or energy, with equal chance, in an amount drawn from the
 // chest's own list, and shows it as one card on a reward pop-up. The cardboard and gold chests
-// open free or for gold; the legendary chest opens free on its own pop-up. The pressed chest
-// button is hidden for the rest of the scene.
+// open free or for gold; the legendary chest opens free on its own pop-up. A bought chest's button
+// is hidden for the rest of the scene. A free chest serves once per interval, the time it is free
+// again saved, and at most once while the scene lives; its button counts down to that time.
 class ChestManager : public engine::Component {
   public:
+    enum class FreeChest { Cardboard, Gold, Legendary };
+    static constexpr std::size_t kFreeChests = 3;
+    // A free chest's button and the caption that shows "FREE" or the time left.
+    struct FreeButton {
+        engine::Ref<engine::Button> button;
+        engine::Ref<engine::Text> caption;
+    };
+
     engine::Ref<engine::GameObject> rewardPopUp;
     engine::Ref<engine::GameObject> rewardPopUpShop;  // the legendary chest's
     // One reward card: its first child carries the icon's image; it holds the amount's label.
@@ -34,6 +49,9 @@ class ChestManager : public engine::Component {
     std::vector<int> legendaryBoxGoldPossibilities;
     std::vector<int> legendaryBoxEnergyPossibilities;
 
+    std::array<FreeButton, kFreeChests> freeButtons;  // by FreeChest
+    int freeChestIntervalSeconds = 24 * 60 * 60;
+
     static constexpr int kCardboardBoxPrice = 100;
     static constexpr int kGoldBoxPrice = 250;
 
@@ -42,6 +60,17 @@ class ChestManager : public engine::Component {
     void GoldBox();
     void GoldBoxBuy();
     void LegendaryBox();
+
+    // Seconds until `chest`'s interval is over: 0 when it is free now, unless it served in this
+    // scene.
+    std::int64_t SecondsUntilFree(FreeChest chest) const;
+    // The saved key holding when `chest` is free again, in wall-clock seconds.
+    static std::string FreeAtKey(FreeChest chest);
+    // "FREE IN 5:42:10", on two lines so it fits the chest's button.
+    static std::string Countdown(std::int64_t seconds);
+
+    void OnStart() override;
+    void OnUpdate() override;
 
   private:
     struct Chest {
@@ -52,6 +81,7 @@ class ChestManager : public engine::Component {
         const std::vector<int>& energy;
         // The cardboard chest also puts the energy icon on the card's first image.
         bool energyIconOnFirstImage;
+        std::optional<FreeChest> free;  // none for a bought chest
     };
     Chest Cardboard(int price) const;
     Chest GoldChest(int price) const;
@@ -59,4 +89,7 @@ class ChestManager : public engine::Component {
     // Spawns the reward card under `parent` with `icon` and `amount`.
     void ShowCard(engine::Transform& parent, const engine::SpritePtr& icon, int amount,
                   bool iconOnFirstImage);
+    void ShowFreeButtons();
+
+    std::array<bool, kFreeChests> servedThisScene_{};
 };

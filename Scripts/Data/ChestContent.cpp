@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kMaxAmount = 100'000'000;
 constexpr std::size_t kMaxAmounts = 1000;
+// A free chest is free again after at least a second and at most a year.
+constexpr int kMaxIntervalSeconds = 366 * 24 * 60 * 60;
 
 std::vector<int> ReadAmounts(const ContentReader& reader, const json& root, const char* key) {
     static constexpr const char* kDrop = "this list stays empty and its chest pays the other kind";
@@ -46,9 +48,13 @@ ChestSettings ChestSettings::Load(const std::string& path) {
     std::optional<json> document = reader.Open();
     if (!document) return chests;
     reader.WarnUnknown(*document, "",
-                       {"cardboardGoldPossibilities", "cardboardEnergyPossibilities",
+                       {"freeChestIntervalSeconds", "cardboardGoldPossibilities", "cardboardEnergyPossibilities",
                         "goldBoxGoldPossibilities", "goldBoxEnergyPossibilities",
                         "legendaryBoxGoldPossibilities", "legendaryBoxEnergyPossibilities"});
+    // Files from before free chests had an interval keep the day without a word.
+    if (document->contains("freeChestIntervalSeconds"))
+        reader.ReadInt(*document, "", "freeChestIntervalSeconds", 1, kMaxIntervalSeconds,
+                       chests.freeChestIntervalSeconds);
     chests.cardboardGoldPossibilities =
         ReadAmounts(reader, *document, "cardboardGoldPossibilities");
     chests.cardboardEnergyPossibilities =

@@ -1,37 +1,31 @@
 #include "Scripts/Extensions/BattlePause.h"
 
+#include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/Scene.h"
 
-namespace {
-
-// Whether a tower of the scene's battle has fallen.
-struct FallenTower : engine::SceneService {
-    explicit FallenTower(engine::Scene&) {}
-    bool fallen = false;
-};
-
-}  // namespace
-
 void BattlePause::Listen(engine::Scene& scene, const std::function<void()>& pause,
                          const std::function<void()>& resume) {
-    bool& fallen = scene.Service<FallenTower>().fallen;
-    towerFallen_ = &fallen;
-    auto fall = [&fallen, pause] {
-        fallen = true;
-        pause();
-    };
-    auto resumeUnlessFallen = [&fallen, resume] {
-        if (!fallen) resume();
+    const BattleState& state = BattleState::Of(scene);
+    state_ = &state;
+    auto resumeUnlessHeld = [&state, resume] {
+        if (!state.holdsStill()) resume();
     };
     subscriptions_ = {Hook::onThrowStarting.Subscribe(pause),
-                      Hook::onThrowEnding.Subscribe(resumeUnlessFallen),
+                      Hook::onThrowEnding.Subscribe(resumeUnlessHeld),
                       UpgradeSelectManager::onPowerUpPanelOpened.Subscribe(pause),
-                      UpgradeSelectManager::onPowerUpPanelClosed.Subscribe(resumeUnlessFallen),
-                      TowerController::onGameLose.Subscribe(fall),
-                      EnemyTowerController::onGameWin.Subscribe(fall)};
-    if (fallen) pause();
+                      UpgradeSelectManager::onPowerUpPanelClosed.Subscribe(resumeUnlessHeld),
+                      TowerController::onGameLose.Subscribe(pause),
+                      EnemyTowerController::onGameWin.Subscribe(pause)};
+}
+
+void BattlePause::Stop() {
+    subscriptions_ = {};
+}
+
+bool BattlePause::holdsStill() const {
+    return state_ && state_->holdsStill();
 }

@@ -5,25 +5,28 @@
 
 #include "engine/core/Signal.h"
 
+class BattleState;
 namespace engine {
 class Scene;
 }
 
 // The signals that pause and resume the battle's moving parts (units and the wave spawner): a
-// throw's start pauses and its end resumes, the power-up panel's opening pauses and its closing
-// resumes, and either tower's fall pauses for good: from then on nothing resumes the parts of that
-// scene's battle (a throw ending, or the panel the fall closes, would otherwise set them walking
-// behind the result panel), and a part that starts listening is paused at once. A battle set up
-// again is a new scene, with none fallen. Held as a member, so a destroyed listener is never
-// called.
+// throw's start, the power-up panel's opening and either tower's fall pause; a throw's end and
+// the panel's closing resume, unless the battle still stands still for another reason
+// (BattleState::holdsStill): a throw ending under an open panel, the panel closing while the hook
+// is out, or any resume once the battle is over. Held as a member, so a destroyed listener is
+// never called.
 class BattlePause {
   public:
+    // Starts listening; a part that starts while the battle stands still should take holdsStill().
     void Listen(engine::Scene& scene, const std::function<void()>& pause,
                 const std::function<void()>& resume);
-    // Whether a tower of the listener's battle has fallen.
-    bool towerFallen() const { return towerFallen_ && *towerFallen_; }
+    // Stops listening (a unit waiting in its pool hears nothing).
+    void Stop();
+    // Whether the listener's battle stands still now.
+    bool holdsStill() const;
 
   private:
-    const bool* towerFallen_ = nullptr;  // the scene's, which outlives its listeners
+    const BattleState* state_ = nullptr;  // the scene's, which outlives its listeners
     std::array<engine::Subscription, 6> subscriptions_;
 };

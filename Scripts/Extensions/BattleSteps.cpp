@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Hero/Hero.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +24,37 @@ engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32
     engine::Collider* nearest = engine::Physics::NearestInCircle(
         unit.scene(), unit.transform().position().xy(), kSearchRadius, mask);
     return nearest ? &nearest->gameObject() : nullptr;
+}
+
+namespace {
+
+// `target` takes `damage` when it carries `Unit` and is tagged `unitTag`, or carries `Tower` and
+// is tagged `towerTag`; true when the tag is one of the two.
+template <typename Unit, typename TowerKind>
+bool HitByTag(engine::GameObject& target, int damage, const char* unitTag, const char* towerTag) {
+    if (target.CompareTag(unitTag)) {
+        if (auto* unit = target.GetComponent<Unit>()) unit->HeroTakeDamage(damage);
+        return true;
+    }
+    if (target.CompareTag(towerTag)) {
+        if (auto* tower = target.GetComponent<TowerKind>()) tower->TakeDamage(damage);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HitEnemySide(engine::GameObject& target, int damage) {
+    return HitByTag<Enemy, EnemyTowerController>(target, damage, "Enemy", "EnemyTower");
+}
+
+bool HitHeroSide(engine::GameObject& target, int damage) {
+    return HitByTag<Hero, TowerController>(target, damage, "Hero", "Tower");
+}
+
+engine::Vec2 MuzzlePosition(const engine::Transform* muzzle, const engine::Component& shooter) {
+    return (muzzle ? *muzzle : shooter.transform()).position().xy();
 }
 
 namespace {

@@ -16,11 +16,23 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
-// The steps hero and enemy units (and the towers, for the hit feedback) share.
+// The steps hero and enemy units, their projectiles and the towers share.
 namespace battle {
 
 // How far a unit looks for an opponent.
 inline constexpr float kSearchRadius = 100;
+
+// What a hit flashes an enemy unit or a tower to.
+inline constexpr engine::Color kGreyHitFlash{0.5f, 0.5f, 0.5f, 1};
+
+// A hit of the player's side on `target`: an enemy unit ("Enemy") or the enemy tower
+// ("EnemyTower") takes `damage`. False, changing nothing, for an object of any other tag.
+bool HitEnemySide(engine::GameObject& target, int damage);
+// A hit of the enemy's side: a hero unit ("Hero") or the player's tower ("Tower") takes it.
+bool HitHeroSide(engine::GameObject& target, int damage);
+
+// Where a ranged unit's shot leaves from: its muzzle, or the unit itself when it has none.
+engine::Vec2 MuzzlePosition(const engine::Transform* muzzle, const engine::Component& shooter);
 
 // The opponent nearest to `unit` within kSearchRadius on the layers of `mask` (the first in query
 // order on a tie), or null.

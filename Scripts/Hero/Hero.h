@@ -1,33 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "Scripts/Extensions/BattlePause.h"
+#include "Scripts/Extensions/BattleUnit.h"
 #include "Scripts/Hero/SO/HeroSO.h"
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/render/Sprite.h"
 
 class GameManager;
-namespace engine {
-class Animator;
-class GameObject;
-class Slider;
-class SpriteRenderer;
-}  // namespace engine
 
-// A fighter of the player's side. Every frame it finds the nearest opponent (an enemy unit or the
-// enemy tower) within 100 m, walks to it until it is within range and attacks it whenever its
-// cooldown has run out. Hits flash it red and squash it; at 0 health or less it dies. It stands
-// still while the hook is out, while the power-up choice is open and after the battle ends.
-class Hero : public engine::Component {
+// A fighter of the player's side: its opponents are the enemy units and the enemy tower. Its
+// numbers come from its configuration and the saved keys; hits flash it red.
+class Hero : public BattleUnit {
   public:
     HeroConfig heroSO;  // editor, on the template
-    float lastAttackTime = 0;
-    std::uint32_t targetLayerMask = 0;  // editor: the enemies' and the enemy tower's layers
     std::string heroName;
     engine::SpritePtr heroImage;
     std::string attackType;
@@ -37,14 +23,6 @@ class Hero : public engine::Component {
     float range = 0;
     float moveSpeed = 0;
     float cooldown = 0;
-    int health = 0;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Slider> healthSlider;
-    engine::Ref<engine::SpriteRenderer> characterSpriteRenderer;
-    engine::Color originalColor;
-    engine::Vec2 originalScale{1, 1};
-    engine::Vec2 scaleReduction{0.9f, 0.9f};
-    bool onThrow = false;  // the pause flag
     // The director that spawned the unit from its pool of template `spawnedKind` (empty for a
     // unit placed otherwise): a dead unit goes back there instead of being destroyed.
     engine::Ref<GameManager> spawnedBy;
@@ -55,31 +33,31 @@ class Hero : public engine::Component {
     virtual void HeroTakeDamage(int damage);
     void PowerUpHeroHealth(int amount);
     void PowerUpHeroDamage(int amount);
-    void OnThrowStartingCallBack();
-    void OnThrowEndingCallBack();
-    // The nearest opponent within 100 m, or null.
-    engine::GameObject* FindClosestTarget() const;
-    bool isDead() const { return dead_; }
+    void OnThrowStartingCallBack() override;
+    void OnThrowEndingCallBack() override;
     // Makes a unit taken back out of its pool what a just-spawned one is at its first frame.
     virtual void Respawn();
 
   protected:
-    virtual void Attack(engine::GameObject& target);
-    virtual void PerformSingleTargetAttack(engine::GameObject& target) = 0;
-    virtual void PerformAreaAttack() = 0;
+    void Attack(engine::GameObject& target) override;
     // A direct or area hit of `damage` on `target`: enemy units and the enemy tower take it.
     void Hit(engine::GameObject& target);
 
-    void OnCreate() override;
+    bool Configured() const override { return heroSO != nullptr; }
+    float AttackRange() const override { return heroSO->range; }
+    float WalkSpeed() const override { return heroSO->moveSpeed; }
+    float AttackCooldown() const override { return heroSO->cooldown; }
+    bool AreaOfEffect() const override { return heroSO->isAreaOfEffect; }
+    engine::Color HitFlash() const override { return {1, 0, 0, 1}; }
+
+    void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
-    void OnUpdate() override;
 
   private:
     // Takes the unit's numbers from its configuration and the saved keys.
     void Configure();
 
     engine::Vec3 startScale_{1, 1, 1};  // the local scale at the first frame
-    bool dead_ = false;
-    BattlePause pause_;
     engine::Subscription damageItem_, healthItem_;
 };

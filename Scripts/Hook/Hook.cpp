@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
@@ -109,6 +110,7 @@ void Hook::StartThrow() {
                       });
     Enter(ThrowState::Diving);
     hookedHero.clear();
+    BattleState::Of(scene()).throwUnderWay = true;
     onThrowStarting.Raise();
 }
 
@@ -165,6 +167,7 @@ void Hook::Release() {
         hookManager->UpdateTokenText();
     }
     engine::Log::Info(std::to_string(sum));
+    BattleState::Of(scene()).throwUnderWay = false;
     onThrowEnding.Raise();
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/HookManager.h"
@@ -42,7 +43,6 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::EndBattle() {
-    battleOver_ = true;
     if (upgradeSelectManager && upgradeSelectManager->powerUpPanel &&
         upgradeSelectManager->powerUpPanel->activeSelf())
         upgradeSelectManager->PowerUpPanelOpen();  // toggles it closed
@@ -63,7 +63,8 @@ float GameManager::Threshold(int index) const {
 }
 
 void GameManager::CreatHeroes() {
-    if (!hook) return;
+    // A throw that ends after the battle has brings nobody onto the lane.
+    if (!hook || BattleState::Of(scene()).over()) return;
     for (const engine::Ref<HookedHero>& token : hook->hookedHero) {
         if (!token) continue;
         const std::size_t kind = KindOf(token->type.name);
@@ -122,11 +123,8 @@ void GameManager::SpawnHero(std::size_t kind, engine::Vec3 at) {
         unit.transform().setRotation(engine::Quat::Identity());
         unit.SetActive(true);
         // One that fought before is reset. One made before play has not had its first frame, where
-        // it sets itself up as a new unit does; it only heard the pauses while it waited.
-        if (hero && hero->spawnedBy)
-            hero->Respawn();
-        else if (hero)
-            hero->onThrow = false;
+        // it sets itself up as a new unit does.
+        if (hero && hero->spawnedBy) hero->Respawn();
     }
     if (hero) {
         hero->spawnedBy = *this;
@@ -153,12 +151,11 @@ void GameManager::PowerUpSliderUpdate(engine::Vec2) {
     powerUpIndex =
         std::min(powerUpIndex + 1, std::max(0, static_cast<int>(powerUpLevel.size()) - 1));
     powerUpSlider->maxValue = Threshold(powerUpIndex);
-    if (upgradeSelectManager && !battleOver_) upgradeSelectManager->PowerUpPanelOpen();
+    if (upgradeSelectManager) upgradeSelectManager->PowerUpPanelOpen();
     powerUpSlider->setValue(0);
 }
 
 void GameManager::PowerUpReset() {
-    battleOver_ = false;
     powerUpIndex = 0;
     if (!powerUpSlider) return;
     powerUpSlider->setValue(0);

@@ -78,7 +78,7 @@ class GameManager : public engine::Component {
     // Fills the pools before play, so catching does not make objects (see the .cpp for how many).
     void WarmHeroPools();
     // A fallen tower ends the battle: a power-up choice would only cover the result panel, so an
-    // open one closes and a full bar opens none until the next battle.
+    // open one closes (and none opens again, see UpgradeSelectManager).
     void EndBattle();
 
     std::array<std::optional<HeroPool>, 4> heroPools_;  // by catch name, made on first use
@@ -88,5 +88,4 @@ class GameManager : public engine::Component {
     engine::Subscription dead_;
     engine::Subscription gameWin_;
     engine::Subscription gameLose_;
-    bool battleOver_ = false;
 };

@@ -195,8 +195,6 @@ int UIManager::KillBonus() const {
 }
 
 void UIManager::GameWinPanel() {
-    if (resultPaid_) return;
-    resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameWin);
     onNewArena.Raise();
     if (gameWinPanel) panel_toggle::Open(*gameWinPanel, kPopUpSeconds);
@@ -211,8 +209,6 @@ void UIManager::GameWinPanel() {
 }
 
 void UIManager::GameLosePanel() {
-    if (resultPaid_) return;
-    resultPaid_ = true;
     GameUIStageChanged(UIGameStage::GameLose);
     if (gameLosePanel) panel_toggle::Open(*gameLosePanel, kPopUpSeconds);
     const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);

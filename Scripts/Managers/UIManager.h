@@ -55,7 +55,7 @@ class UIManager : public engine::Component {
     void StartingThrow();
     void EndingThrow();
     // The result panels pop up, count up the kills, their bonus and the arena's reward, and pay
-    // the gold at once. Only the first result of a battle pays.
+    // the gold at once. A battle ends once (BattleState), so only its first result pays.
     void GameWinPanel();
     void GameLosePanel();
     // The panels' continue buttons: reset the tower and the power-up bar and reload the game from
@@ -77,8 +77,6 @@ class UIManager : public engine::Component {
     // The gold the battle's kills pay on either result panel.
     int KillBonus() const;
     void Reload();
-
-    bool resultPaid_ = false;
 
     engine::Subscription throwStarting_, throwEnding_, gameLose_, gameWin_;
 };

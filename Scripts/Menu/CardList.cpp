@@ -8,6 +8,7 @@
 #include "Scripts/Menu/MenuHeroListCard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 
@@ -70,8 +71,13 @@ void CardList::CardDetailsPanel(int index) {
     if (engine::Button* upgrade = details->GetUpgradeButton())
         upgrade->AddListener([self = engine::Ref<CardList>(*this), index] {
             if (!self) return;
-            self->heroes[static_cast<std::size_t>(index)]->UpgradeHero();
+            {
+                // Only a paid upgrade counts for the quests, and it is saved with their progress
+                // as one commit.
+                engine::SaveStore::Transaction commit(engine::SaveStore::Current());
+                if (self->heroes[static_cast<std::size_t>(index)]->UpgradeHero())
+                    onCardUpgrade.Raise();
+            }
             self->CardDetailsPanel(index);
-            onCardUpgrade.Raise();
         });
 }

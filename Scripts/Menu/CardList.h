@@ -22,7 +22,7 @@ class CardList : public engine::Component {
     engine::Template heroCardDetailsPrefabs;  // carries a MenuHeroDetails
     engine::Ref<engine::Transform> heroDetailsTransform;
 
-    // Raised by every press of an upgrade button, bought or refused.
+    // Raised by every upgrade bought with an upgrade button; a refused press raises nothing.
     static inline engine::Signal<> onCardUpgrade;
 
     // Builds the list, once. Every object of card i is named with the suffix i.

@@ -3,18 +3,15 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
-#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace {
-constexpr engine::Color kHitFlash{0.5f, 0.5f, 0.5f, 1};
 constexpr int kHealthPerUpgrade = 100;
 }  // namespace
 
@@ -24,41 +21,15 @@ void TowerController::OnCreate() {
 }
 
 void TowerController::ResetTower() {
-    towerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
-    if (towerSpriteRenderer) originalColor = towerSpriteRenderer->color;
-    originalScale = transform().localScale().xy();
-    healthSlider = gameObject().GetComponentInChildren<engine::Slider>(true);
+    TakeParts();
     if (!towerSO) {
         engine::Log::Error(gameObject().name() + " has no tower configuration");
         return;
     }
-    health = towerSO->GetCurrentHealth();
-    if (healthSlider) healthSlider->maxValue = static_cast<float>(health);
-    ShowHealth();
+    SetHealth(towerSO->GetCurrentHealth(), true);
     if (menuHealthText)
         menuHealthText->setText(std::to_string(health) + "<color=green> +100 </color>");
     if (upgradePriceText) upgradePriceText->setText(std::to_string(towerSO->GetUpgradeCost()));
-}
-
-void TowerController::ShowHealth() {
-    if (healthSlider) healthSlider->setValue(static_cast<float>(health));
-    if (healthText) healthText->setText(std::to_string(health));
-}
-
-void TowerController::Feedback() {
-    battle::PlayHitFeedback(gameObject(), towerSpriteRenderer.get(), kHitFlash, originalColor,
-                            originalScale, scaleReduction);
-}
-
-void TowerController::TakeDamage(int damage) {
-    // A projectile still in flight after the fall would otherwise lose the battle twice.
-    if (fallen_) return;
-    health = engine::SaturatingSubtract(health, damage);
-    ShowHealth();
-    Feedback();
-    if (health > 0) return;
-    fallen_ = true;
-    onGameLose.Raise();
 }
 
 void TowerController::TowerUpgrade() {
@@ -72,9 +43,7 @@ void TowerController::TowerUpgrade() {
     if (!stats->CanBuyOfflineEarnings()) return;
     if (!stats->TryPurchaseToken(stats->towerUpgradeCost)) return;
     stats->BuyOfflineEarnings();
-    health = engine::SaturatingAdd(health, kHealthPerUpgrade);
-    ShowHealth();
-    Feedback();
+    AddHealth(kHealthPerUpgrade);
 }
 
 void TowerController::TowerMenuUpgrade() {
@@ -88,19 +57,17 @@ void TowerController::TowerMenuUpgrade() {
     // The hook must be able to grow before any gold is taken; a refusal shows its notice.
     if (!stats->CanUpgradeLenght()) return;
     {
-        // The gold, the hook's length and the tower's keys are saved as one commit, so a killed
-        // game never keeps the payment without the upgrade.
+        // The gold, the hook's length, the tower's keys and the quest progress the upgrade earns
+        // are saved as one commit, so a killed game never keeps one without the others.
         engine::SaveStore::Transaction commit(engine::SaveStore::Current());
         if (!DataManager::instance->TryPurchaseGold(towerSO->GetUpgradeCost())) return;
         stats->UpgradeLenght();
         towerSO->UpgradeDamage();
+        onTowerUpgrade.Raise();
     }
-    onTowerUpgrade.Raise();
     ResetTower();
 }
 
 void TowerController::TowerHealthUpgradeItem(int healthAmount) {
-    health = engine::SaturatingAdd(health, healthAmount);
-    ShowHealth();
-    Feedback();
+    AddHealth(healthAmount);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Extensions/TransformExtensions.h"
 #include "Scripts/Upgrade Select/UpgradeSelectButton.h"
 #include "engine/audio/AudioSource.h"
@@ -40,6 +41,7 @@ void UpgradeSelectManager::PowerUpPanelOpen() {
         engine::Log::Error("The power-up choice has no panel");
         return;
     }
+    BattleState& battle = BattleState::Of(scene());
     engine::GameObject& panel = *powerUpPanel;
     engine::Transform& scale = panel.transform();
     // A toggle replaces the tween of the one before, so a late closing tween can never shut a
@@ -51,9 +53,12 @@ void UpgradeSelectManager::PowerUpPanelOpen() {
             .OnComplete([ref = engine::Ref<engine::GameObject>(panel)] {
                 if (ref) ref->SetActive(false);
             });
+        battle.choiceOpen = false;
         onPowerUpPanelClosed.Raise();
         return;
     }
+    // Once the battle is over a choice would only cover the result panel.
+    if (battle.over()) return;
     // A panel with no card to press would keep the battle standing still for good.
     if (Offerable().empty()) {
         engine::Log::Warning("There is no power-up to offer; the power-up panel stays closed");
@@ -64,6 +69,7 @@ void UpgradeSelectManager::PowerUpPanelOpen() {
     engine::ScaleTo(scale, {1, 1, 1}, kToggleSeconds).SetEase(engine::Ease::OutBack);
     GetUpgrade();
     Play(openSound);
+    battle.choiceOpen = true;
     onPowerUpPanelOpened.Raise();
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "Scripts/Hook/HookedHero.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Collider.h"
@@ -39,28 +41,61 @@ std::optional<std::size_t> ChooseToken(std::span<const Token> tokens, Vec2 hook,
     return best;
 }
 
-BattleMove ChooseBattleMove(const BattleView& view) {
+std::string_view NameOf(Style style) {
+    switch (style) {
+        case Style::Cautious: return "cautious";
+        case Style::Moderate: return "moderate";
+        case Style::Eager: return "eager";
+    }
+    return "";
+}
+
+std::optional<Style> StyleNamed(std::string_view name) {
+    for (Style style : kStyles)
+        if (NameOf(style) == name) return style;
+    return std::nullopt;
+}
+
+StyleHabits HabitsOf(Style style) {
+    switch (style) {
+        case Style::Cautious: return {1, 1000};
+        case Style::Moderate: return {3, 400};
+        case Style::Eager: return {std::numeric_limits<int>::max() / 2, 100};
+    }
+    return {};
+}
+
+BattleMove ChooseBattleMove(const BattleView& view, const StyleHabits& habits) {
     const int afterThrow = view.tokens - view.throwPrice;
     if (afterThrow >= view.capacityPrice) return BattleMove::BuyCapacity;
     if (view.deeperTokens && afterThrow >= view.lengthPrice) return BattleMove::BuyLength;
-    if (view.tokens >= view.throwPrice && view.heroes < view.enemies + kHeroLead)
-        return BattleMove::Throw;
+    if (view.heroes >= view.enemies + habits.heroLead) return BattleMove::Wait;
+    if (view.tokens >= view.throwPrice) return BattleMove::Throw;
+    if (view.tokenPurchaseReady && view.gold >= habits.tokenPurchaseGold &&
+        view.tokens + 30 >= view.throwPrice)
+        return BattleMove::BuyTokens;
     return BattleMove::Wait;
 }
 
-std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers) {
+std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers,
+                                       const std::unordered_map<std::string, double>& liking) {
+    const auto cost = [&](const Offer& offer) {
+        const auto found = liking.find(offer.name);
+        return offer.price / (found == liking.end() ? 1.0 : found->second);
+    };
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < offers.size(); ++i)
-        if (offers[i].price <= gold && (!best || offers[i].price < offers[*best].price)) best = i;
+        if (offers[i].price <= gold && (!best || cost(offers[i]) < cost(offers[*best]))) best = i;
     return best;
 }
 
-std::optional<std::size_t> ChooseCard(std::span<const std::string> cards) {
+std::optional<std::size_t> ChooseCard(std::span<const std::string> cards,
+                                      std::span<const std::string_view> preference) {
     std::optional<std::size_t> best;
     std::size_t bestRank = 0;
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const auto known = std::find(kCardPreference.begin(), kCardPreference.end(), cards[i]);
-        const std::size_t rank = static_cast<std::size_t>(known - kCardPreference.begin());
+        const auto known = std::find(preference.begin(), preference.end(), cards[i]);
+        const std::size_t rank = static_cast<std::size_t>(known - preference.begin());
         if (!best || rank < bestRank) {
             best = i;
             bestRank = rank;
@@ -73,10 +108,12 @@ std::optional<std::size_t> ChooseCard(std::span<const std::string> cards) {
 
 namespace {
 
-// The hook rises until the camera passes this height; a token above it is out of reach.
-constexpr float kTopBand = -25;
-// Quest rewards claimed in one menu visit at most.
-constexpr int kClaimsPerVisit = 10;
+// Quest rewards and chests collected in one menu visit at most, in case one is refused and its
+// button stays.
+constexpr int kClaimsPerVisit = 20;
+// The free chests of the shop page, by their buttons.
+constexpr std::array<const char*, 3> kFreeChests{"CardboardBoxButton", "GoldBoxButton",
+                                                 "LegendaryBoxButton"};
 // How long a result panel is looked at, at 60 frames a second.
 constexpr int kResultReadingFrames = 150;
 // Where the finger goes down to steer: the middle of the screen, clear of every control.
@@ -156,7 +193,15 @@ std::vector<autoplay::Token> Sight::SwimmingTokens() const {
     return tokens;
 }
 
-AutoPlayer::AutoPlayer(std::uint64_t seed) : random_(seed) {}
+AutoPlayer::AutoPlayer(std::uint64_t seed, autoplay::Style style)
+    : random_(seed), habits_(autoplay::HabitsOf(style)) {
+    cardPreference_.assign(autoplay::kPowerUpTitles.begin(), autoplay::kPowerUpTitles.end());
+    std::shuffle(cardPreference_.begin(), cardPreference_.end(), random_);
+    // Some players put everything into the tower, others into a favourite hero.
+    std::uniform_real_distribution<double> liking(0.5, 2.0);
+    for (const char* offer : {"tower", "hero0", "hero1", "hero2", "hero3"})
+        offerLiking_[offer] = liking(random_);
+}
 
 std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, GameObject* object) {
     if (!object || !object->activeInHierarchy()) return std::nullopt;
@@ -240,7 +285,7 @@ void AutoPlayer::ActInMenu(Scene& scene) {
         const int price = heroPrices_[static_cast<std::size_t>(card)];
         if (price >= 0 && !refused(offer)) offers.push_back({offer, price});
     }
-    const auto chosen = autoplay::ChooseOffer(gold, offers);
+    const auto chosen = autoplay::ChooseOffer(gold, offers, offerLiking_);
     const std::string choice = chosen ? offers[*chosen].name : "";
 
     if (GameObject* details = sight_.Active("HeroDetailsPanel")) {
@@ -257,18 +302,8 @@ void AutoPlayer::ActInMenu(Scene& scene) {
             Tap(scene, sight_.Active("TogglePanelButton"));
         return;
     }
-    // A quest reward that is ready is claimed before any spending (a few a visit at most, in
-    // case a claim is refused and its button stays).
-    for (int row = 0; claims_ < kClaimsPerVisit && sight_.Active("TitleText" + std::to_string(row));
-         ++row) {
-        GameObject* claim = sight_.Active("ClaimButton" + std::to_string(row));
-        if (!claim) continue;
-        if (Tap(scene, claim))
-            ++claims_;
-        else
-            ShowPage(scene, 4);
-        return;
-    }
+    // Quest rewards and free chests are taken before any spending.
+    if (Collect(scene)) return;
     // A hero card whose price it has not seen yet is looked at first.
     for (int card = 0; card < cards; ++card) {
         if (heroPrices_[static_cast<std::size_t>(card)] >= 0) continue;
@@ -282,6 +317,37 @@ void AutoPlayer::ActInMenu(Scene& scene) {
     } else if (!Tap(scene, sight_.Named("PlayButton"))) {
         ShowPage(scene, 2);
     }
+}
+
+bool AutoPlayer::Collect(Scene& scene) {
+    // A chest's reward is looked at, then put away.
+    for (const char* popUp : {"RewardPopUp", "RewardPopUpShop"}) {
+        if (!sight_.Shown(popUp)) continue;
+        if (!Tap(scene, sight_.Named("Close" + std::string(popUp) + "Button"))) Pause();
+        return true;
+    }
+    if (claims_ >= kClaimsPerVisit) return false;
+    // A quest's claim button shows once the quest is done; its row is named after the quest.
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy() || !object->name().starts_with("ClaimButton")) continue;
+        if (Tap(scene, object.get()))
+            ++claims_;
+        else
+            ShowPage(scene, 4);
+        return true;
+    }
+    for (const char* chest : kFreeChests) {
+        GameObject* button = sight_.Named(chest);
+        auto* control = button ? button->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->activeInHierarchy() || !control || !control->interactable())
+            continue;
+        if (Tap(scene, button))
+            ++claims_;
+        else
+            ShowPage(scene, 0);
+        return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::Buy(Scene& scene, GameObject* button, const std::string& offer, int gold) {
@@ -306,9 +372,13 @@ void AutoPlayer::ActOnPowerUps(Scene& scene) {
     std::vector<std::string> cards;
     while (sight_.Active("UpgradeNameText" + std::to_string(cards.size())))
         cards.push_back(sight_.ActiveText("UpgradeNameText" + std::to_string(cards.size())));
-    const auto chosen = autoplay::ChooseCard(cards);
+    const auto chosen = autoplay::ChooseCard(cards, cardPreference_);
     // The cards grow in one after another: until the chosen one can be pressed, look again.
-    if (!chosen || !Tap(scene, sight_.Active("SelectButton" + std::to_string(*chosen)))) Pause();
+    if (!chosen || !Tap(scene, sight_.Active("SelectButton" + std::to_string(*chosen)))) {
+        Pause();
+        return;
+    }
+    if (firstPowerUp_.empty()) firstPowerUp_ = cards[*chosen];
 }
 
 void AutoPlayer::ActInBattle(Scene& scene) {
@@ -330,13 +400,23 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     // A button it cannot see (the hook panel hidden) is no offer.
     if (!sight_.Shown("BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
     if (!sight_.Shown("BuyLengthButton")) view.lengthPrice = view.tokens + 1;
+    view.gold = sight_.Label("GoldText0");
+    view.tokenPurchaseReady = TapPoint(scene, sight_.Named("Buy30TokenButton")).has_value();
 
-    switch (autoplay::ChooseBattleMove(view)) {
+    const autoplay::BattleMove move = autoplay::ChooseBattleMove(view, habits_);
+    // With nothing to do but watch, the battle is sped up (a throw sets it back to normal).
+    if (move == autoplay::BattleMove::Wait && engine::Time::timeScale() == 1 &&
+        Tap(scene, sight_.Named("GameSpeedControllerButton")))
+        return;
+    switch (move) {
         case autoplay::BattleMove::BuyCapacity:
             Tap(scene, sight_.Named("BuyStrengthButton"));
             break;
         case autoplay::BattleMove::BuyLength:
             Tap(scene, sight_.Named("BuyLengthButton"));
+            break;
+        case autoplay::BattleMove::BuyTokens:
+            Tap(scene, sight_.Named("Buy30TokenButton"));
             break;
         case autoplay::BattleMove::Throw:
             Tap(scene, sight_.Named("StartThrowButton"));
@@ -364,21 +444,31 @@ bool AutoPlayer::Steer(Scene& scene) {
     }
     GameObject* hook = sight_.Named("Hook");
     if (!hook) return false;
-    const engine::Vec3 at = hook->transform().position();
-    const std::vector<autoplay::Token> tokens = sight_.SwimmingTokens();
-    Vec2 target = steering_ ? pointer_ : kSteerPoint;
-    if (const auto chosen = autoplay::ChooseToken(tokens, {at.x, at.y}, kTopBand)) {
-        const engine::Vec3 screen =
-            camera->WorldToScreenPoint({tokens[*chosen].position.x, tokens[*chosen].position.y, 0});
-        target.x =
-            std::clamp(engine::Canvas::ScreenToReference({screen.x, screen.y}).x, 0.0f, 1080.0f);
-    }
     if (!steering_) {
         steering_ = true;
+        steerX_ = kSteerPoint.x;
+        glanceFrames_ = 0;
         Press(true, kSteerPoint);  // the finger goes down where nothing can be pressed
         return true;
     }
-    Press(true, target);
+    // The player looks at the water now and then, a reaction time apart, and moves the finger
+    // under the token it picked, as the screen showed it then.
+    if (glanceFrames_ > 0) {
+        --glanceFrames_;
+    } else {
+        std::uniform_int_distribution<int> frames(8, 20);
+        glanceFrames_ = frames(random_);
+        const engine::Vec3 at = hook->transform().position();
+        const float screenTop = cameraY + camera->orthographicSize;
+        const std::vector<autoplay::Token> tokens = sight_.SwimmingTokens();
+        if (const auto chosen = autoplay::ChooseToken(tokens, {at.x, at.y}, screenTop)) {
+            const engine::Vec3 screen = camera->WorldToScreenPoint(
+                {tokens[*chosen].position.x, tokens[*chosen].position.y, 0});
+            steerX_ = std::clamp(engine::Canvas::ScreenToReference({screen.x, screen.y}).x, 0.0f,
+                                 1080.0f);
+        }
+    }
+    Press(true, {steerX_, kSteerPoint.y});
     return true;
 }
 
@@ -397,7 +487,7 @@ void AutoPlayer::Press(bool held, Vec2 reference) {
 }
 
 void AutoPlayer::Pause() {
-    // A quick player: a fifth to a half of a second between one decision and the next.
-    std::uniform_int_distribution<int> frames(12, 30);
+    // A player's pace: a third of a second to most of a second between one decision and the next.
+    std::uniform_int_distribution<int> frames(20, 48);
     waitFrames_ = frames(random_);
 }

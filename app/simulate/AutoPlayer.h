@@ -30,12 +30,29 @@ struct Token {
 };
 
 // The token a rising hook steers to: the richest one still ahead of it (above the hook and below
-// `topBand`, where the rise ends), the nearest in height among equals, so it is reached first.
-// Null when none is ahead.
+// `topBand`, the top of the screen, beyond which the player sees nothing), the nearest in height
+// among equals, so it is reached first. Null when none is ahead.
 std::optional<std::size_t> ChooseToken(std::span<const Token> tokens, engine::Vec2 hook,
                                        float topBand);
 
-// The battle's numbers as the hook panel and the throw button show them.
+// Three kinds of player. They differ in how readily they throw and spend gold in a battle; each
+// career also draws its own liking of power-ups and upgrades from its seed.
+enum class Style { Cautious, Moderate, Eager };
+inline constexpr std::array<Style, 3> kStyles{Style::Cautious, Style::Moderate, Style::Eager};
+std::string_view NameOf(Style style);
+std::optional<Style> StyleNamed(std::string_view name);
+
+struct StyleHabits {
+    // A throw pauses the battle; a player throws while the lane holds fewer heroes than the
+    // enemies there and this many more (eager: whenever the tokens pay it).
+    int heroLead = 0;
+    // The +30 tokens are bought with gold when a wanted throw cannot be paid and the wallet
+    // holds at least this much.
+    int tokenPurchaseGold = 0;
+};
+StyleHabits HabitsOf(Style style);
+
+// The battle's numbers as the hook panel, the throw button and the top bar show them.
 struct BattleView {
     int tokens = 0;
     int throwPrice = 0;
@@ -44,31 +61,33 @@ struct BattleView {
     bool deeperTokens = false;  // some token swims below what the hook reaches
     int heroes = 0;             // on the lane
     int enemies = 0;
+    int gold = -1;                   // -1: not shown
+    bool tokenPurchaseReady = false;  // the buy-tokens button can be pressed
 };
-// A throw pauses the battle, so the bot throws only while its side needs heroes: fewer on the
-// lane than the enemies there and this many more.
-inline constexpr int kHeroLead = 5;
-enum class BattleMove { Wait, BuyCapacity, BuyLength, Throw };
+enum class BattleMove { Wait, BuyCapacity, BuyLength, BuyTokens, Throw };
 // Upgrades come out of the surplus: +1 capacity when the tokens pay it and still the next throw;
 // then +10 m, the same way, while tokens swim deeper than the hook reaches; else a throw whenever
-// the tokens pay it and the lane wants heroes.
-BattleMove ChooseBattleMove(const BattleView& view);
+// the tokens pay it and the lane wants heroes, or tokens bought with gold when they do not.
+BattleMove ChooseBattleMove(const BattleView& view, const StyleHabits& habits);
 
 // A lasting upgrade the menu offers ("tower", "hero2") and its price in gold.
 struct Offer {
     std::string name;
     int price = 0;
 };
-// Between battles the gold goes to the cheapest offer it pays, one at a time; null: go and play.
-std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers);
+// Between battles the gold goes, one upgrade at a time, to the offer it pays that is cheapest for
+// how much the player likes it: price / liking, the liking of an offer found in `liking` by name
+// (1 when absent). Null: go and play.
+std::optional<std::size_t> ChooseOffer(int gold, std::span<const Offer> offers,
+                                       const std::unordered_map<std::string, double>& liking = {});
 
-// The power-up cards by the titles they show, the one the bot likes best first: stronger heroes
-// win battles, a bigger catch brings more of them, the rest help less.
-inline constexpr std::array<std::string_view, 6> kCardPreference{
+// The power-up cards by the titles they show.
+inline constexpr std::array<std::string_view, 6> kPowerUpTitles{
     "SHARP BLADES", "BLESSING", "STRONG HOOK", "LONG LINE", "FORTIFY", "TREASURE"};
-// The card to pick among those on the panel, left to right: the best liked; a title it does not
-// know ranks last; among equals the leftmost. Null when there are none.
-std::optional<std::size_t> ChooseCard(std::span<const std::string> cards);
+// The card to pick among those on the panel, left to right: the first in `preference`; a title
+// not in it ranks last; among equals the leftmost. Null when there are none.
+std::optional<std::size_t> ChooseCard(std::span<const std::string> cards,
+                                      std::span<const std::string_view> preference);
 
 }  // namespace autoplay
 
@@ -101,9 +120,12 @@ class Sight {
 // waits a short reaction time drawn from the bot's own seeded generator, so a seed replays exactly.
 class AutoPlayer {
   public:
-    explicit AutoPlayer(std::uint64_t seed);
+    explicit AutoPlayer(std::uint64_t seed, autoplay::Style style = autoplay::Style::Moderate);
 
     void Act(engine::Scene& scene);
+
+    // The title of the first power-up card the career picked; empty before any.
+    const std::string& firstPowerUp() const { return firstPowerUp_; }
 
     // The reference point of `button` when a tap would press it now.
     static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, engine::GameObject* button);
@@ -112,6 +134,8 @@ class AutoPlayer {
     void ActInMenu(engine::Scene& scene);
     void ActInBattle(engine::Scene& scene);
     void ActOnPowerUps(engine::Scene& scene);
+    // Claims a ready quest reward or opens a free chest; false when there is none.
+    bool Collect(engine::Scene& scene);
     // Steers a rising hook; true while a throw is under way.
     bool Steer(engine::Scene& scene);
     // Presses `button` now and lets go on the next Act. False when it cannot be tapped.
@@ -127,6 +151,15 @@ class AutoPlayer {
 
     Sight sight_;
     std::mt19937_64 random_;
+    autoplay::StyleHabits habits_;
+    // This career's taste, drawn from its seed: the power-ups in the order it likes them, and how
+    // much it likes each lasting upgrade.
+    std::vector<std::string_view> cardPreference_;
+    std::unordered_map<std::string, double> offerLiking_;
+    std::string firstPowerUp_;
+    // The hook is steered to where the token was when the player last looked.
+    float steerX_ = 540;
+    int glanceFrames_ = 0;
     int waitFrames_ = 0;
     bool releaseNext_ = false;
     engine::Vec2 pointer_{540, 960};

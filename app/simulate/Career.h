@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "AutoPlayer.h"
+
 // One battle of a simulated player's career, as the simulator saw it.
 struct BattleRecord {
     int arena = 0;  // counted from 0
@@ -17,13 +19,20 @@ struct BattleRecord {
     int towerHealth = 0;   // the saved tower health it was fought with
     int towerLeft = 0;     // the player's tower health shown at the result
     int hookLength = 0;    // the saved hook length, in metres
+    double idleAfterLastKill = 0;  // seconds from the last enemy's death to the result
+    double throwReady = 0;         // seconds the throw button was shown and affordable
+    double towerFirstHit = -1;     // seconds into the battle the player's tower was first hit
 };
 
 // A new player's career, from a fresh save until every arena is won or the time is up.
 struct CareerRecord {
     std::uint64_t seed = 0;
+    autoplay::Style style = autoplay::Style::Moderate;
     int arenas = 0;       // arenas the content has
     double playTime = 0;  // game seconds played
+    std::string firstPowerUp;  // the title of the first power-up card picked; empty: none
+    int questGoldClaimed = 0;
+    int questGoldOffered = 0;  // the rewards of every quest the content has
     std::vector<BattleRecord> battles;
 };
 
@@ -32,11 +41,12 @@ struct CareerLimits {
     int battles = -1;                 // stop after this many battles; negative: no limit
     float frameTime = 1.0f / 60;      // the game's own frame, never stretched to go faster
     int startArena = 0;               // the arena the save has reached when the career begins
+    autoplay::Style style = autoplay::Style::Moderate;
 };
 
 // Plays a career headless in this process: a fresh runtime, an in-memory save, the program's
 // scenes from the current content root, opened where the program opens, and the autoplay bot seeded
-// with `seed` at the controls. The game's program-wide state must be at its start values (a fresh
+// with `seed` and playing in the limits' style at the controls. The game's program-wide state must be at its start values (a fresh
 // process), as for a player.
 CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -102,6 +104,117 @@ Report Summarize(std::span<const CareerRecord> careers, double playHours, double
             {at, Quantile(reached, 0.1), Quantile(reached, 0.5), Quantile(reached, 0.9)});
     }
     return report;
+}
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// Play minutes at the first win of `arena`, endless when the career never won it.
+double MinutesToWin(const CareerRecord& career, int arena) {
+    for (const BattleRecord& battle : career.battles)
+        if (battle.arena == arena && battle.won) return battle.playTime / 60;
+    return kNever;
+}
+
+double FinishMinutes(const CareerRecord& career) {
+    return career.arenas > 0 ? MinutesToWin(career, career.arenas - 1) : kNever;
+}
+
+}  // namespace
+
+StyleFigures SummarizeStyle(std::span<const CareerRecord> careers, const std::string& style) {
+    StyleFigures figures;
+    figures.style = style;
+    figures.careers = static_cast<int>(careers.size());
+    std::vector<double> finish, first, tenth, tries, streaks, won, idle, falls, quests;
+    int wins = 0, damagedWins = 0;
+    double seconds = 0, ready = 0;
+    for (const CareerRecord& career : careers) {
+        finish.push_back(FinishMinutes(career));
+        first.push_back(MinutesToWin(career, 0));
+        tenth.push_back(MinutesToWin(career, 9));
+        // Tries at an arena up to its first win; an arena still unwon counts what it took so far.
+        std::map<int, int> attempts;
+        std::map<int, bool> beaten;
+        int streak = 0, longest = 0;
+        for (const BattleRecord& battle : career.battles) {
+            seconds += battle.seconds;
+            ready += battle.throwReady;
+            if (!beaten[battle.arena]) ++attempts[battle.arena];
+            if (battle.won) {
+                beaten[battle.arena] = true;
+                streak = 0;
+                ++wins;
+                won.push_back(battle.seconds);
+                idle.push_back(battle.idleAfterLastKill);
+                if (battle.towerFirstHit >= 0) ++damagedWins;
+            } else {
+                longest = std::max(longest, ++streak);
+                if (battle.towerFirstHit >= 0) falls.push_back(battle.seconds - battle.towerFirstHit);
+            }
+        }
+        for (const auto& [arena, count] : attempts) tries.push_back(count);
+        streaks.push_back(longest);
+        if (career.questGoldOffered > 0)
+            quests.push_back(100.0 * career.questGoldClaimed / career.questGoldOffered);
+    }
+    figures.finishMedianMin = Quantile(finish, 0.5);
+    figures.finishP90Min = Quantile(finish, 0.9);
+    figures.firstArenaMin = Quantile(first, 0.5);
+    figures.arena10MedianMin = Quantile(tenth, 0.5);
+    figures.frontierTriesMedian = Quantile(tries, 0.5);
+    figures.frontierTriesP90 = Quantile(tries, 0.9);
+    figures.losingStreakP90 = Quantile(streaks, 0.9);
+    figures.wonBattleMedianS = Quantile(won, 0.5);
+    figures.wonBattleP90S = Quantile(won, 0.9);
+    figures.idleAfterLastKillS = Quantile(idle, 0.5);
+    figures.winsWithTowerDamagePercent = wins > 0 ? 100.0 * damagedWins / wins : 0;
+    figures.towerFallSecondsMedian = Quantile(falls, 0.5);
+    figures.throwReadyPercent = seconds > 0 ? 100 * ready / seconds : 0;
+    figures.questGoldClaimedPercent = Quantile(quests, 0.5);
+    return figures;
+}
+
+std::vector<PowerUpFigures> SummarizePowerUps(std::span<const CareerRecord> careers) {
+    std::map<std::string, std::vector<double>> finishes;
+    for (const CareerRecord& career : careers)
+        if (!career.firstPowerUp.empty())
+            finishes[career.firstPowerUp].push_back(FinishMinutes(career));
+    std::vector<PowerUpFigures> rows;
+    for (const auto& [title, minutes] : finishes) {
+        PowerUpFigures row;
+        row.title = title;
+        row.careers = static_cast<int>(minutes.size());
+        row.finished = static_cast<int>(
+            std::count_if(minutes.begin(), minutes.end(), [](double m) { return m < kNever; }));
+        row.finishMedianMin = Quantile(minutes, 0.5);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void WriteStylesCsv(std::span<const StyleFigures> styles, std::ostream& out) {
+    out << "style,careers,finish_median_min,finish_p90_min,first_arena_min,arena10_median_min,"
+           "frontier_tries_median,frontier_tries_p90,losing_streak_p90,won_battle_median_s,"
+           "won_battle_p90_s,idle_after_last_kill_s,wins_with_tower_damage_percent,"
+           "tower_fall_seconds_median,throw_ready_percent,quest_gold_claimed_percent\n";
+    for (const StyleFigures& s : styles)
+        out << s.style << ',' << s.careers << ',' << Fixed(s.finishMedianMin, 1) << ','
+            << Fixed(s.finishP90Min, 1) << ',' << Fixed(s.firstArenaMin, 2) << ','
+            << Fixed(s.arena10MedianMin, 1) << ',' << Fixed(s.frontierTriesMedian, 0) << ','
+            << Fixed(s.frontierTriesP90, 0) << ',' << Fixed(s.losingStreakP90, 0) << ','
+            << Fixed(s.wonBattleMedianS, 1) << ',' << Fixed(s.wonBattleP90S, 1) << ','
+            << Fixed(s.idleAfterLastKillS, 1) << ',' << Fixed(s.winsWithTowerDamagePercent, 1)
+            << ',' << Fixed(s.towerFallSecondsMedian, 1) << ',' << Fixed(s.throwReadyPercent, 1)
+            << ',' << Fixed(s.questGoldClaimedPercent, 1) << '\n';
+}
+
+void WritePowerUpsCsv(std::span<const PowerUpFigures> powerUps, std::ostream& out) {
+    out << "powerup,careers,finished,finish_median_min\n";
+    for (const PowerUpFigures& p : powerUps)
+        out << p.title << ',' << p.careers << ',' << p.finished << ','
+            << Fixed(p.finishMedianMin, 1) << '\n';
 }
 
 void PrintReport(const Report& report, std::ostream& out) {

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "Career.h"
@@ -44,6 +45,41 @@ struct Report {
     std::vector<ArenaFigures> arenaFigures;
     std::vector<CurvePoint> curve;
 };
+
+// How one kind of player fares, over its careers. Times a career never reached count as endless,
+// so a median most careers miss reads inf.
+struct StyleFigures {
+    std::string style;
+    int careers = 0;
+    double finishMedianMin = 0;  // play minutes to win every arena
+    double finishP90Min = 0;
+    double firstArenaMin = 0;       // median play minutes to the first win of arena 1
+    double arena10MedianMin = 0;    // ... of arena 10
+    double frontierTriesMedian = 0;  // battles fought in an arena up to its first win
+    double frontierTriesP90 = 0;
+    double losingStreakP90 = 0;  // a career's longest run of losses
+    double wonBattleMedianS = 0;
+    double wonBattleP90S = 0;
+    double idleAfterLastKillS = 0;  // median over won battles
+    double winsWithTowerDamagePercent = 0;
+    double towerFallSecondsMedian = 0;  // lost battles, from the tower's first hit to its fall
+    double throwReadyPercent = 0;       // of battle time
+    double questGoldClaimedPercent = 0;  // median over careers, of all the quests' gold
+};
+StyleFigures SummarizeStyle(std::span<const CareerRecord> careers, const std::string& style);
+
+// The careers that picked one power-up first, and how soon they won every arena.
+struct PowerUpFigures {
+    std::string title;
+    int careers = 0;
+    int finished = 0;
+    double finishMedianMin = 0;  // inf when fewer than half finished
+};
+// One row a power-up title any career picked first, in title order.
+std::vector<PowerUpFigures> SummarizePowerUps(std::span<const CareerRecord> careers);
+
+void WriteStylesCsv(std::span<const StyleFigures> styles, std::ostream& out);
+void WritePowerUpsCsv(std::span<const PowerUpFigures> powerUps, std::ostream& out);
 
 // `stepMinutes` apart, from 0 to `playHours`.
 Report Summarize(std::span<const CareerRecord> careers, double playHours, double stepMinutes);

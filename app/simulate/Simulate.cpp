@@ -39,7 +39,7 @@ ParsedSimulateOptions ParseSimulateOptions(std::span<const std::string_view> arg
         }
         const bool known = option == "--runs" || option == "--seed" || option == "--hours" ||
                            option == "--battles" || option == "--jobs" || option == "--out" ||
-                           option == "--content";
+                           option == "--content" || option == "--style";
         if (!known) {
             parsed.error = "unknown simulate option '" + std::string(option) + "'";
             return parsed;
@@ -69,6 +69,14 @@ ParsedSimulateOptions ParseSimulateOptions(std::span<const std::string_view> arg
         } else if (option == "--jobs") {
             if (!ParseWhole(value, options.jobs) || options.jobs < 1)
                 return fail("a whole number 1 or more");
+        } else if (option == "--style") {
+            if (value == "all") {
+                options.styles.assign(autoplay::kStyles.begin(), autoplay::kStyles.end());
+            } else if (const auto style = autoplay::StyleNamed(value)) {
+                options.styles = {*style};
+            } else {
+                return fail("cautious, moderate, eager or all");
+            }
         } else if (value.empty()) {
             return fail("a folder name");
         } else if (option == "--out") {
@@ -88,10 +96,14 @@ std::string SimulateUsage() {
            "  --hours H         play time per career, game hours (default 6)\n"
            "  --battles N       stop a career after N battles (default: no limit)\n"
            "  --jobs N          worker processes (default: one per core)\n"
+           "  --style S         the kind of player: cautious (throws only when the lane needs\n"
+           "                    heroes), moderate (the default), eager (throws whenever it can\n"
+           "                    pay), or all three on the same seeds\n"
            "  --ladder          instead of careers, one battle in every arena a run, each from a\n"
            "                    new player's save that has reached it (arenas at equal "
            "progression)\n"
-           "  --out DIR         where simulation.csv and simulation.svg go (default: simulation)\n"
+           "  --out DIR         where simulation.csv, simulation.svg, styles.csv and powerups.csv\n"
+           "                    go (default: simulation)\n"
            "  --content DIR     read the game's content from DIR (default: the built one)\n"
            "  --help            print this and exit\n";
 }
@@ -104,10 +116,12 @@ struct Worker {
     std::FILE* file = nullptr;
     std::uint64_t seed = 0;
     int arena = 0;
+    autoplay::Style style = autoplay::Style::Moderate;
 };
 
 bool Start(Worker& worker, CareerLimits limits) {
     limits.startArena = worker.arena;
+    limits.style = worker.style;
     worker.file = std::tmpfile();
     if (!worker.file) return false;
     std::fflush(nullptr);
@@ -162,12 +176,14 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
     struct Run {
         std::uint64_t seed;
         int arena;
+        autoplay::Style style;
     };
     std::vector<Run> plan;
     const int arenas = options.ladder ? ArenaCount(content) : 1;
-    for (int run = 0; run < options.runs; ++run)
-        for (int arena = 0; arena < arenas; ++arena)
-            plan.push_back({options.seed + static_cast<std::uint64_t>(run), arena});
+    for (autoplay::Style style : options.styles)
+        for (int run = 0; run < options.runs; ++run)
+            for (int arena = 0; arena < arenas; ++arena)
+                plan.push_back({options.seed + static_cast<std::uint64_t>(run), arena, style});
     const int jobs = options.jobs > 0
                          ? options.jobs
                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -184,6 +200,7 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
             Worker worker;
             worker.seed = plan[next].seed;
             worker.arena = plan[next].arena;
+            worker.style = plan[next].style;
             ++next;
             if (!Start(worker, limits)) {
                 std::cerr << "deepcast simulate: cannot start a worker for seed " << worker.seed
@@ -218,6 +235,7 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::sort(careers.begin(), careers.end(), [](const CareerRecord& a, const CareerRecord& b) {
+        if (a.style != b.style) return a.style < b.style;
         return a.seed < b.seed || (a.seed == b.seed && !a.battles.empty() && !b.battles.empty() &&
                                    a.battles.front().arena < b.battles.front().arena);
     });
@@ -232,18 +250,31 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
                 careers.size(), jobs, wall, played / 3600,
                 wall > 0 ? played / (wall * std::min<std::size_t>(jobs, plan.size())) : 0.0);
 
+    std::vector<StyleFigures> styles;
+    for (autoplay::Style style : options.styles) {
+        std::vector<CareerRecord> played;
+        for (const CareerRecord& career : careers)
+            if (career.style == style) played.push_back(career);
+        styles.push_back(SummarizeStyle(played, std::string(autoplay::NameOf(style))));
+    }
+    WriteStylesCsv(styles, std::cout);
+
     const std::filesystem::path folder = options.outputFolder;
     std::ofstream csv(folder / "simulation.csv");
     WriteCsv(report, csv);
     std::ofstream svg(folder / "simulation.svg");
     WriteSvg(report, svg);
-    if (!csv || !svg) {
+    std::ofstream stylesCsv(folder / "styles.csv");
+    WriteStylesCsv(styles, stylesCsv);
+    std::ofstream powerUpsCsv(folder / "powerups.csv");
+    WritePowerUpsCsv(SummarizePowerUps(careers), powerUpsCsv);
+    if (!csv || !svg || !stylesCsv || !powerUpsCsv) {
         std::cerr << "deepcast simulate: cannot write the figures into " << options.outputFolder
                   << '\n';
         return 1;
     }
-    std::cout << "wrote " << (folder / "simulation.csv").string() << " and "
-              << (folder / "simulation.svg").string() << '\n';
+    std::cout << "wrote simulation.csv, simulation.svg, styles.csv and powerups.csv into "
+              << folder.string() << '\n';
     return failed == 0 ? 0 : 1;
 }
 

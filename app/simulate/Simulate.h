@@ -4,6 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "AutoPlayer.h"
 
 namespace deepcast {
 
@@ -16,6 +19,8 @@ struct SimulateOptions {
     // Instead of careers: each run plays one battle in every arena, each from a new player's save
     // that has reached it, so arenas compare at equal progression.
     bool ladder = false;
+    // The kinds of player: each plays `runs` careers on the same seeds.
+    std::vector<autoplay::Style> styles{autoplay::Style::Moderate};
     std::string outputFolder = "simulation";
     std::string contentPath;  // empty: the content folder the build assembled
     bool help = false;
@@ -31,7 +36,8 @@ ParsedSimulateOptions ParseSimulateOptions(std::span<const std::string_view> arg
 std::string SimulateUsage();
 
 // `deepcast simulate`: plays the runs headless over worker processes, prints the figures and
-// writes them as simulation.csv and simulation.svg into the output folder. Returns the exit code.
+// writes them as simulation.csv and simulation.svg into the output folder, with styles.csv (one
+// row a kind of player) and powerups.csv (one row a power-up picked first). Returns the exit code.
 int RunSimulate(const SimulateOptions& options, const std::string& defaultContent);
 
 }  // namespace deepcast

@@ -94,18 +94,23 @@ RewardPopUp BuildRewardPopUp(Scene& scene, GameObject& canvas, const std::string
     return {&popUp, &cards};
 }
 
-// A chest button: its caption, with the gold icon when it has a price. Under it a label says the
-// chest was opened, which shows once the button has served.
-void BuildChestButton(Scene& scene, GameObject& card, const std::string& operation,
-                      const Place& place, int price, ChestManager& chests,
-                      void (*open)(ChestManager&)) {
-    ui_kit::Label(scene, operation + "OpenedText", card, place, "OPENED", {44, kLabel});
+// A chest button and its caption, with the gold icon when it has a price. Under a bought chest's
+// button a label says the chest was opened, which shows once the button has served; a free
+// chest's button stays, its caption counting down to the next free opening.
+ChestManager::FreeButton BuildChestButton(Scene& scene, GameObject& card,
+                                          const std::string& operation, const Place& place,
+                                          int price, ChestManager& chests,
+                                          void (*open)(ChestManager&)) {
+    if (price > 0)
+        ui_kit::Label(scene, operation + "OpenedText", card, place, "OPENED", {44, kLabel});
     Button& button =
         ui_kit::AddButton(scene, operation + "Button", card, place, ui_kit::Art("button"));
     GameObject& object = button.gameObject();
     const Place caption{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {place.size.x - 20, 110}};
+    Text* label = nullptr;
     if (price == 0) {
-        ui_kit::Label(scene, operation + "Caption", object, caption, "FREE", {64, kOutline});
+        label =
+            &ui_kit::Label(scene, operation + "Caption", object, caption, "FREE", {40, kOutline});
     } else {
         GameObject& icon = ui_kit::Node(scene, operation + "Icon", object,
                                         {{0, 0.5f}, {0, 0.5f}, {34, 6}, {80, 80}});
@@ -117,6 +122,10 @@ void BuildChestButton(Scene& scene, GameObject& card, const std::string& operati
     button.AddListener([chests = Ref<ChestManager>(chests), open] {
         if (chests) open(*chests);
     });
+    ChestManager::FreeButton free;
+    free.button = button;
+    if (label) free.caption = *label;
+    return free;
 }
 
 struct ChestKind {
@@ -145,7 +154,7 @@ GameObject& BuildChestCard(Scene& scene, GameObject& page, const ChestKind& kind
 
 }  // namespace
 
-// Three chests, each opened free once a visit and the first two also bought with gold; the
+// Three chests, each opened free once a day and the first two also bought with gold; the
 // reward shows on a pop-up over the menu.
 void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers) {
     PageTitle(scene, page, "ShopPageTitle", "SHOP");
@@ -173,6 +182,9 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
     chests.goldBoxEnergyPossibilities = amounts.goldBoxEnergyPossibilities;
     chests.legendaryBoxGoldPossibilities = amounts.legendaryBoxGoldPossibilities;
     chests.legendaryBoxEnergyPossibilities = amounts.legendaryBoxEnergyPossibilities;
+    chests.freeChestIntervalSeconds = amounts.freeChestIntervalSeconds;
+    auto& freeButtons = chests.freeButtons;
+    const auto slot = [](ChestManager::FreeChest chest) { return static_cast<std::size_t>(chest); };
 
     const Place freeButton{{1, 0}, {1, 0}, {-350, 30}, {280, 140}};
     const Place buyButton{{1, 0}, {1, 0}, {-30, 30}, {300, 140}};
@@ -180,22 +192,24 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
         scene, page,
         {"Cardboard", "chest_cardboard", "CARDBOARD CHEST", "A little gold or energy.", kLabel},
         -160);
-    BuildChestButton(scene, cardboard, "CardboardBox", freeButton, 0, chests,
-                     [](ChestManager& c) { c.CardboardBox(); });
+    freeButtons[slot(ChestManager::FreeChest::Cardboard)] =
+        BuildChestButton(scene, cardboard, "CardboardBox", freeButton, 0, chests,
+                         [](ChestManager& c) { c.CardboardBox(); });
     BuildChestButton(scene, cardboard, "CardboardBoxBuy", buyButton,
                      ChestManager::kCardboardBoxPrice, chests,
                      [](ChestManager& c) { c.CardboardBoxBuy(); });
     GameObject& gold = BuildChestCard(
         scene, page,
         {"GoldBox", "chest_gold", "GOLD CHEST", "A good handful of gold or energy.", kGold}, -590);
-    BuildChestButton(scene, gold, "GoldBox", freeButton, 0, chests,
-                     [](ChestManager& c) { c.GoldBox(); });
+    freeButtons[slot(ChestManager::FreeChest::Gold)] = BuildChestButton(
+        scene, gold, "GoldBox", freeButton, 0, chests, [](ChestManager& c) { c.GoldBox(); });
     BuildChestButton(scene, gold, "GoldBoxBuy", buyButton, ChestManager::kGoldBoxPrice, chests,
                      [](ChestManager& c) { c.GoldBoxBuy(); });
     GameObject& legendary = BuildChestCard(scene, page,
                                            {"Legendary", "chest_legendary", "LEGENDARY CHEST",
                                             "A hoard of gold or energy, free.", kLegendary},
                                            -1020);
-    BuildChestButton(scene, legendary, "LegendaryBox", buyButton, 0, chests,
-                     [](ChestManager& c) { c.LegendaryBox(); });
+    freeButtons[slot(ChestManager::FreeChest::Legendary)] =
+        BuildChestButton(scene, legendary, "LegendaryBox", buyButton, 0, chests,
+                         [](ChestManager& c) { c.LegendaryBox(); });
 }

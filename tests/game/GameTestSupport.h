@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Hook/ThrowHint.h"
 #include "Scripts/Menu/PopUpController.h"
+#include "Scripts/Tower/EnemyTowerController.h"
+#include "Scripts/Tower/TowerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -99,6 +102,16 @@ struct GameTest : ::testing::Test {
         return popUp->popUpText->text();
     }
 };
+
+// A tower's fall as the towers announce it, for a test without towers: the scene's battle ends
+// with `result`, then the fallen tower's signal is raised.
+inline void EndBattle(engine::Scene& scene, BattleResult result) {
+    ASSERT_TRUE(BattleState::Of(scene).End(result));
+    if (result == BattleResult::Won)
+        EnemyTowerController::onGameWin.Raise();
+    else
+        TowerController::onGameLose.Raise();
+}
 
 // The object called `name`; fails the test when there is not exactly one.
 inline engine::GameObject* FindObject(engine::Scene& scene, std::string_view name) {

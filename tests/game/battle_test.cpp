@@ -21,6 +21,7 @@
 #include "Scripts/Hook/HookedHero.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Passage/HeroHealthPassage.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
@@ -577,59 +578,165 @@ TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
     EXPECT_TRUE(first->isDead());
 }
 
-// Either tower's fall, raised with the battle running.
-struct Fall {
-    const char* name;
-    Signal<>* signal;
-    friend void PrintTo(const Fall& fall, std::ostream* out) { *out << fall.name; }
-};
-struct FallTest : DirectorTest, ::testing::WithParamInterface<Fall> {};
+// A battle of two towers, a choice panel and an armed passage.
+struct LaneTest : DirectorTest {
+    TowerController* tower = nullptr;
+    EnemyTowerController* enemyTower = nullptr;
+    UpgradeSelectManager* choice = nullptr;
+    GameObject* panel = nullptr;
+    HeroHealthPassage* passage = nullptr;
+    int wins = 0, losses = 0;
+    Subscription win = EnemyTowerController::onGameWin.Subscribe([this] { ++wins; });
+    Subscription lose = TowerController::onGameLose.Subscribe([this] { ++losses; });
 
-TEST_P(FallTest, AfterATowerFallsEveryUnitStaysStillWhateverClosesOrEndsNext) {
-    director->allHeroes[0] = MeleeHeroTemplate();
-    MeleeEnemy& enemy = MakeEnemy({8, 2, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
+    LaneTest() {
+        director->allHeroes[0] = MeleeHeroTemplate();
+        director->powerUpLevel = {1};
+        Scene::Batch batch(scene);
+        auto config = std::make_shared<TowerSO>();
+        config->maxHealth = 100;
+        GameObject& towerObject = scene.CreateObject("Tower");
+        towerObject.setTag("Tower");
+        tower = &towerObject.AddComponent<TowerController>();
+        tower->towerSO = config;
+        GameObject& enemyObject = scene.CreateObject("EnemyTower");
+        enemyObject.setTag("EnemyTower");
+        enemyTower = &enemyObject.AddComponent<EnemyTowerController>();
+        enemyTower->towerSO = config;
+        panel = &scene.CreateObject("PowerUpPanel");
+        GameObject& cards = scene.CreateObject("Cards", &panel->transform());
+        panel->SetActive(false);
+        choice = &scene.CreateObject("UpgradeSelectManager").AddComponent<UpgradeSelectManager>();
+        choice->powerUpPanel = *panel;
+        choice->buttonTransform = cards.transform();
+        choice->buttonPrefabs = [](GameObject&) {};
+        auto tokens = std::make_shared<UpgradeSelectSO>();
+        tokens->upgradeType = UpgradeType::TokenAdd;
+        choice->upgradeData = {tokens};
+        director->upgradeSelectManager = *choice;
+        passage = &scene.CreateObject("Passage").AddComponent<HeroHealthPassage>();
+        passage->upgradeSelectManager = *choice;
+        passage->apply = true;
+        passage->amount = 40;
+    }
+    // The hook's throw as it announces itself.
+    void ThrowStarts() {
+        BattleState::Of(scene).throwUnderWay = true;
+        Hook::onThrowStarting.Raise();
+    }
+    void ThrowEnds(const std::vector<std::string>& caught) {
+        Catch(caught);
+        BattleState::Of(scene).throwUnderWay = false;
+        Hook::onThrowEnding.Raise();
+    }
+    void Fall(BattleResult result) {
+        if (result == BattleResult::Won)
+            enemyTower->TakeDamage(100);
+        else
+            tower->TakeDamage(100);
+    }
+    int ActiveHeroes() const {
+        int active = 0;
+        for (Transform* child : parent->transform().children())
+            active += child->gameObject().activeSelf() ? 1 : 0;
+        return active;
+    }
+};
+
+struct BattleOverTest : LaneTest, ::testing::WithParamInterface<BattleResult> {};
+
+// The first tower to fall decides the battle: from then on nothing spawns, walks, attacks, opens a
+// panel, counts a kill or falls again, whatever a throw, a shot in flight or a passage does.
+TEST_P(BattleOverTest, TheFirstTowerToFallEndsTheBattleForEveryPath) {
+    const BattleResult first = GetParam();
+    const BattleResult other = first == BattleResult::Won ? BattleResult::Lost : BattleResult::Won;
     runtime.Step(kDt);
-    Catch({"Angel", "Angel"});
-    Hook::onThrowEnding.Raise();
+    enemyTower->TowerInfoUpdate();
+    ThrowEnds({"Angel", "Angel"});
+    MeleeEnemy& enemy = MakeEnemy({8, 2, 0}, EnemyStats(100, 0, 0, 0.1f, 100));
     runtime.Step(kDt);
-    std::vector<Hero*> heroes;
-    for (Transform* child : parent->transform().children())
-        heroes.push_back(child->gameObject().GetComponent<Hero>());
-    ASSERT_EQ(heroes.size(), 2u);
-    heroes[1]->HeroTakeDamage(50);  // waits in the pool, to be spawned again after the fall
+    ASSERT_EQ(ActiveHeroes(), 2);
+    // One waits in the pool, to be spawned again by a throw ending after the fall.
+    parent->transform().children().at(1)->gameObject().GetComponent<Hero>()->HeroTakeDamage(50);
     runtime.Step(kDt);
-    // Where each unit stands along the lane (a paused unit still bobs where it stands).
     auto places = [&] {
         std::vector<float> xs;
         for (Transform* child : parent->transform().children()) xs.push_back(child->position().x);
         xs.push_back(enemy.transform().position().x);
         return xs;
     };
-    std::vector<float> before = places();
-    auto moved = [&] { return places() != before; };
-    runtime.Step(kDt);
-    ASSERT_TRUE(moved());  // they walk towards each other
+    store.SetInt("WaveIndex", 4);
 
-    GetParam().signal->Raise();
-    Catch({});
-    UpgradeSelectManager::onPowerUpPanelClosed.Raise();  // the panel the fall closes
-    Hook::onThrowEnding.Raise();
-    UpgradeSelectManager::onPowerUpPanelOpened.Raise();
-    UpgradeSelectManager::onPowerUpPanelClosed.Raise();
-    // A throw that ends brings heroes: the dead one again and a new one.
-    Hook::onThrowStarting.Raise();
-    Catch({"Angel", "Angel"});
-    Hook::onThrowEnding.Raise();
-    ASSERT_EQ(parent->transform().children().size(), 3u);
-    before = places();
-    runtime.StepFrames(10, kDt);
-    EXPECT_FALSE(moved());
+    // The tower falls while the hook is out.
+    ThrowStarts();
+    Fall(first);
+    ASSERT_EQ(BattleState::Of(scene).result(), first);
+    const std::vector<float> standing = places();
+    struct After {
+        const char* what;
+        std::function<void()> happens;
+    };
+    const std::vector<After> afters{
+        {"the throw ends with a catch, over an armed passage",
+         [&] { ThrowEnds({"Angel", "Angel", "Angel"}); }},
+        {"the panel the fall closed, closed again", [] {
+             UpgradeSelectManager::onPowerUpPanelClosed.Raise();
+         }},
+        {"a shot in flight hits the other tower", [&] { Fall(other); }},
+        {"a shot in flight hits the enemy", [&] { enemy.HeroTakeDamage(1000); }},
+        {"another throw", [&] {
+             ThrowStarts();
+             ThrowEnds({"Angel"});
+         }},
+    };
+    for (const After& after : afters) {
+        SCOPED_TRACE(after.what);
+        after.happens();
+        runtime.StepFrames(10, kDt);
+        EXPECT_EQ(ActiveHeroes(), 1);
+        EXPECT_EQ(places(), standing);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_EQ(wins + losses, 1);
+        EXPECT_EQ(store.GetInt("WaveIndex"), first == BattleResult::Won ? 5 : 4);
+        EXPECT_FALSE(enemy.isDead());
+        EXPECT_EQ(GameManager::enemyCount, 0);
+        EXPECT_FALSE(store.HasKey("totalKill"));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherTower, FallTest,
-                         ::testing::Values(Fall{"Lose", &TowerController::onGameLose},
-                                           Fall{"Win", &EnemyTowerController::onGameWin}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EitherTower, BattleOverTest,
+                         ::testing::Values(BattleResult::Won, BattleResult::Lost),
+                         [](const auto& info) {
+                             return std::string(info.param == BattleResult::Won ? "Win" : "Lose");
+                         });
+
+// The battle stands still while the hook is out or the choice is open: the end of one does not set
+// it going while the other still holds it.
+TEST_F(LaneTest, AThrowAndTheChoiceEachHoldTheBattleUntilBothAreOver) {
+    runtime.Step(kDt);
+    ThrowEnds({"Angel"});
+    MeleeEnemy& enemy = MakeEnemy({8, 2, 0}, EnemyStats(100, 0, 0, 0.1f, 100));
+    runtime.Step(kDt);
+    Hero& hero = *parent->transform().children().at(0)->gameObject().GetComponent<Hero>();
+    auto still = [&] { return hero.onThrow && enemy.onThrow; };
+    // A shot in flight fills the bar during a throw; the throw's end leaves the choice holding.
+    ThrowStarts();
+    choice->PowerUpPanelOpen();
+    ThrowEnds({"Angel"});
+    EXPECT_TRUE(still());
+    // A hero the throw brings stands still with the others.
+    EXPECT_TRUE(parent->transform().children().at(1)->gameObject().GetComponent<Hero>()->onThrow);
+    choice->PowerUpPanelOpen();
+    EXPECT_FALSE(still());
+    // The other way round: the choice closed while the hook is out.
+    runtime.StepFrames(10, kDt);
+    choice->PowerUpPanelOpen();
+    ThrowStarts();
+    choice->PowerUpPanelOpen();
+    EXPECT_TRUE(still());
+    ThrowEnds({});
+    EXPECT_FALSE(still());
+}
 
 // Before play the pools are filled with two throws' worth of each kind at the hook's capacity, no
 // more than the field holds. Units made then are spawned as new ones, without making objects;
@@ -769,14 +876,16 @@ TEST_F(TowerTest, PlayerTowerStartsFromTheSavedHealthAndFallsOnce) {
     tower->TakeDamage(480);
     EXPECT_EQ(losses, 0);
     tower->TakeDamage(30);
-    EXPECT_EQ(healthLabel.text(), "-10");
+    EXPECT_EQ(tower->health, -10);
+    EXPECT_EQ(healthLabel.text(), "0");  // the label stops at 0
     EXPECT_EQ(losses, 1);
     tower->TakeDamage(5);  // a hit after the fall changes nothing
-    EXPECT_EQ(healthLabel.text(), "-10");
+    EXPECT_EQ(tower->health, -10);
     EXPECT_EQ(losses, 1);
 
     UpgradeSelectManager::towerHealthItem.Raise(250);
     EXPECT_EQ(tower->health, 240);
+    EXPECT_EQ(healthLabel.text(), "240");
     EXPECT_FALSE(store.HasKey("Tower_Health"));
 }
 

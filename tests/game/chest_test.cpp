@@ -9,6 +9,7 @@
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
@@ -91,7 +92,7 @@ struct ChestTest : GameTest {
 // The draws come in a fixed order, kind then both indexes, whatever the kind; the amount is the
 // matching list's entry and the wallet gets exactly it.
 TEST_F(ChestTest, EachOpeningPaysTheDrawnKindAndEntryAndShowsOneCard) {
-    Make(0);
+    Make(100'000);
     chests->goldBoxGoldPossibilities = {100, 200, 300};
     chests->goldBoxEnergyPossibilities = {5, 7};
     bool sawGold = false, sawEnergy = false;
@@ -102,8 +103,9 @@ TEST_F(ChestTest, EachOpeningPaysTheDrawnKindAndEntryAndShowsOneCard) {
         const int goldIndex = Random::Range(0, 3);
         const int energyIndex = Random::Range(0, 2);
         Random::Seed(100 + opening);
-        const int goldBefore = wallet->gold, energyBefore = wallet->energy;
-        chests->GoldBox();
+        const int goldBefore = wallet->gold - ChestManager::kGoldBoxPrice;
+        const int energyBefore = wallet->energy;
+        chests->GoldBoxBuy();
         const Card card = OnlyCard(*cards);
         if (kind == 1) {
             const int amount = chests->goldBoxEnergyPossibilities[energyIndex];
@@ -221,13 +223,13 @@ TEST_F(ChestTest, TheCardboardChestAlsoPaintsTheCardsFirstImageForEnergy) {
 // An empty list never indexes: the chest pays from its other list, and with both empty it stays
 // shut before any gold is taken.
 TEST_F(ChestTest, EmptyAmountListsPayTheOtherKindOrNothing) {
-    Make(500);
+    Make(5000);
     chests->goldBoxEnergyPossibilities.clear();
     for (int seed = 0; seed < 8; ++seed) {
         Random::Seed(seed);
         const int before = wallet->gold;
-        chests->GoldBox();
-        EXPECT_EQ(wallet->gold, before + 40);
+        chests->GoldBoxBuy();
+        EXPECT_EQ(wallet->gold, before - ChestManager::kGoldBoxPrice + 40);
         EXPECT_EQ(OnlyCard(*cards).icon, goldIcon);
     }
 
@@ -253,6 +255,68 @@ TEST_F(ChestTest, OpeningWhileThePopUpIsOpenClosesItButStillPays) {
     Run(0.3f, kDt);
     EXPECT_FALSE(popUp->activeSelf()) << "the toggle closed it";
     EXPECT_EQ(cards->transform().childCount(), 1u) << "the new card waits in it";
+}
+
+// A free chest serves once per interval and once while the scene lives; its button rests,
+// counting down, until the saved time comes, in this scene and in the next.
+TEST_F(ChestTest, AFreeChestServesOncePerIntervalAndCountsDown) {
+    Make(0);
+    Button& button = scene.CreateObject("GoldBoxButton").AddComponent<Button>();
+    Text& caption = MakeLabel("GoldBoxCaption");
+    const auto gold = static_cast<std::size_t>(ChestManager::FreeChest::Gold);
+    chests->freeButtons[gold] = {button, caption};
+    chests->freeChestIntervalSeconds = 10;
+    Run(0.1f, kDt);
+    EXPECT_EQ(caption.text(), "FREE");
+
+    chests->GoldBox();
+    const int paid = wallet->gold + wallet->energy;
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(store.GetInt("GoldBox_FreeAt"), WallClock::Now() + 10);
+    EXPECT_FALSE(button.interactable());
+    EXPECT_EQ(caption.text(), "FREE IN\n0:00:10");
+    EXPECT_TRUE(button.gameObject().activeSelf()) << "the countdown shows on the button";
+    chests->GoldBox();  // a tap at the wrong moment
+    EXPECT_EQ(wallet->gold + wallet->energy, paid);
+
+    // Past the interval, the chest that served in this scene stays spent until the next one.
+    Run(10.5f, kDt);
+    EXPECT_EQ(caption.text(), "OPENED");
+    EXPECT_FALSE(button.interactable());
+    chests->GoldBox();
+    EXPECT_EQ(wallet->gold + wallet->energy, paid);
+
+    // The next scene's chests read the saved time: free once, then counting down again.
+    auto& next = scene.CreateObject("NextChestManager").AddComponent<ChestManager>();
+    next.rewardPopUp = *popUp;
+    next.rewardContainersParent = cards->transform();
+    next.goldBoxGoldPossibilities = {40};
+    next.freeButtons[gold] = {button, caption};
+    next.freeChestIntervalSeconds = 10;
+    Run(0.1f, kDt);
+    EXPECT_TRUE(button.interactable());
+    next.GoldBox();
+    EXPECT_EQ(wallet->gold + wallet->energy, paid + 40);
+    Run(4, kDt);
+    EXPECT_EQ(caption.text(), "FREE IN\n0:00:06");
+}
+
+// A saved time more than one interval ahead (the clock was set back, or the value is damaged)
+// waits one interval from now, not for ever.
+TEST_F(ChestTest, AFreeTimeFarAheadWaitsOneIntervalAtMost) {
+    store.SetInt("CardboardBox_FreeAt", 2'000'000'000);
+    Make(0);
+    chests->freeChestIntervalSeconds = 60;
+    Run(0.1f, kDt);
+    EXPECT_EQ(chests->SecondsUntilFree(ChestManager::FreeChest::Cardboard), 60);
+    EXPECT_EQ(store.GetInt("CardboardBox_FreeAt"), WallClock::Now() + 60);
+    EXPECT_EQ(chests->SecondsUntilFree(ChestManager::FreeChest::Legendary), 0);
+}
+
+TEST(ChestCountdown, ShowsHoursMinutesAndSeconds) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {20530, "FREE IN\n5:42:10"}, {86400, "FREE IN\n24:00:00"}, {59, "FREE IN\n0:00:59"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(ChestManager::Countdown(seconds), text);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ struct HeroPageTest : GameTest {
     }
 };
 
-TEST_F(HeroPageTest, DetailsShowTheCardAndEveryUpgradePressIsAnnounced) {
+TEST_F(HeroPageTest, DetailsShowTheCardAndEveryBoughtUpgradeIsAnnounced) {
     store.SetInt("Gold", 750);
     Open();
     for (const char* name : {"CardNameText0", "CardNameText1", "CardNameText2", "CardNameText3"})
@@ -155,8 +155,8 @@ TEST_F(HeroPageTest, DetailsShowTheCardAndEveryUpgradePressIsAnnounced) {
     EXPECT_EQ(TextOf("HealthText"), "310");
     EXPECT_EQ(TextOf("HeroUpgradePriceText"), "500");
     Press("UpgradeHeroButton");  // 500 of 500 gold
-    Press("UpgradeHeroButton");  // 1000 of 0 gold: refused, and still announced
-    EXPECT_EQ(upgrades, 3);
+    Press("UpgradeHeroButton");  // 1000 of 0 gold: refused, so no quest counts it
+    EXPECT_EQ(upgrades, 2);
     EXPECT_EQ(TextOf("DamageText"), "45");
     EXPECT_EQ(TextOf("HeroUpgradePriceText"), "1000");
     EXPECT_EQ(store.GetInt("Gold"), 0);

@@ -239,7 +239,9 @@ TEST_F(PowerUpTest, AFullBarOpensThePanelAndTheBattleStandsStillUntilACardIsPres
 
 // A fallen tower ends the battle: a choice open at that moment closes, and a bar filled by the
 // last deaths opens none over the result panel.
-TEST_F(PowerUpTest, AFallenTowerClosesTheChoiceAndAFullBarOpensNoneAfterIt) {
+struct FallenTowerTest : PowerUpTest, ::testing::WithParamInterface<BattleResult> {};
+
+TEST_P(FallenTowerTest, ClosesTheChoiceAndNothingOpensOneAfterIt) {
     choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
     GameManager* director;
     {
@@ -250,19 +252,24 @@ TEST_F(PowerUpTest, AFallenTowerClosesTheChoiceAndAFullBarOpensNoneAfterIt) {
         director->powerUpSlider = scene.CreateObject("PowerUpSlider").AddComponent<Slider>();
     }
     runtime.Step(kDt);
-    for (Signal<>* fall : {&EnemyTowerController::onGameWin, &TowerController::onGameLose}) {
-        Enemy::onDead.Raise({});
-        ASSERT_TRUE(panel->activeSelf());
-        fall->Raise();
-        runtime.StepFrames(20, kDt);
-        EXPECT_FALSE(panel->activeSelf());
-        Enemy::onDead.Raise({});
-        runtime.StepFrames(20, kDt);
-        EXPECT_FALSE(panel->activeSelf());
-        EXPECT_EQ(heard.Take(), (std::vector<std::string>{"opened", "closed"}));
-        director->PowerUpReset();  // the next battle counts again
-    }
+    Enemy::onDead.Raise({});
+    ASSERT_TRUE(panel->activeSelf());
+    game_test::EndBattle(scene, GetParam());
+    runtime.StepFrames(20, kDt);
+    EXPECT_FALSE(panel->activeSelf());
+    // Neither a full bar nor a health passage's boost opens it again.
+    Enemy::onDead.Raise({});
+    choice->HeroHealthItem(40);
+    runtime.StepFrames(20, kDt);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"opened", "closed", "health 40"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherTower, FallenTowerTest,
+                         ::testing::Values(BattleResult::Won, BattleResult::Lost),
+                         [](const auto& info) {
+                             return std::string(info.param == BattleResult::Won ? "Win" : "Lose");
+                         });
 
 // A passage with a trigger the hook's collider can pass through.
 struct PassageTest : PowerUpTest {

@@ -94,6 +94,7 @@ TEST_F(ProgressionContentTest, ABadQuestEndsTheTableWhereItStands) {
 
 TEST_F(ProgressionContentTest, ABadAmountListStaysEmptyAndTheOthersLoad) {
     const std::string file = Write("chests.json", R"({
+        "freeChestIntervalSeconds": 0,
         "cardboardGoldPossibilities": [10, 20],
         "cardboardEnergyPossibilities": [],
         "goldBoxGoldPossibilities": [5, -3],
@@ -105,6 +106,9 @@ TEST_F(ProgressionContentTest, ABadAmountListStaysEmptyAndTheOthersLoad) {
     const std::string drop = "; this list stays empty and its chest pays the other kind";
     EXPECT_EQ(Texts(log),
               (std::vector<std::string>{
+                  file +
+                      ": freeChestIntervalSeconds: expected an integer from 1 to 31622400, got "
+                      "0; using 86400",
                   file +
                       ": cardboardEnergyPossibilities: expected a list of 1 to 1000 amounts, "
                       "got []" +
@@ -122,6 +126,7 @@ TEST_F(ProgressionContentTest, ABadAmountListStaysEmptyAndTheOthersLoad) {
     EXPECT_TRUE(chests.cardboardEnergyPossibilities.empty());
     EXPECT_TRUE(chests.goldBoxGoldPossibilities.empty());
     EXPECT_EQ(chests.legendaryBoxGoldPossibilities, std::vector<int>{999});
+    EXPECT_EQ(chests.freeChestIntervalSeconds, 24 * 60 * 60);
 }
 
 }  // namespace

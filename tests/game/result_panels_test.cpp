@@ -112,14 +112,15 @@ TEST_F(ResultPanelsTest, OnlyTheFirstResultOfABattlePays) {
     StartBattle(1, 4);
     const int goldBefore = Gold();
     WinOrLose(true);
-    // A stray hit on the player's tower after the win, and the win signal again.
+    // A stray hit on either tower after the win.
     WinOrLose(false);
-    EnemyTowerController::onGameWin.Raise();
+    WinOrLose(true);
     Run(2.5f, kDt);
     EXPECT_TRUE(Active("GameWinPanel"));
     EXPECT_FALSE(Active("GameLosePanel"));
     EXPECT_EQ(Gold(), goldBefore + kRewards[1] + 4 * kKillBonusGold);
     EXPECT_EQ(newArenas, 1);
+    EXPECT_EQ(store.GetInt("WaveIndex"), 2);
 }
 
 TEST_F(ResultPanelsTest, ContinueReloadsIntoTheMenuKeepingOnlyWhatWasSaved) {

@@ -132,10 +132,7 @@ TEST_F(StageTest, EachStageSwitchesItsScreensAndLeavesTheBarWhereTheTableSaysNot
     }
     // A tower's fall opens its panel; the menu bar, hidden in battle, stays hidden.
     ui->GameUIStageChanged(UIGameStage::Game);
-    EnemyTowerController::onGameWin.Raise();
-    EXPECT_EQ(Screens(), "W");
-    // The battle's first result stands: a fall after it changes nothing.
-    TowerController::onGameLose.Raise();
+    game_test::EndBattle(scene, BattleResult::Won);
     EXPECT_EQ(Screens(), "W");
 }
 

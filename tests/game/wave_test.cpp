@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,16 +185,17 @@ TEST_F(WaveTest, EveryPauseSignalSetsNormalSpeedAndEveryResumeClearsTheFlag) {
     WaveManager& spawner = Start(MakeWave({{1, {Group({"A"}, 1)}}}));
     struct Case {
         const char* name;
-        Signal<>* signal;
+        std::function<void()> raise;
         bool pauses;
     };
     const Case cases[] = {
-        {"onThrowStarting", &Hook::onThrowStarting, true},
-        {"onThrowEnding", &Hook::onThrowEnding, false},
-        {"onPowerUpPanelOpened", &UpgradeSelectManager::onPowerUpPanelOpened, true},
-        {"onPowerUpPanelClosed", &UpgradeSelectManager::onPowerUpPanelClosed, false},
-        {"onGameLose", &TowerController::onGameLose, true},
-        {"onGameWin", &EnemyTowerController::onGameWin, true},
+        {"onThrowStarting", [] { Hook::onThrowStarting.Raise(); }, true},
+        {"onThrowEnding", [] { Hook::onThrowEnding.Raise(); }, false},
+        {"onPowerUpPanelOpened", [] { UpgradeSelectManager::onPowerUpPanelOpened.Raise(); }, true},
+        {"onPowerUpPanelClosed", [] { UpgradeSelectManager::onPowerUpPanelClosed.Raise(); }, false},
+        {"onGameLose", [this] { game_test::EndBattle(scene, BattleResult::Lost); }, true},
+        // The battle is over already: the win signal alone, as a late listener would hear it.
+        {"onGameWin", [] { EnemyTowerController::onGameWin.Raise(); }, true},
     };
     // A flag, not a count: two pauses are undone by one resume.
     Hook::onThrowStarting.Raise();
@@ -204,7 +206,7 @@ TEST_F(WaveTest, EveryPauseSignalSetsNormalSpeedAndEveryResumeClearsTheFlag) {
         SCOPED_TRACE(c.name);
         spawner.onThrow = !c.pauses;
         Time::setTimeScale(2);
-        c.signal->Raise();
+        c.raise();
         EXPECT_EQ(spawner.onThrow, c.pauses);
         EXPECT_EQ(Time::timeScale(), c.pauses ? 1 : 2);
         EXPECT_TRUE(log.Contains(c.pauses ? "Avtipn çalıştıTrue" : "Avtipn çalıştıFalse"));

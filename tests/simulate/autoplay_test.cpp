@@ -32,7 +32,7 @@ TEST(AutoPlayerRules, SteersToTheRichestTokenStillAheadOfTheHook) {
     const Case cases[] = {
         {"richer beats nearer", {{{1, -40}, 10}, {{-5, -30}, 40}}, 1},
         {"a passed token is out of reach", {{{0, -50}, 70}, {{3, -35}, 20}}, 1},
-        {"above the top band is out of reach", {{{0, -20}, 70}, {{3, -35}, 20}}, 1},
+        {"above the top of the screen is unseen", {{{0, -20}, 70}, {{3, -35}, 20}}, 1},
         {"among equals the one reached first", {{{0, -30}, 20}, {{0, -42}, 20}}, 1},
         {"nothing ahead", {{{0, -60}, 40}}, std::nullopt},
     };
@@ -41,43 +41,98 @@ TEST(AutoPlayerRules, SteersToTheRichestTokenStillAheadOfTheHook) {
 }
 
 TEST(AutoPlayerRules, UpgradesFromTheSurplusAndThrowsWhileTheLaneWantsHeroes) {
+    using autoplay::Style;
     struct Case {
         const char* what;
+        Style style;
         BattleView view;
         BattleMove move;
     };
-    // tokens, throw, capacity, length, deeper tokens, heroes, enemies
+    // tokens, throw, capacity, length, deeper tokens, heroes, enemies, gold, buy-tokens shown
     const Case cases[] = {
         {"capacity when it leaves the next throw",
+         Style::Moderate,
          {140, 20, 120, 120, false, 0, 0},
          BattleMove::BuyCapacity},
-        {"no capacity that eats the throw", {130, 20, 120, 120, true, 0, 0}, BattleMove::Throw},
-        {"length only for deeper tokens", {200, 20, 250, 151, true, 0, 0}, BattleMove::BuyLength},
+        {"no capacity that eats the throw",
+         Style::Moderate,
+         {130, 20, 120, 120, true, 0, 0},
+         BattleMove::Throw},
+        {"length only for deeper tokens",
+         Style::Moderate,
+         {200, 20, 250, 151, true, 0, 0},
+         BattleMove::BuyLength},
         {"no length when nothing swims deeper",
+         Style::Moderate,
          {200, 20, 250, 151, false, 0, 0},
          BattleMove::Throw},
-        {"a price equal to the tokens is paid", {20, 20, 120, 120, false, 2, 0}, BattleMove::Throw},
-        {"too few tokens", {19, 20, 120, 120, false, 0, 3}, BattleMove::Wait},
-        {"the lane holds enough heroes", {50, 20, 120, 120, false, 8, 3}, BattleMove::Wait},
+        {"a price equal to the tokens is paid",
+         Style::Moderate,
+         {20, 20, 120, 120, false, 2, 0},
+         BattleMove::Throw},
+        {"too few tokens", Style::Moderate, {19, 20, 120, 120, false, 0, 3}, BattleMove::Wait},
+        {"moderate: the lane holds enough heroes",
+         Style::Moderate,
+         {50, 20, 120, 120, false, 5, 2},
+         BattleMove::Wait},
+        {"eager throws whatever the lane holds",
+         Style::Eager,
+         {50, 20, 120, 120, false, 30, 0},
+         BattleMove::Throw},
+        {"cautious waits once its heroes outnumber the enemies",
+         Style::Cautious,
+         {50, 20, 120, 120, false, 4, 3},
+         BattleMove::Wait},
+        {"cautious throws while the enemies match its heroes",
+         Style::Cautious,
+         {50, 20, 120, 120, false, 3, 3},
+         BattleMove::Throw},
+        {"tokens bought when a wanted throw is short",
+         Style::Eager,
+         {10, 30, 120, 120, false, 0, 3, 150, true},
+         BattleMove::BuyTokens},
+        {"no purchase that still leaves the throw short",
+         Style::Eager,
+         {10, 50, 120, 120, false, 0, 3, 150, true},
+         BattleMove::Wait},
+        {"no purchase while its button counts down",
+         Style::Eager,
+         {10, 30, 120, 120, false, 0, 3, 150, false},
+         BattleMove::Wait},
+        {"a cautious player keeps its gold",
+         Style::Cautious,
+         {10, 30, 120, 120, false, 0, 3, 500, true},
+         BattleMove::Wait},
+        {"no purchase when the lane needs nothing",
+         Style::Moderate,
+         {10, 30, 120, 120, false, 9, 0, 5000, true},
+         BattleMove::Wait},
     };
-    for (const Case& c : cases) EXPECT_EQ(autoplay::ChooseBattleMove(c.view), c.move) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(autoplay::ChooseBattleMove(c.view, autoplay::HabitsOf(c.style)), c.move)
+            << c.what;
 }
 
-TEST(AutoPlayerRules, SpendsGoldOnTheCheapestOfferItCanPay) {
-    const std::vector<Offer> offers{{"Tower", 200}, {"Angel", 150}, {"Golem", 400}};
+TEST(AutoPlayerRules, SpendsGoldOnTheOfferCheapestForWhatItLikes) {
+    const std::vector<Offer> offers{{"tower", 200}, {"hero0", 150}, {"hero1", 400}};
     EXPECT_EQ(autoplay::ChooseOffer(1000, offers), 1u);
     EXPECT_EQ(autoplay::ChooseOffer(150, offers), 1u);
     EXPECT_EQ(autoplay::ChooseOffer(149, offers), std::nullopt);
     EXPECT_EQ(autoplay::ChooseOffer(1000, {}), std::nullopt);
+    // Liked three times as much, the dearer card comes first; unpaid, it is passed over.
+    const std::unordered_map<std::string, double> liking{{"hero1", 3.0}};
+    EXPECT_EQ(autoplay::ChooseOffer(1000, offers, liking), 2u);
+    EXPECT_EQ(autoplay::ChooseOffer(399, offers, liking), 1u);
 }
 
-TEST(AutoPlayerRules, PicksTheBestLikedPowerUpCard) {
+TEST(AutoPlayerRules, PicksThePowerUpCardItLikesBest) {
     using Cards = std::vector<std::string>;
-    EXPECT_EQ(autoplay::ChooseCard(Cards{"TREASURE", "BLESSING", "STRONG HOOK"}), 1u);
-    EXPECT_EQ(autoplay::ChooseCard(Cards{"FORTIFY", "SHARP BLADES", "SHARP BLADES"}), 1u);
-    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "TREASURE"}), 1u);
-    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "OTHER CARD"}), 0u);
-    EXPECT_EQ(autoplay::ChooseCard(Cards{}), std::nullopt);
+    const std::vector<std::string_view> order{"SHARP BLADES", "BLESSING", "STRONG HOOK"};
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"TREASURE", "BLESSING", "STRONG HOOK"}, order), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"FORTIFY", "SHARP BLADES", "SHARP BLADES"}, order), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "STRONG HOOK"}, order), 1u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{"NEW CARD", "OTHER CARD"}, order), 0u);
+    EXPECT_EQ(autoplay::ChooseCard(Cards{}, order), std::nullopt);
 }
 
 // The bot in the real program, with nothing but the pointer: through the loading screen and the

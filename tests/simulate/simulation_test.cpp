@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -77,12 +78,23 @@ TEST(Simulation, CareersComeBackFromTheirWorkersWhole) {
     career.seed = 42;
     career.arenas = 13;
     career.playTime = 1234.5;
+    career.style = autoplay::Style::Eager;
+    career.firstPowerUp = "SHARP BLADES";
+    career.questGoldClaimed = 350;
+    career.questGoldOffered = 9000;
     career.battles = {Battle(0, false, 61.25, 70, 0), Battle(0, true, 90.5, 170, 300)};
+    career.battles[1].idleAfterLastKill = 4.5;
+    career.battles[1].throwReady = 40.25;
+    career.battles[1].towerFirstHit = 55;
     CareerRecord read;
     ASSERT_TRUE(Deserialize(Serialize(career), read));
     EXPECT_EQ(Serialize(read), Serialize(career));
-    EXPECT_FALSE(Deserialize("career 1 13", read));
-    EXPECT_FALSE(Deserialize("career 1 13 10\nbattle 0 1", read));
+    EXPECT_EQ(read.firstPowerUp, "SHARP BLADES");
+    EXPECT_EQ(read.style, autoplay::Style::Eager);
+    EXPECT_DOUBLE_EQ(read.battles[1].towerFirstHit, 55);
+    EXPECT_FALSE(Deserialize("career 1 moderate 13", read));
+    EXPECT_FALSE(Deserialize("career 1 reckless 13 10 - 0 0", read));
+    EXPECT_FALSE(Deserialize("career 1 moderate 13 10 - 0 0\nbattle 0 1", read));
 }
 
 // Two careers: one wins arena 1 at its second try and arena 2 at once, the other never wins.
@@ -128,6 +140,78 @@ TEST(Simulation, FiguresPerArenaAndTheProgressionCurve) {
     EXPECT_EQ(svg.str().rfind("</svg>\n"), svg.str().size() - 7);
 }
 
+// Two careers of one style over two arenas: a finishes (arena 2 at its third try, after two
+// losses), b never wins arena 2.
+TEST(Simulation, FiguresOfAKindOfPlayer) {
+    CareerRecord a, b;
+    a.arenas = b.arenas = 2;
+    a.firstPowerUp = "FORTIFY";
+    b.firstPowerUp = "FORTIFY";
+    a.questGoldClaimed = 900;
+    a.questGoldOffered = b.questGoldOffered = 1000;
+    b.questGoldClaimed = 500;
+    a.battles = {Battle(0, true, 120, 180, 0), Battle(1, false, 200, 400, 0),
+                 Battle(1, false, 100, 500, 0), Battle(1, true, 240, 900, 0)};
+    a.battles[0].idleAfterLastKill = 10;
+    a.battles[3].idleAfterLastKill = 30;
+    a.battles[3].towerFirstHit = 150;  // hit, yet won
+    a.battles[1].towerFirstHit = 180;  // stood 20 s
+    a.battles[0].throwReady = 60;
+    b.battles = {Battle(0, true, 180, 240, 0), Battle(1, false, 90, 400, 0)};
+    b.battles[1].towerFirstHit = 50;  // stood 40 s
+    const std::vector<CareerRecord> careers{a, b};
+    const StyleFigures f = SummarizeStyle(careers, "moderate");
+
+    EXPECT_EQ(f.careers, 2);
+    EXPECT_DOUBLE_EQ(f.finishMedianMin, 15);  // a at 15 min; b never: the median is the lower
+    EXPECT_TRUE(std::isinf(f.finishP90Min));
+    EXPECT_DOUBLE_EQ(f.firstArenaMin, 3);
+    // Tries: a 1 and 3, b 1 and 1 so far.
+    EXPECT_DOUBLE_EQ(f.frontierTriesMedian, 1);
+    EXPECT_DOUBLE_EQ(f.frontierTriesP90, 3);
+    EXPECT_DOUBLE_EQ(f.losingStreakP90, 2);
+    EXPECT_DOUBLE_EQ(f.wonBattleMedianS, 180);
+    EXPECT_DOUBLE_EQ(f.wonBattleP90S, 240);
+    EXPECT_DOUBLE_EQ(f.idleAfterLastKillS, 10);  // won battles idle 10, 30 and 0 s
+    EXPECT_NEAR(f.winsWithTowerDamagePercent, 100.0 / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(f.towerFallSecondsMedian, 20);
+    EXPECT_NEAR(f.throwReadyPercent, 100.0 * 60 / 930, 1e-9);
+    EXPECT_DOUBLE_EQ(f.questGoldClaimedPercent, 50);
+
+    const std::vector<PowerUpFigures> powerUps = SummarizePowerUps(careers);
+    ASSERT_EQ(powerUps.size(), 1u);
+    EXPECT_EQ(powerUps[0].title, "FORTIFY");
+    EXPECT_EQ(powerUps[0].careers, 2);
+    EXPECT_EQ(powerUps[0].finished, 1);
+    EXPECT_DOUBLE_EQ(powerUps[0].finishMedianMin, 15);
+
+    std::ostringstream csv;
+    const std::vector<StyleFigures> styles{f};
+    WriteStylesCsv(styles, csv);
+    EXPECT_EQ(csv.str().substr(0, csv.str().find('\n')),
+              "style,careers,finish_median_min,finish_p90_min,first_arena_min,arena10_median_min,"
+              "frontier_tries_median,frontier_tries_p90,losing_streak_p90,won_battle_median_s,"
+              "won_battle_p90_s,idle_after_last_kill_s,wins_with_tower_damage_percent,"
+              "tower_fall_seconds_median,throw_ready_percent,quest_gold_claimed_percent");
+    EXPECT_NE(csv.str().find("\nmoderate,2,15.0,inf,3.00,"), std::string::npos) << csv.str();
+}
+
+// A short career of every kind of player: quest rewards are claimed one after another, not only
+// the first, and the free chests are opened.
+TEST(Simulation, EveryKindOfPlayerCollectsWhatIsFree) {
+    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    for (autoplay::Style style : autoplay::kStyles) {
+        CareerLimits limits;
+        limits.battles = 3;
+        limits.style = style;
+        const CareerRecord career = PlayCareer(21, limits);
+        ASSERT_EQ(career.battles.size(), 3u) << autoplay::NameOf(style);
+        EXPECT_GT(career.questGoldOffered, 0);
+        // The first quests (kills, an arena, a tower or card upgrade) are done by then.
+        EXPECT_GE(career.questGoldClaimed, 450) << autoplay::NameOf(style);
+    }
+}
+
 TEST(Simulation, CommandLineRefusesWhatItCannotPlay) {
     struct Case {
         std::vector<std::string_view> arguments;
@@ -140,6 +224,7 @@ TEST(Simulation, CommandLineRefusesWhatItCannotPlay) {
         {{"--jobs"}, "--jobs needs a value"},
         {{"--fast"}, "unknown simulate option '--fast'"},
         {{"--out", ""}, "--out needs a folder name, got ''"},
+        {{"--style", "bold"}, "--style needs cautious, moderate, eager or all, got 'bold'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(deepcast::ParseSimulateOptions(c.arguments).error, c.error);
@@ -147,4 +232,10 @@ TEST(Simulation, CommandLineRefusesWhatItCannotPlay) {
     EXPECT_EQ(parsed.options.runs, 4);
     EXPECT_DOUBLE_EQ(parsed.options.hours, 0.5);
     EXPECT_EQ(parsed.options.jobs, 2);
+    EXPECT_EQ(parsed.options.styles, std::vector{autoplay::Style::Moderate});
+    const std::vector<std::string_view> all{"--style", "all"};
+    EXPECT_EQ(deepcast::ParseSimulateOptions(all).options.styles.size(), 3u);
+    const std::vector<std::string_view> eager{"--style", "eager"};
+    EXPECT_EQ(deepcast::ParseSimulateOptions(eager).options.styles,
+              std::vector{autoplay::Style::Eager});
 }

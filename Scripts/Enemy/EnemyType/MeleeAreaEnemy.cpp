@@ -3,13 +3,12 @@
 #include "Scripts/Extensions/BattleSteps.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Animator.h"
 
 void MeleeAreaEnemy::PerformAreaAttack() {
     for (engine::Collider* collider :
          battle::AreaHits(scene(), transform().position().xy(), enemySO->range, targetLayerMask)) {
         battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
-        if (animator) animator->Play("attack");
+        PlayAnimation("attack");
         Hit(collider->gameObject());
     }
 }

@@ -1,15 +1,15 @@
 #include "Scripts/Hero/HeroType/IceGolemHero.h"
 
 #include "Scripts/Enemy/Enemy.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Extensions/NumberText.h"
 #include "Scripts/Hero/SO/IceMageSO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 void IceGolemHero::PerformSingleTargetAttack(engine::GameObject& target) {
-    // Without a muzzle the shot leaves from the unit itself.
-    const engine::Vec2 muzzle = (bulletTransform ? *bulletTransform : transform()).position().xy();
-    onIceGolemBulletInstante.Raise(muzzle, target, heroSO, bulletTransform);
+    onIceGolemBulletInstante.Raise(battle::MuzzlePosition(bulletTransform.get(), *this), target,
+                                   heroSO, bulletTransform);
     onIceParticle.Raise(target.transform().position().xy());
 
     auto* enemy = target.GetComponent<Enemy>();  // the enemy tower does not freeze

@@ -1,0 +1,72 @@
+#include "Scripts/Extensions/BattleUnit.h"
+
+#include "Scripts/Extensions/BattleState.h"
+#include "Scripts/Extensions/BattleSteps.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Selectable.h"
+
+void BattleUnit::OnEnable() {
+    pause_.Listen(
+        scene(), [this] { OnThrowStartingCallBack(); }, [this] { OnThrowEndingCallBack(); });
+    // A unit that enters a battle standing still stands still with it.
+    onThrow = pause_.holdsStill();
+}
+
+void BattleUnit::OnDisable() {
+    pause_.Stop();
+}
+
+engine::GameObject* BattleUnit::FindClosestTarget() const {
+    return battle::FindClosestTarget(*this, targetLayerMask);
+}
+
+void BattleUnit::OnUpdate() {
+    if (!Configured() || dead_) return;
+    engine::GameObject* target = FindClosestTarget();
+    if (!target || onThrow) return;
+    if (battle::CloseIn(transform(), *target, AttackRange(), WalkSpeed(), animator.get()))
+        Attack(*target);
+}
+
+bool BattleUnit::TakeAttack(engine::GameObject& target) {
+    if (!battle::TakeCooldown(lastAttackTime, AttackCooldown())) return false;
+    if (AreaOfEffect())
+        PerformAreaAttack();
+    else
+        PerformSingleTargetAttack(target);
+    return true;
+}
+
+void BattleUnit::PlayAnimation(const char* state) {
+    if (animator) animator->Play(state);
+}
+
+bool BattleUnit::LoseHealth(int damage) {
+    if (!Configured() || dead_ || BattleState::Of(scene()).over()) return false;
+    health = engine::SaturatingSubtract(health, damage);
+    if (healthSlider) healthSlider->setValue(static_cast<float>(health));
+    battle::PlayHitFeedback(gameObject(), characterSpriteRenderer.get(), HitFlash(),
+                            originalColor, originalScale, scaleReduction);
+    if (health > 0) return false;
+    dead_ = true;
+    return true;
+}
+
+void BattleUnit::TakeLooks() {
+    animator = gameObject().GetComponent<engine::Animator>();
+    characterSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
+    originalScale = transform().localScale().xy();
+}
+
+void BattleUnit::Revive(engine::Vec3 scale) {
+    // The hit feedback of its last life must not reach the new one.
+    engine::KillTweensOf(gameObject());
+    if (characterSpriteRenderer) characterSpriteRenderer->color = originalColor;
+    transform().setLocalScale(scale);
+    dead_ = false;
+    lastAttackTime = 0;
+}

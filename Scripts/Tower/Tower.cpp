@@ -1,0 +1,49 @@
+#include "Scripts/Tower/Tower.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Scripts/Extensions/BattleSteps.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+void Tower::TakeParts() {
+    towerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (towerSpriteRenderer) originalColor = towerSpriteRenderer->color;
+    originalScale = transform().localScale().xy();
+    healthSlider = gameObject().GetComponentInChildren<engine::Slider>(true);
+}
+
+void Tower::SetHealth(int value, bool asMaximum) {
+    health = value;
+    if (asMaximum && healthSlider) healthSlider->maxValue = static_cast<float>(health);
+    ShowHealth();
+}
+
+void Tower::AddHealth(int amount) {
+    SetHealth(engine::SaturatingAdd(health, amount), false);
+    PlayFeedback();
+}
+
+void Tower::ShowHealth() {
+    if (healthSlider) healthSlider->setValue(static_cast<float>(health));
+    // A fallen tower reads 0, not the overkill of the hit that felled it.
+    if (healthText) healthText->setText(std::to_string(std::max(health, 0)));
+}
+
+void Tower::PlayFeedback() {
+    battle::PlayHitFeedback(gameObject(), towerSpriteRenderer.get(), battle::kGreyHitFlash,
+                            originalColor, originalScale, scaleReduction);
+}
+
+void Tower::TakeDamage(int damage) {
+    // A projectile still in flight after either tower's fall would otherwise end the battle again.
+    BattleState& battle = BattleState::Of(scene());
+    if (battle.over() || !CanTakeDamage()) return;
+    SetHealth(engine::SaturatingSubtract(health, damage), false);
+    PlayFeedback();
+    if (health > 0 || !battle.End(FallResult())) return;
+    Fall();
+}
