@@ -1,5 +1,6 @@
 #include "engine/automation/TextCheck.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -49,6 +50,9 @@ std::vector<std::string> TextProblems(const std::vector<DrawnText>& texts, float
         const float overflow = text.overflow * toReference;
         if (overflow > TextRules::kMaxOverflow)
             add("leaves its box by " + OneDecimal(overflow) + " px");
+        if (text.visibleShare < TextRules::kWhollyVisibleShare)
+            add(std::to_string(static_cast<int>(std::lround((1 - text.visibleShare) * 100))) +
+                " % covered by what is drawn over it");
         if (!broken.empty()) problems.push_back(text.name + " \"" + Shown(text.text) + "\": " + broken);
     }
     return problems;

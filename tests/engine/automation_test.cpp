@@ -509,6 +509,9 @@ TEST(TextCheck, ReportsEachBrokenRuleOfAVisibleLabelWithItsFigure) {
          "Label \"Hi\": cap height 10.0 px, under 14.0; contrast 1.2:1, under 4.5:1; leaves its "
          "box by 3.0 px"},
         {"covered", label(10, 1.2f, 3, 20, 0.4f), 960, ""},
+        {"partly covered", label(20, 21, 0, 20, 0.88f), 960,
+         "Label \"Hi\": 12 % covered by what is drawn over it"},
+        {"a few stray pixels", label(20, 21, 0, 20, 0.99f), 960, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

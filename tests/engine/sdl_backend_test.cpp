@@ -498,6 +498,9 @@ TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
     captionText.alignment = Alignment::MiddleCenter;
     label("Covered", {40, 600, 1000, 120}, "HEROES", 80, Color::White());
     AddUi<Image>(canvas, {0, 560, 1080, 200}).color = Color::Hex(0x0a1a3f, 0.9f);
+    // A close button over the right half of a name.
+    label("UnderX", {40, 300, 1000, 120}, "HEROES", 80, Color::White());
+    AddUi<Image>(canvas, {540, 300, 540, 120}).color = Color::Hex(0xff8a1f);
     label("Offscreen", {2000, 600, 1000, 120}, "HEROES", 80, Color::White());
     ASSERT_TRUE(RunFrame(*backend, runtime));
 
@@ -506,7 +509,7 @@ TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
     ASSERT_TRUE(backend->MeasureTexts(scene, texts, why)) << why;
     std::map<std::string, DrawnText> byName;
     for (const DrawnText& text : texts) byName[text.name] = text;
-    ASSERT_EQ(byName.size(), 7u);
+    ASSERT_EQ(byName.size(), 8u);
 
     const DrawnText& clear = byName["Clear"];
     EXPECT_EQ(clear.text, "HEROES");
@@ -522,6 +525,7 @@ TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
     EXPECT_GT(byName["Wide"].overflow, 20);
     EXPECT_GT(byName["Caption"].overflow, 30);
     EXPECT_LT(byName["Covered"].visibleShare, 0.1f);
+    EXPECT_NEAR(byName["UnderX"].visibleShare, 0.5f, 0.1f);
     EXPECT_EQ(byName["Offscreen"].visibleShare, 0);
 }
 
