@@ -231,6 +231,7 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items, std::vector<UiDrawSource>
                     item.scale = 1;
                     item.alignment = Alignment::UpperLeft;
                     item.bold = false;
+                    item.wrap = false;
                 } else {
                     item.kind = UiDrawItem::Kind::Text;
                     item.sprite = nullptr;
@@ -247,6 +248,7 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items, std::vector<UiDrawSource>
                     item.scale = std::abs(node.scale.y);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
+                    item.wrap = text->wrap;
                 }
                 if (sources)
                     sources->push_back({node.object.name(),
@@ -269,6 +271,8 @@ Rect UiSystem::TextBox(std::size_t firstNode, std::size_t index, Rect drawRect) 
             drawsPicture = drawsPicture || (image->enabled() && image->drawColor().a > 0);
     if (!drawsPicture) return drawRect;
     const Rect picture = placements_[at].Apply(layouts_[at]);
+    // A caption set beside its parent's picture (under a bar, say) is not on it.
+    if (!picture.Contains(drawRect.Center())) return drawRect;
     const float left = std::max(drawRect.x, picture.x), bottom = std::max(drawRect.y, picture.y);
     const float right = std::min(drawRect.x + drawRect.width, picture.x + picture.width);
     const float top = std::min(drawRect.y + drawRect.height, picture.y + picture.height);

@@ -37,10 +37,12 @@ struct UiDrawItem {
     float scale = 1;            // of the label's Transform: drawn at fontSize x scale
     Alignment alignment = Alignment::UpperLeft;
     bool bold = false;
+    bool wrap = false;  // break lines to fit the rect's width
 };
 
 // What drew a UiDrawItem, for checks that name it: its object's name and, for a text, the box its
-// text must stay inside (its rect, within the picture its parent draws, when it draws one).
+// text must stay inside: its rect, within the picture its parent draws when the rect's centre
+// lies on that picture.
 struct UiDrawSource {
     std::string name;
     Rect box;

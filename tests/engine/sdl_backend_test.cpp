@@ -502,6 +502,9 @@ TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
     label("UnderX", {40, 300, 1000, 120}, "HEROES", 80, Color::White());
     AddUi<Image>(canvas, {540, 300, 540, 120}).color = Color::Hex(0xff8a1f);
     label("Offscreen", {2000, 600, 1000, 120}, "HEROES", 80, Color::White());
+    // A sentence too long for its box, broken at blanks to stay inside it.
+    label("Wrapped", {40, 20, 500, 260}, "Complete the previous arena first.", 60, Color::White())
+        ->wrap = true;
     ASSERT_TRUE(RunFrame(*backend, runtime));
 
     std::vector<DrawnText> texts;
@@ -509,7 +512,7 @@ TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
     ASSERT_TRUE(backend->MeasureTexts(scene, texts, why)) << why;
     std::map<std::string, DrawnText> byName;
     for (const DrawnText& text : texts) byName[text.name] = text;
-    ASSERT_EQ(byName.size(), 8u);
+    ASSERT_EQ(byName.size(), 9u);
 
     const DrawnText& clear = byName["Clear"];
     EXPECT_EQ(clear.text, "HEROES");
@@ -527,6 +530,8 @@ TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
     EXPECT_LT(byName["Covered"].visibleShare, 0.1f);
     EXPECT_NEAR(byName["UnderX"].visibleShare, 0.5f, 0.1f);
     EXPECT_EQ(byName["Offscreen"].visibleShare, 0);
+    EXPECT_LE(byName["Wrapped"].overflow, 0);
+    EXPECT_EQ(byName["Wrapped"].visibleShare, 1);
 }
 
 TEST_F(SdlBackendTest, MissingFontFallsBackWithOneWarning) {

@@ -276,15 +276,50 @@ FrameDrawer::LabelFont FrameDrawer::FontOf(const UiDrawItem& item) {
             scaled ? item.scale : 1};
 }
 
+const std::vector<TextRun>& FrameDrawer::Wrapped(const UiDrawItem& item, const LabelFont& font,
+                                                  float width) {
+    wrapped_ = item.runs;
+    plain_.clear();
+    for (const TextRun& run : item.runs) plain_ += run.text;
+    // Greedy, a word at a time: a blank becomes a newline when the word after it would not fit.
+    std::size_t lineStart = 0, lastBlank = std::string::npos;
+    std::string breaks(plain_.size(), '\0');
+    for (std::size_t i = 0; i <= plain_.size(); ++i) {
+        const bool end = i == plain_.size();
+        if (!end && plain_[i] != ' ' && plain_[i] != '\n') continue;
+        const std::string_view line(plain_.data() + lineStart, i - lineStart);
+        if (lastBlank != std::string::npos &&
+            static_cast<float>(text_.Width(font.font, line)) * font.factor > width) {
+            breaks[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+        }
+        if (end) break;
+        if (plain_[i] == '\n') {
+            lineStart = i + 1;
+            lastBlank = std::string::npos;
+        } else {
+            lastBlank = i;
+        }
+    }
+    std::size_t at = 0;
+    for (TextRun& run : wrapped_)
+        for (char& c : run.text)
+            if (breaks[at++] == '\n') c = '\n';
+    return wrapped_;
+}
+
 void FrameDrawer::DrawText(const UiDrawItem& item) {
-    const auto [font, lineHeight, factor] = FontOf(item);
+    const LabelFont labelFont = FontOf(item);
+    const auto [font, lineHeight, factor] = labelFont;
     if (!font) return;
+    SDL_FRect box = ToViewport(Canvas::ReferenceToScreen(item.rect));
+    const std::vector<TextRun>& runs = item.wrap ? Wrapped(item, labelFont, box.w) : item.runs;
 
     // The label broken at its newlines into coloured pieces, each rendered (or found) once, or
     // put together from character images.
     pieces_.clear();
     int lines = 1;
-    for (const TextRun& run : item.runs) {
+    for (const TextRun& run : runs) {
         std::string_view rest = run.text;
         while (true) {
             std::size_t newline = rest.find('\n');
@@ -305,7 +340,6 @@ void FrameDrawer::DrawText(const UiDrawItem& item) {
         }
     }
 
-    SDL_FRect box = ToViewport(Canvas::ReferenceToScreen(item.rect));
     float blockHeight = lineHeight * static_cast<float>(lines);
     float top = box.y + (box.h - blockHeight) * FractionFromTop(item.alignment);
     // The font's own height is a little more than its size; centre each line's glyphs on it.

@@ -94,6 +94,9 @@ class FrameDrawer {
         float factor = 1;          // how much the font's glyphs are scaled when drawn
     };
     LabelFont FontOf(const UiDrawItem& item);
+    // `item`'s runs with newlines in place of the blanks where a line drawn in `font` would grow
+    // wider than `width` pixels, in wrapped_.
+    const std::vector<TextRun>& Wrapped(const UiDrawItem& item, const LabelFont& font, float width);
     // Clears the renderer to black and sets the viewport to the game screen.
     void BeginScreen(const Letterbox& box);
     // The RGBA pixels of `area` of the game screen (top-left origin), read from the renderer.
@@ -119,6 +122,8 @@ class FrameDrawer {
         images_;
     std::string imagesRoot_;     // the content folder images_ was filled from
     std::vector<Piece> pieces_;  // reused by every label
+    std::vector<TextRun> wrapped_;  // a wrapping label's runs, reused
+    std::string plain_;             // its text, reused
     float screenHeight_ = 0;
 };
 
