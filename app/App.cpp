@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "Scripts/Data/SavedKeys.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -97,6 +98,7 @@ int Run(const Options& options) {
     engine::Sprites::SetContentRoot(content);
     // The store and the runtime live on the heap: a browser page keeps them after Run (below).
     auto store = std::make_unique<engine::SaveStore>(options.savePath);
+    CheckSavedValues(*store);
     engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;

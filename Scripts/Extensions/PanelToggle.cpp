@@ -7,12 +7,15 @@
 namespace panel_toggle {
 
 void Open(engine::GameObject& panel, float seconds) {
+    // A close still shrinking the panel must not deactivate it once it has opened again.
+    engine::KillTweensOf(panel);
     panel.SetActive(true);
     panel.transform().setLocalScale({0, 0, 0});
     engine::ScaleTo(panel.transform(), {1, 1, 1}, seconds).SetEase(engine::Ease::OutBack);
 }
 
 void Close(engine::GameObject& panel, float seconds) {
+    engine::KillTweensOf(panel);
     engine::ScaleTo(panel.transform(), {0, 0, 0}, seconds)
         .SetEase(engine::Ease::InBack)
         .OnComplete([closing = engine::Ref<engine::GameObject>(panel)] {
@@ -21,6 +24,7 @@ void Close(engine::GameObject& panel, float seconds) {
 }
 
 void Toggle(engine::GameObject& panel, float seconds) {
+    if (panel.activeSelf() && engine::IsTweening(panel)) return;
     if (panel.activeSelf())
         Close(panel, seconds);
     else

@@ -8,9 +8,13 @@ class GameObject;
 // closes by shrinking away with an in-back ease, deactivated when the shrink completes.
 namespace panel_toggle {
 
-void Open(engine::GameObject& panel, float seconds);
-void Close(engine::GameObject& panel, float seconds);
-// Closes an active panel, opens an inactive one. A panel still shrinking counts as open.
-void Toggle(engine::GameObject& panel, float seconds);
+// How long a pop-up panel takes to open or close unless it says otherwise.
+inline constexpr float kSeconds = 0.2f;
+
+void Open(engine::GameObject& panel, float seconds = kSeconds);
+void Close(engine::GameObject& panel, float seconds = kSeconds);
+// Closes an active panel, opens an inactive one. While the panel is still growing or shrinking
+// the toggle is ignored: a second tap cannot undo the first before it has shown.
+void Toggle(engine::GameObject& panel, float seconds = kSeconds);
 
 }  // namespace panel_toggle

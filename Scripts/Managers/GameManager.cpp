@@ -43,9 +43,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::EndBattle() {
-    if (upgradeSelectManager && upgradeSelectManager->powerUpPanel &&
-        upgradeSelectManager->powerUpPanel->activeSelf())
-        upgradeSelectManager->PowerUpPanelOpen();  // toggles it closed
+    if (upgradeSelectManager) upgradeSelectManager->EndChoices();
 }
 
 void GameManager::OnStart() {

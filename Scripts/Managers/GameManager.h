@@ -78,7 +78,7 @@ class GameManager : public engine::Component {
     // Fills the pools before play, so catching does not make objects (see the .cpp for how many).
     void WarmHeroPools();
     // A fallen tower ends the battle: a power-up choice would only cover the result panel, so an
-    // open one closes (and none opens again, see UpgradeSelectManager).
+    // open one closes and none waiting opens.
     void EndBattle();
 
     std::array<std::optional<HeroPool>, 4> heroPools_;  // by catch name, made on first use

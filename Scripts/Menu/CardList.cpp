@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr float kPopSeconds = 0.2f;
-
 // Gives every object of `root`'s tree an index suffix, so the cards' objects keep names of
 // their own.
 void SuffixNames(engine::Transform& root, const std::string& suffix) {
@@ -62,7 +60,7 @@ void CardList::CardDetailsPanel(int index) {
         return;
     }
     engine::KillTweensOf(panel);
-    panel_toggle::Open(panel, kPopSeconds);
+    panel_toggle::Open(panel);
 
     const MenuHeroCardSO& hero = *heroes[static_cast<std::size_t>(index)];
     details->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType), hero.cardDescription,

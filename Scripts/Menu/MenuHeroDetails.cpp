@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float kToggleSeconds = 0.2f;
 constexpr float kDestroyAfterClosing = 5;
 
 void Show(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -40,10 +39,10 @@ void MenuHeroDetails::Config(const std::string& name, const engine::SpritePtr& i
 void MenuHeroDetails::TogglePanel() {
     engine::GameObject& panel = gameObject();
     if (!panel.activeSelf()) {
-        panel_toggle::Open(panel, kToggleSeconds);
+        panel_toggle::Open(panel);
         return;
     }
-    panel_toggle::Close(panel, kToggleSeconds);
+    panel_toggle::Close(panel);
     engine::Sequence(panel)
         .AppendInterval(kDestroyAfterClosing)
         .AppendCallback([closing = engine::Ref<engine::GameObject>(panel)] {

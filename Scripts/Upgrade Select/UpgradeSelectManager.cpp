@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "Scripts/Extensions/BattleState.h"
+#include "Scripts/Extensions/PanelToggle.h"
 #include "Scripts/Extensions/TransformExtensions.h"
 #include "Scripts/Upgrade Select/UpgradeSelectButton.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
@@ -42,35 +42,35 @@ void UpgradeSelectManager::PowerUpPanelOpen() {
         return;
     }
     BattleState& battle = BattleState::Of(scene());
-    engine::GameObject& panel = *powerUpPanel;
-    engine::Transform& scale = panel.transform();
-    // A toggle replaces the tween of the one before, so a late closing tween can never shut a
-    // panel that has opened again since.
-    engine::KillTweensOf(panel);
-    if (panel.activeSelf()) {
-        engine::ScaleTo(scale, {0, 0, 0}, kToggleSeconds)
-            .SetEase(engine::Ease::InBack)
-            .OnComplete([ref = engine::Ref<engine::GameObject>(panel)] {
-                if (ref) ref->SetActive(false);
-            });
-        battle.choiceOpen = false;
-        onPowerUpPanelClosed.Raise();
-        return;
-    }
     // Once the battle is over a choice would only cover the result panel.
     if (battle.over()) return;
+    if (battle.choiceOpen) {
+        ++choicesWaiting_;
+        return;
+    }
     // A panel with no card to press would keep the battle standing still for good.
     if (Offerable().empty()) {
         engine::Log::Warning("There is no power-up to offer; the power-up panel stays closed");
         return;
     }
-    panel.SetActive(true);
-    scale.setLocalScale({0, 0, 0});
-    engine::ScaleTo(scale, {1, 1, 1}, kToggleSeconds).SetEase(engine::Ease::OutBack);
+    panel_toggle::Open(*powerUpPanel);
     GetUpgrade();
     Play(openSound);
     battle.choiceOpen = true;
     onPowerUpPanelOpened.Raise();
+}
+
+void UpgradeSelectManager::ClosePanel() {
+    BattleState& battle = BattleState::Of(scene());
+    if (!battle.choiceOpen || !powerUpPanel) return;
+    panel_toggle::Close(*powerUpPanel);
+    battle.choiceOpen = false;
+    onPowerUpPanelClosed.Raise();
+}
+
+void UpgradeSelectManager::EndChoices() {
+    choicesWaiting_ = 0;
+    ClosePanel();
 }
 
 std::vector<UpgradeConfig> UpgradeSelectManager::Offerable() const {
@@ -110,52 +110,65 @@ void UpgradeSelectManager::GetUpgrade() {
 }
 
 void UpgradeSelectManager::Select(const UpgradeSelectSO& upgrade) {
+    // The choice of this opening is made (or the battle is over): later taps grant nothing.
+    if (!BattleState::Of(scene()).choiceOpen) return;
     Play(pickSound);
-    switch (upgrade.upgradeType) {
+    Grant(upgrade.upgradeType, upgrade.amount);
+    ClosePanel();
+    if (choicesWaiting_ > 0) {
+        --choicesWaiting_;
+        PowerUpPanelOpen();
+    }
+}
+
+void UpgradeSelectManager::Grant(UpgradeType type, int amount) {
+    switch (type) {
         case UpgradeType::TowerHealth:
-            return TowerUpgradeHealthItem(upgrade.amount);
+            return towerHealthItem.Raise(amount);
         case UpgradeType::HookLenght:
-            return HookLenghtUpgrade();
+            return hookLenghtItem.Raise();
         case UpgradeType::HookStrenght:
-            return HookStrangthItem();
+            return hookStranghtItem.Raise();
         case UpgradeType::DamageUpgrade:
-            return HeroDamageItem(upgrade.amount);
+            return heroDamageItem.Raise(amount);
         case UpgradeType::HealthUpgrade:
-            return HeroHealthItem(upgrade.amount);
+            return heroHealthItem.Raise(amount);
         case UpgradeType::TokenAdd:
-            return TokenAddItem(upgrade.amount);
+            return tokenAddItem.Raise(amount);
         case UpgradeType::EpicHeroCount:
         case UpgradeType::LegendaryHeroCount:
             return;  // never offered
     }
 }
 
+// The operations of the cards' kinds, for a caller outside the panel (the health passage): they
+// grant the power-up, then offer a choice.
 void UpgradeSelectManager::TowerUpgradeHealthItem(int amount) {
-    towerHealthItem.Raise(amount);
+    Grant(UpgradeType::TowerHealth, amount);
     PowerUpPanelOpen();
 }
 
 void UpgradeSelectManager::HookLenghtUpgrade() {
-    hookLenghtItem.Raise();
+    Grant(UpgradeType::HookLenght, 0);
     PowerUpPanelOpen();
 }
 
 void UpgradeSelectManager::HookStrangthItem() {
-    hookStranghtItem.Raise();
+    Grant(UpgradeType::HookStrenght, 0);
     PowerUpPanelOpen();
 }
 
 void UpgradeSelectManager::TokenAddItem(int amount) {
-    tokenAddItem.Raise(amount);
+    Grant(UpgradeType::TokenAdd, amount);
     PowerUpPanelOpen();
 }
 
 void UpgradeSelectManager::HeroDamageItem(int amount) {
-    heroDamageItem.Raise(amount);
+    Grant(UpgradeType::DamageUpgrade, amount);
     PowerUpPanelOpen();
 }
 
 void UpgradeSelectManager::HeroHealthItem(int amount) {
-    heroHealthItem.Raise(amount);
+    Grant(UpgradeType::HealthUpgrade, amount);
     PowerUpPanelOpen();
 }

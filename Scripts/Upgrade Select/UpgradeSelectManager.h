@@ -17,8 +17,10 @@ class Transform;
 // The power-up choice. A full power-up bar opens the panel with three cards drawn from
 // upgradeData, and the battle stands still; pressing a card grants its power-up through one of
 // the signals below, which the tower, the hook stats and the hero units answer, and closes the
-// panel, so the battle goes on. Every card action toggles the panel, so called while it is closed
-// (as the health passage does) it grants the power-up and opens the panel.
+// panel, so the battle goes on. One card counts per opening: a second tap, on the same card or
+// another, while the panel closes grants nothing. A choice asked for while one is open (a second
+// full bar, a second passage) waits and opens once the first is made, so none is lost; once the
+// battle is over none opens.
 class UpgradeSelectManager : public engine::Component {
   public:
     std::vector<UpgradeConfig> upgradeData;          // editor
@@ -44,10 +46,12 @@ class UpgradeSelectManager : public engine::Component {
     static inline engine::Signal<int> heroHealthItem;
 
     static constexpr int kCards = 3;
-    static constexpr float kToggleSeconds = 0.2f;
 
-    // Opens a closed panel with a fresh draw, closes an open (or closing) one.
+    // Offers a choice: opens the panel with a fresh draw, or, while a choice is open, has one
+    // more wait for it.
     void PowerUpPanelOpen();
+    // Closes an open choice without a card and drops those waiting: the battle is over.
+    void EndChoices();
     // Builds the cards: kCards different power-ups, or every one when there are fewer.
     void GetUpgrade();
     void TowerUpgradeHealthItem(int amount);
@@ -58,8 +62,13 @@ class UpgradeSelectManager : public engine::Component {
     void HeroHealthItem(int amount);
 
   private:
-    // A card's press: grants `upgrade`.
+    // A card's press: grants `upgrade` and closes the choice, once per opening.
     void Select(const UpgradeSelectSO& upgrade);
+    // Raises the signal of a power-up of `type`.
+    static void Grant(UpgradeType type, int amount);
+    void ClosePanel();
     // The entries a card can offer: those whose kind does something.
     std::vector<UpgradeConfig> Offerable() const;
+
+    int choicesWaiting_ = 0;
 };

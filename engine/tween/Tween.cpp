@@ -317,4 +317,9 @@ int KillTweensOf(GameObject& target, bool complete) {
     return runner ? runner->KillTweensOf(target, complete) : 0;
 }
 
+bool IsTweening(const GameObject& target) {
+    TweenRunner* runner = target.scene().FindService<TweenRunner>();
+    return runner && runner->IsTweening(target);
+}
+
 }  // namespace engine

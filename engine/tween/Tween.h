@@ -85,6 +85,8 @@ Tween ShakeRotation(Transform& transform, float duration, Vec3 strength, int vib
 
 // Stops every tween and sequence of `target` (see Tween::Kill); returns how many were stopped.
 int KillTweensOf(GameObject& target, bool complete = false);
+// Whether a tween or sequence of `target` is running (its start delay included).
+bool IsTweening(const GameObject& target);
 
 // Tweens, intervals and callbacks played one after another (Join: together with the previous
 // item). A large frame that jumps over several items still plays each of them to its end, in

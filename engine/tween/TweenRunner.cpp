@@ -362,6 +362,14 @@ void TweenRunner::OnPhase(FramePhase phase) {
     Sweep();
 }
 
+bool TweenRunner::IsTweening(const GameObject& target) {
+    for (std::uint32_t i = 0; i < slotCount_; ++i) {
+        Node& n = NodeAt(i);
+        if (n.state == State::Alive && n.target.get() == &target) return true;
+    }
+    return false;
+}
+
 int TweenRunner::KillTweensOf(GameObject& target, bool complete) {
     int killed = 0;
     // Whole tweens and sequences first, so a sequence plays its own items to their end.

@@ -47,6 +47,7 @@ class TweenRunner : public SceneService {
     template <typename T, typename... Args>
     Tween Emplace(GameObject& target, float duration, Args&&... args);
     int KillTweensOf(GameObject& target, bool complete);
+    bool IsTweening(const GameObject& target);
 
   private:
     friend class Tween;

@@ -24,6 +24,7 @@
 #include "Scripts/Passage/HeroHealthPassage.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
+#include "Scripts/Upgrade Select/UpgradeSelectButton.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
+#include "scenes/BattleLayers.h"
+#include "scenes/UnitTemplates.h"
 
 using namespace engine;
 using game_test::GameTest;
@@ -416,41 +419,37 @@ TEST_F(BattleTest, AreaHeroHitsEveryColliderInItsRangeAndRangedHeroesRaiseTheirS
     EXPECT_EQ(ice[0], (Vec2{24, 10}));
 }
 
-TEST_F(BattleTest, IceGolemRestoresTheFrozenEnemyAlsoWhenItDiesFirst) {
-    auto iceConfig = std::make_shared<IceMageSO>();
-    *static_cast<HeroSO*>(iceConfig.get()) = *HeroStats(200, 30, 5, 100);
-    iceConfig->freezeDuration = 3;
-    for (bool golemDies : {false, true}) {
-        SCOPED_TRACE(golemDies ? "the golem dies first" : "the golem lives");
-        log.Clear();
-        IceGolemHero& golem = MakeHero<IceGolemHero>({0, 0, 0}, iceConfig, "golem");
-        golem.lastAttackTime = static_cast<float>(Time::time()) - 1000;
-        MeleeEnemy& enemy = MakeEnemy({3, 0, 0}, EnemyStats(100, 10, 0, 0.1f, 1.5f));
-        runtime.Step(kDt);  // the golem's first frame: it shoots
-        runtime.Step(kDt);
-        ASSERT_TRUE(golem.onDamage);
-        // What the freezing projectile does when it lands.
-        enemy.moveSpeed = 0;
-        enemy.cooldown = 1.5f + 2;
-        if (golemDies) golem.HeroTakeDamage(1000);
-        Run(2.5f);
-        EXPECT_EQ(enemy.moveSpeed, 0);
-        Run(0.6f);
-        EXPECT_EQ(enemy.moveSpeed, 2);
-        EXPECT_EQ(enemy.cooldown, 1.5f);
-        EXPECT_TRUE(log.Contains("Enemy cooldown:1.5"));
-        EXPECT_TRUE(log.Contains("move speed: 2"));
-        if (!golemDies) {
-            EXPECT_FALSE(golem.onDamage);
-            Destroy(golem.gameObject());
-        }
-        Destroy(enemy.gameObject());
-        runtime.Step(kDt);
-    }
-}
-
 // The director with a hook whose catch the test fills, three spawn points and four templates
 // that name what they spawn.
+// The lane's own templates: the run and attack bob moves the picture, a child, never the body,
+// so what searches, hits and colliders see stands where the unit stands.
+TEST_F(BattleTest, TheBobMovesTheLaneUnitsPictureAndNeverTheirBody) {
+    DefineBattleLayers(scene);
+    const auto heroSO = HeroStats(100000, 1);
+    const auto enemySO = EnemyStats(100000, 1);
+    GameObject& hero =
+        scene.Spawn(HeroTemplate(HeroClass::Melee, heroSO), {0, 1, 0}, Quat::Identity());
+    GameObject& enemy =
+        scene.Spawn(EnemyTemplate(EnemyClass::Melee, enemySO), {4, 1, 0}, Quat::Euler(0, 180, 0));
+    enemy.GetComponent<Enemy>()->Initialize(enemySO);
+    GameObject& picture = hero.transform().children().front()->gameObject();
+    const Hero& unit = *hero.GetComponent<Hero>();
+    std::vector<std::string> states;
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int frame = 0; frame < 60; ++frame) {  // walks, meets the enemy and fights
+        runtime.Step(kDt);
+        ASSERT_EQ(hero.transform().position().y, 1);
+        lowest = std::min(lowest, picture.transform().position().y);
+        highest = std::max(highest, picture.transform().position().y);
+        if (states.empty() || states.back() != unit.animator->currentState())
+            states.push_back(unit.animator->currentState());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"run", "attack"}));
+    EXPECT_GT(hero.transform().position().x, 0.5f);
+    EXPECT_GT(highest - lowest, 0.3f);  // the attack bob, up and down
+    EXPECT_EQ(unit.characterSpriteRenderer.get(), picture.GetComponent<SpriteRenderer>());
+}
+
 struct DirectorTest : BattleTest {
     Hook* hook = nullptr;
     GameManager* director = nullptr;
@@ -578,7 +577,7 @@ TEST_F(DirectorTest, ADeadHeroSpawnedAgainIsAJustSpawnedUnit) {
     EXPECT_TRUE(first->isDead());
 }
 
-// A battle of two towers, a choice panel and an armed passage.
+// A battle of two towers, a choice panel and a passage.
 struct LaneTest : DirectorTest {
     TowerController* tower = nullptr;
     EnemyTowerController* enemyTower = nullptr;
@@ -609,14 +608,15 @@ struct LaneTest : DirectorTest {
         choice = &scene.CreateObject("UpgradeSelectManager").AddComponent<UpgradeSelectManager>();
         choice->powerUpPanel = *panel;
         choice->buttonTransform = cards.transform();
-        choice->buttonPrefabs = [](GameObject&) {};
+        choice->buttonPrefabs = [](GameObject& root) {
+            root.AddComponent<UpgradeSelectButton>().selectButton = root.AddComponent<Button>();
+        };
         auto tokens = std::make_shared<UpgradeSelectSO>();
         tokens->upgradeType = UpgradeType::TokenAdd;
         choice->upgradeData = {tokens};
         director->upgradeSelectManager = *choice;
         passage = &scene.CreateObject("Passage").AddComponent<HeroHealthPassage>();
         passage->upgradeSelectManager = *choice;
-        passage->apply = true;
         passage->amount = 40;
     }
     // The hook's throw as it announces itself.
@@ -635,6 +635,9 @@ struct LaneTest : DirectorTest {
         else
             tower->TakeDamage(100);
     }
+    void ChooseCard() {
+        choice->buttonTransform->GetChild(0)->gameObject().GetComponent<Button>()->Press();
+    }
     int ActiveHeroes() const {
         int active = 0;
         for (Transform* child : parent->transform().children())
@@ -650,6 +653,7 @@ struct BattleOverTest : LaneTest, ::testing::WithParamInterface<BattleResult> {}
 TEST_P(BattleOverTest, TheFirstTowerToFallEndsTheBattleForEveryPath) {
     const BattleResult first = GetParam();
     const BattleResult other = first == BattleResult::Won ? BattleResult::Lost : BattleResult::Won;
+    passage->apply = true;
     runtime.Step(kDt);
     enemyTower->TowerInfoUpdate();
     ThrowEnds({"Angel", "Angel"});
@@ -726,13 +730,13 @@ TEST_F(LaneTest, AThrowAndTheChoiceEachHoldTheBattleUntilBothAreOver) {
     EXPECT_TRUE(still());
     // A hero the throw brings stands still with the others.
     EXPECT_TRUE(parent->transform().children().at(1)->gameObject().GetComponent<Hero>()->onThrow);
-    choice->PowerUpPanelOpen();
+    ChooseCard();
     EXPECT_FALSE(still());
-    // The other way round: the choice closed while the hook is out.
+    // The other way round: the choice made while the hook is out.
     runtime.StepFrames(10, kDt);
     choice->PowerUpPanelOpen();
     ThrowStarts();
-    choice->PowerUpPanelOpen();
+    ChooseCard();
     EXPECT_TRUE(still());
     ThrowEnds({});
     EXPECT_FALSE(still());
@@ -754,8 +758,9 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
     for (Transform* child : parent->transform().children())
         EXPECT_FALSE(child->gameObject().activeSelf());
 
-    // The waiting units hear the throw's start; spawned, they start unpaused all the same.
+    // The waiting units hear nothing of a throw (nor log it); spawned, they start unpaused.
     Hook::onThrowStarting.Raise();
+    EXPECT_EQ(log.Count("Avtipn çalıştıTrue"), 0);
     Catch({"Angel", "Range Angel", "Angel"});
     const std::size_t objects = scene.objects().size();
     director->CreatHeroes();

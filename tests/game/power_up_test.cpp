@@ -173,40 +173,44 @@ TEST_F(PowerUpTest, EachCardGrantsItsPowerUpThenClosesThePanel) {
     }
 }
 
-TEST_F(PowerUpTest, TogglesDuringTheClosingTweenCloseAgainAndALateTweenNeverShutsAReopenedPanel) {
+// Quick taps once a card is chosen grant nothing more; a choice asked for while one is open waits
+// for it, and one asked for while the panel closes opens at once, the closing tween not shutting it.
+TEST_F(PowerUpTest, OneCardCountsPerOpeningAndNoChoiceAskedForIsLost) {
     choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5),
                            PowerUp(UpgradeType::DamageUpgrade, "b", 7)};
     choice->PowerUpPanelOpen();
     Run(0.3f);
     heard.Take();
     Press(0);
-    Run(0.1f);
-    Press(1);  // the second card still counts, and closes again
-    std::vector<std::string> both = heard.Take();
-    EXPECT_EQ(both.size(), 4u);
-    EXPECT_EQ(both[1], "closed");
-    EXPECT_EQ(both[3], "closed");
-    choice->PowerUpPanelOpen();  // a full bar now: still closing, so it closes
-    EXPECT_EQ(heard.Take(), std::vector<std::string>{"closed"});
-    Run(0.25f);
-    EXPECT_FALSE(panel->activeSelf());
+    const std::vector<std::string> first = heard.Take();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1], "closed");
+    for (float apart : {0.0f, 0.05f, 0.1f}) {  // a double tap, on the same card or the other
+        Run(apart);
+        Press(0);
+        Press(1);
+    }
+    EXPECT_TRUE(heard.Take().empty());
 
-    // Two closes: the panel goes 0.2 s after the last, so no earlier tween can shut it once it
-    // has opened again.
-    choice->PowerUpPanelOpen();
-    Run(0.3f);
-    choice->PowerUpPanelOpen();
-    Run(0.1f);
-    choice->PowerUpPanelOpen();
-    Run(0.15f);
-    EXPECT_TRUE(panel->activeSelf());
-    Run(0.1f);
-    EXPECT_FALSE(panel->activeSelf());
-    choice->PowerUpPanelOpen();
+    choice->PowerUpPanelOpen();  // a full bar while the panel still shrinks
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"opened"});
     Run(0.5f);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(panel->transform().localScale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(container->transform().childCount(), 2);
+
+    choice->PowerUpPanelOpen();  // two more while it is open: they wait
+    choice->PowerUpPanelOpen();
+    EXPECT_TRUE(heard.Take().empty());
+    for (int choices = 3; choices > 0; --choices) {
+        Press(0);
+        std::vector<std::string> next = heard.Take();
+        ASSERT_EQ(next.size(), choices > 1 ? 3u : 2u);
+        EXPECT_EQ(next[1], "closed");
+        if (choices > 1) EXPECT_EQ(next[2], "opened");
+        Run(0.3f);
+        EXPECT_EQ(panel->activeSelf(), choices > 1);
+    }
 }
 
 TEST_F(PowerUpTest, AFullBarOpensThePanelAndTheBattleStandsStillUntilACardIsPressed) {
@@ -316,8 +320,29 @@ TEST_F(PassageTest, AnArmedPassageBoostsAtTheEndOfEveryThrowFromTheOneThatArmedI
     heard.Take();
     Throw();
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "opened"}));
-    Throw();  // with the panel still open, the toggle closes it
-    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "closed"}));
+    Throw();  // with the panel still open, the next choice waits for it
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40"}));
+    Press(0);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"tokens 5", "closed", "opened"}));
+}
+
+TEST_F(PassageTest, TwoArmedPassagesInOneThrowGiveTwoChoices) {
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5)};
+    HeroHealthPassage& one = MakePassage();
+    HeroHealthPassage& other = MakePassage();
+    other.transform().setPosition({0, 5, 0});
+    runtime.Step(kDt);
+    Hook::onThrowStarting.Raise();
+    Touch(one);
+    Touch(other);
+    Hook::onThrowEnding.Raise();
+    runtime.Step(kDt);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"health 40", "opened", "health 40"}));
+    Press(0);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"tokens 5", "closed", "opened"}));
+    Run(0.3f);
+    Press(0);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"tokens 5", "closed"}));
 }
 
 TEST_F(PassageTest, APassageMadeDuringAThrowCountsOutOfStep) {

@@ -232,6 +232,7 @@ TEST_F(StageTest, OnceEveryArenaIsWonTheMenuOffersTheLastAgain) {
     EXPECT_EQ(ui->menuHintText->text(), "all won");
 }
 
+// A second tap while the panel grows or shrinks is ignored: the first one's motion stands.
 TEST_F(StageTest, TogglePanelGrowsAClosedPanelAndShrinksAnOpenOneAway) {
     Open();
     GameObject& panel = scene.CreateObject("ChestPanel");
@@ -241,11 +242,13 @@ TEST_F(StageTest, TogglePanelGrowsAClosedPanelAndShrinksAnOpenOneAway) {
     EXPECT_EQ(panel.transform().localScale().x, 0);
     Run(0.1f, kDt);
     EXPECT_GT(panel.transform().localScale().x, 0.5f);  // out-back: already well on its way
+    ui->TogglePanel(panel);  // a double tap
     Run(0.15f, kDt);
+    EXPECT_TRUE(panel.activeSelf());
     EXPECT_FLOAT_EQ(panel.transform().localScale().x, 1);
 
     ui->TogglePanel(panel);
-    ui->TogglePanel(panel);  // still active while it closes: a second close, and it ends closed
+    ui->TogglePanel(panel);
     Run(0.1f, kDt);
     EXPECT_TRUE(panel.activeSelf());
     Run(0.15f, kDt);

@@ -119,7 +119,7 @@ async function pressPlay() {
 
 async function openPage() {
   log.length = 0;
-  await page.goto(`http://127.0.0.1:${server.address().port}/deepcast.html?seed=5`);
+  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=5`);
   await page.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
 }
 
@@ -285,7 +285,7 @@ function frameRate(on) {
 test("frame rate on the phone and on a desktop-sized page", async () => {
   const phone = await frameRate(page);
   const desktop = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  await desktop.goto(`http://127.0.0.1:${server.address().port}/deepcast.html?seed=5`);
+  await desktop.goto(`http://127.0.0.1:${server.address().port}/?seed=5`);
   await desktop.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
   const wide = await frameRate(desktop);
   await desktop.close();

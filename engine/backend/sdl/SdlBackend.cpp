@@ -169,7 +169,7 @@ class SdlBackend : public Backend {
     Vec2 FromOutput(float x, float y) const { return box_.ToScreen({x, y}); }
     // A mouse position in window points to game screen pixels.
     Vec2 FromWindowPoint(int x, int y) const;
-    bool paused() const { return pauseWhenUnfocused_ && (!focused_ || minimized_); }
+    bool paused() const { return pauseWhenUnfocused_ && (!focused_ || minimized_ || hidden_); }
     void SetPaused(bool paused);
 
     // Declared in the order they are made; they go in reverse (textures before the renderer,
@@ -189,6 +189,7 @@ class SdlBackend : public Backend {
     float fixedFrameTime_;
     bool focused_ = true;  // a window manager may never say so; assume the window starts in front
     bool minimized_ = false;
+    bool hidden_ = false;  // a browser tab out of sight, which need not lose the focus
     bool muted_ = false;
     std::optional<SDL_FingerID> finger_;  // the touch acting as the primary pointer
 };
@@ -262,6 +263,12 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
             break;
         default:
             break;
