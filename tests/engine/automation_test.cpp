@@ -135,6 +135,12 @@ TEST_F(AutomationTest, FailuresNameTheLineAndStopTheRun) {
         {"screenshot shot.png",
          "t.txt:1: cannot save the screenshot 'shot.png': the headless backend draws nothing, so "
          "it has no frame to save as shot.png"},
+        // What a script quotes cannot drive the terminal nor forge another line.
+        {"tap \x1b[2J\x1b]0;owned\x07Go",
+         R"(t.txt:1: no object named '\x1b[2J\x1b]0;owned\x07Go' in the scene)"},
+        {"tap A\xe2\x80\xa8t.txt:9: fine",
+         R"(t.txt:1: no object named 'A\u{2028}t.txt:9: fine' in the scene)"},
+        {"wait-until log \"\x1b[31m\" 0", R"(t.txt:1: log "\x1b[31m" did not hold within 0 s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -466,11 +472,12 @@ TEST_F(AutomationTest, PointerCommandsUseReferencePixelsAndStepAFrame) {
 
 TEST_F(AutomationTest, UnreadableScriptFails) {
     EXPECT_EQ(runner.RunFile("/nonexistent/script.txt"), 1);
-    EXPECT_EQ(err.str(), "/nonexistent/script.txt: cannot read the script: no such file\n");
+    EXPECT_EQ(err.str(),
+              "/nonexistent/script.txt: the script cannot be read (No such file or directory)\n");
     err.str("");
     std::filesystem::path folder = std::filesystem::temp_directory_path();
     EXPECT_EQ(runner.RunFile(folder), 1);
-    EXPECT_EQ(err.str(), folder.string() + ": cannot read the script: it is a folder\n");
+    EXPECT_EQ(err.str(), folder.string() + ": the script is a folder, not a file\n");
 }
 
 TEST_F(AutomationTest, HeadlessBackendRecordsLinks) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprites.h"
@@ -103,8 +104,15 @@ const TextureCache::Entry& FrameDrawer::Image(const std::string& image) {
         imagesRoot_ = Sprites::contentRoot();
     }
     auto found = images_.find(image);
-    if (found == images_.end())
-        found = images_.emplace(image, &textures_.Get(Sprites::PathOf(image))).first;
+    if (found == images_.end()) {
+        static const TextureCache::Entry refused{};
+        const std::string path = Sprites::PathOf(image);
+        const std::string problem = ContentFileProblem(imagesRoot_, path);
+        if (!problem.empty())
+            Log::Warning("Image " + Log::Quote(path) + " " + problem +
+                         "; it is drawn as a magenta square");
+        found = images_.emplace(image, problem.empty() ? &textures_.Get(path) : &refused).first;
+    }
     return *found->second;
 }
 

@@ -209,6 +209,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlSess
     // Sprites learn their size from a PNG's header, so an image is decoded only once it is drawn
     // (the first frame decodes only what it shows); any other file is decoded to be measured.
     Sprites::SetSizeReader([this](const std::string& path) -> std::optional<Vec2> {
+        // A file the drawer refuses to read is drawn as the placeholder.
+        if (!ContentFileProblem(Sprites::contentRoot(), path).empty())
+            return Vec2{kPlaceholderPixels, kPlaceholderPixels};
         if (std::optional<Vec2> size = PngSize(path)) return size;
         const TextureCache::Entry& image = drawer_.textures().Get(path);
         if (!image.texture) return Vec2{kPlaceholderPixels, kPlaceholderPixels};
@@ -396,7 +399,7 @@ bool SdlBackend::MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::
 
 void SdlBackend::OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)
-        Log::Warning("The link " + url + " cannot be opened: " + SDL_GetError());
+        Log::Warning("The link " + Log::Quote(url) + " cannot be opened: " + SDL_GetError());
 }
 
 // Keeps a window of the requested shape inside the screen it opens on (a 960-point-tall window
