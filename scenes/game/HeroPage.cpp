@@ -42,14 +42,15 @@ constexpr std::array<Rarity, 4> kRarities{{
     {"LegendaryBadge", "LEGENDARY", Color::Hex(0xffa82e)},
 }};
 
-// The four rarity badges at one place, all hidden until a card shows its own.
+// The four rarity badges at one place, all hidden until a card shows its own; their objects' names
+// end in `suffix`.
 std::vector<Ref<GameObject>> Badges(Scene& scene, GameObject& parent, const Place& place,
-                                    float fontSize) {
+                                    float fontSize, const std::string& suffix = "") {
     std::vector<Ref<GameObject>> badges;
     for (const Rarity& rarity : kRarities) {
-        GameObject& badge = ui_kit::Node(scene, rarity.badge, parent, place);
+        GameObject& badge = ui_kit::Node(scene, rarity.badge + suffix, parent, place);
         ui_kit::AddImage(badge, ui_kit::Art("panel"), rarity.colour);
-        ui_kit::Label(scene, std::string(rarity.badge) + "Caption", badge,
+        ui_kit::Label(scene, rarity.badge + ("Caption" + suffix), badge,
                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, place.size}, rarity.caption,
                       {fontSize, kLabel});
         badge.SetActive(false);
@@ -59,10 +60,12 @@ std::vector<Ref<GameObject>> Badges(Scene& scene, GameObject& parent, const Plac
 }
 
 // One card of the list, a row: the portrait, the name and rarity, and the way to its upgrade.
-// The whole card is the button that opens its details.
+// The whole card is the button that opens its details. Its objects' names end in its place in
+// the list, so a script tells the cards apart.
 void BuildListCard(GameObject& root) {
     Scene& scene = root.scene();
-    root.setName("CardDetailsPanelButton");
+    const std::string index = std::to_string(root.transform().GetSiblingIndex());
+    root.setName("CardDetailsPanelButton" + index);
     auto& rect = root.AddComponent<RectTransform>();
     rect.sizeDelta = {kCardWidth, kCardHeight};
     auto& layout = root.AddComponent<LayoutElement>();
@@ -72,18 +75,18 @@ void BuildListCard(GameObject& root) {
     auto& button = root.AddComponent<Button>();
     auto& card = root.AddComponent<MenuHeroListCard>();
     card.detailsButton = button;
-    GameObject& icon =
-        ui_kit::Node(scene, "CardIconImage", root, {{0, 0.5f}, {0, 0.5f}, {20, 0}, {220, 220}});
+    GameObject& icon = ui_kit::Node(scene, "CardIconImage" + index, root,
+                                    {{0, 0.5f}, {0, 0.5f}, {20, 0}, {220, 220}});
     card.cardIconImage = ui_kit::AddImage(icon, nullptr);
     card.cardNameText =
-        ui_kit::Label(scene, "CardNameText", root, {{0, 1}, {0, 1}, {260, -24}, {420, 80}}, "",
-                      {60, kGold, Alignment::MiddleLeft});
-    card.cardTypes = Badges(scene, root, {{0, 1}, {0, 1}, {260, -120}, {280, 60}}, 40);
-    GameObject& hint =
-        ui_kit::Node(scene, "CardHint", root, {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {270, 120}});
+        ui_kit::Label(scene, "CardNameText" + index, root, {{0, 1}, {0, 1}, {260, -24}, {420, 80}},
+                      "", {60, kGold, Alignment::MiddleLeft});
+    card.cardTypes = Badges(scene, root, {{0, 1}, {0, 1}, {260, -120}, {280, 60}}, 40, index);
+    GameObject& hint = ui_kit::Node(scene, "CardHint" + index, root,
+                                    {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {270, 120}});
     ui_kit::AddImage(hint, ui_kit::Art("button"));
-    ui_kit::Label(scene, "CardHintText", hint, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {250, 100}},
-                  "UPGRADE", {44, kOutline});
+    ui_kit::Label(scene, "CardHintText" + index, hint,
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {250, 100}}, "UPGRADE", {44, kOutline});
 }
 
 // A stat of the details panel: its caption on the left, its value (called `stem` + "Text") on
