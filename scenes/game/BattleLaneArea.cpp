@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Scripts/Data/BattleContent.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
@@ -40,6 +41,8 @@ constexpr float kGrassY = 2.1f;
 constexpr float kTowerX = 7.3f;
 constexpr float kSpawnX = 5.4f;
 constexpr std::array<float, 3> kSpawnY{2.2f, 2.6f, 3.0f};
+// How far back on the grass a crowd may fan out in depth.
+constexpr float kLaneFarY = 3.4f;
 constexpr int kTowerOrder = kGround + 1;
 constexpr float kTowerBarHeight = 4.2f;
 constexpr float kTowerBarWidth = 2.2f;
@@ -119,6 +122,8 @@ BattleLane BuildBattleLane(Scene& scene, const BattleSettings& battle) {
     ground.transform().setLocalScale({1.1f, 1, 1});
 
     DefineBattleLayers(scene);
+    battle::laneSpacing.nearY = kSpawnY.front();
+    battle::laneSpacing.farY = kLaneFarY;
     GameObject& towerObject = BuildTower(scene, "Tower", "art/tower_player.png", -kTowerX, "Tower",
                                          kHeroLayer, kHeroSide);
     auto& tower = towerObject.AddComponent<TowerController>();
