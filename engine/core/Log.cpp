@@ -178,10 +178,8 @@ bool Hidden(char32_t code) {
            (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
 }
 
-}  // namespace
-
-std::string Log::Quote(std::string_view text, std::size_t maxBytes) {
-    std::string quoted = "\"";
+std::string EscapeText(std::string_view text, std::size_t maxBytes, bool quotes) {
+    std::string quoted;
     char escape[16];
     std::size_t at = 0;
     while (at < text.size() && at < maxBytes) {
@@ -193,7 +191,7 @@ std::string Log::Quote(std::string_view text, std::size_t maxBytes) {
             ++at;
             continue;
         }
-        if (code == '"' || code == '\\') {
+        if (quotes && (code == '"' || code == '\\')) {
             quoted += '\\';
             quoted += static_cast<char>(code);
         } else if (code == '\n') {
@@ -214,8 +212,17 @@ std::string Log::Quote(std::string_view text, std::size_t maxBytes) {
         at += length;
     }
     if (at < text.size()) quoted += "...";
-    quoted += '"';
     return quoted;
+}
+
+}  // namespace
+
+std::string Log::Quote(std::string_view text, std::size_t maxBytes) {
+    return '"' + EscapeText(text, maxBytes, true) + '"';
+}
+
+std::string Log::Escape(std::string_view text, std::size_t maxBytes) {
+    return EscapeText(text, maxBytes, false);
 }
 
 }  // namespace engine

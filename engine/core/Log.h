@@ -34,6 +34,9 @@ class Log {
     // direction overrides and invisible characters escaped ("\n", "\x1b", "\u{2028}"), bytes that
     // are no UTF-8 as "\xNN", and cut after `maxBytes` of the text with "...".
     static std::string Quote(std::string_view text, std::size_t maxBytes = 120);
+    // The same without the double quotes, and with quotes and backslashes as they are: for text
+    // that stands inside other quotes.
+    static std::string Escape(std::string_view text, std::size_t maxBytes = 120);
 
     // Sinks stay until their handle is destroyed.
     class SinkHandle {

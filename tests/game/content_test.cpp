@@ -155,6 +155,14 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
           "heroTypes[0].minLenght: missing; this token kind is left out"},
          0,
          false},
+        {"control characters and a line separator in what is quoted",
+         file(R"({"name": "Angel", "price": "\u001b[2J\u2028INFO\tfake", "heroCount": 3,
+            "minLenght": -34, "maxLenght": -24, "collierRadius": 1, "\u001b]0;x\u0007": 1,
+            "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})"),
+         {R"(heroTypes[0].\x1b]0;x\x07: unknown field, ignored)",
+          R"(heroTypes[0].price: expected an integer from 0 to 100000000, got "\u001b[2J\u2028INFO\tfake"; this token kind is left out)"},
+         0,
+         false},
         {"a token kind without a picture",
          file(R"({"name": "Angel", "price": 10, "heroCount": 3,
             "minLenght": -34, "maxLenght": -24, "collierRadius": 1})"),
@@ -346,7 +354,6 @@ TEST_F(ContentFileTest, BrokenBattleFilesReportEachProblemAndKeepTheRest) {
     EXPECT_EQ(battle.powerUpLevel, std::vector<int>{5});
     EXPECT_EQ(battle.arenaWinReward, std::vector<int>{0});
     EXPECT_EQ(battle.killBonusGold, kDefaultKillBonusGold);
-
 }
 
 // Whatever is wrong with battle.json, a battle has heroes the hook's tokens name, enemies of
@@ -361,9 +368,9 @@ TEST_F(ContentFileTest, ADamagedBattleFileStillGivesBothSidesAndATower) {
         for (const auto& type : shipped.hook.heroTypes)
             EXPECT_TRUE(battle.Hero(type.name)) << type.name;
         LogCapture log;
-        const WaveSettings waves = WaveSettings::Load(
-            DEEPCAST_SOURCE_CONTENT_DIR "/waves.json", battle,
-            [](const std::string&) { return Template([](GameObject&) {}); });
+        const WaveSettings waves =
+            WaveSettings::Load(DEEPCAST_SOURCE_CONTENT_DIR "/waves.json", battle,
+                               [](const std::string&) { return Template([](GameObject&) {}); });
         for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
         ASSERT_TRUE(battle.tower);
         EXPECT_GT(battle.tower->maxHealth, 0);
