@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "Scripts/Data/SavedKeys.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -59,9 +60,10 @@ std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::s
     engine::SdlBackendOptions window;
     window.softwareRenderer = options.softwareRenderer;
     window.contentRoot = content;
-    window.nineSliceInsets = {{"art/panel.png", 32}};
+    window.nineSliceInsets = {{"art/panel.png", 32}, {"art/chip.png", 24}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
+    if (options.fixedFrames) window.fixedFrameTime = options.frameTime;
     return createWindow(window, why);
 }
 
@@ -96,6 +98,7 @@ int Run(const Options& options) {
     engine::Sprites::SetContentRoot(content);
     // The store and the runtime live on the heap: a browser page keeps them after Run (below).
     auto store = std::make_unique<engine::SaveStore>(options.savePath);
+    CheckSavedValues(*store);
     engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;

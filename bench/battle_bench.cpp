@@ -33,12 +33,13 @@ constexpr int kWarmFrames = 300;
 constexpr int kMeasuredFrames = 120;
 // Battles of each size and how many runs (one seed each) its median takes. The small battle's
 // measured frames last a few milliseconds in all, so it takes more runs: a passing hiccup of
-// the machine stays out of its median.
+// the machine stays out of its median. The big ones take one: there the naive loop, which checks
+// the grid loop's end on every seed, needs minutes a run.
 struct Size {
     int perSide;
     int runs;
 };
-constexpr Size kSizes[] = {{100, 15}, {500, 5}, {1000, 5}};
+constexpr Size kSizes[] = {{100, 15}, {1000, 5}, {5000, 1}, {10000, 1}};
 constexpr int kEnemyLevel = 6;
 constexpr float kSearchRadius = 100;
 constexpr float kUnitRadius = 0.6f;  // the templates' collider
@@ -97,9 +98,20 @@ Kinds LoadKinds() {
     return kinds;
 }
 
+// How a battle ended: who still stands, their health and where they stand. The grid loop
+// must end exactly as the naive loop does, to the last bit of every position; the real battle
+// must end as it did before a change that was meant to keep its rules.
+struct EndState {
+    int alive[2];
+    long long health[2];
+    double x, y;
+    bool operator==(const EndState&) const = default;
+};
+
 struct Figures {
     double frameMs;
     double allocationsPerFrame;
+    EndState end;
 };
 
 // The real battle: hero and enemy components from the lane's templates, with their colliders,
@@ -113,7 +125,9 @@ void WarmPools(Runtime& runtime, const Kinds& kinds, int perSide) {
     GameObject& mark = scene.CreateObject("WarmTarget");
     mark.transform().setPosition({0, 1000, 0});
     for (int i = 0; i < perSide; ++i) {
-        const Vec2 far{0, -1000};
+        // Apart from one another: thousands of colliders on one spot would make the physics
+        // pair every one with every other.
+        const Vec2 far{static_cast<float>(i) * 2, -1000};
         Enemy::onDead.Raise(far);
         IceGolemHero::onIceParticle.Raise(far);
         RangeHero::onAngelBulletInstante.Raise(far, mark, kinds.heroConfigs[1], nullptr);
@@ -161,10 +175,31 @@ Figures RealBattle(const Kinds& kinds, int perSide, unsigned seed) {
     const auto start = std::chrono::steady_clock::now();
     runtime.StepFrames(kMeasuredFrames, kFrame);
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    const double allocated = static_cast<double>(bench::Allocations() - allocations);
     Audio::SetOutput(nullptr);
+    EndState end{};
+    for (const auto& object : scene.objects()) {
+        const Vec3 at = object->transform().position();
+        if (const Hero* hero = object->GetComponent<Hero>(); hero && !hero->isDead()) {
+            ++end.alive[0];
+            end.health[0] += hero->health;
+        } else if (const Enemy* enemy = object->GetComponent<Enemy>(); enemy && !enemy->isDead()) {
+            ++end.alive[1];
+            end.health[1] += enemy->health;
+        } else {
+            continue;
+        }
+        end.x += at.x;
+        end.y += at.y;
+    }
     return {std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames,
-            static_cast<double>(bench::Allocations() - allocations) / kMeasuredFrames};
+            allocated / kMeasuredFrames, end};
 }
+
+struct FlatRun {
+    double frameMs;
+    EndState end;
+};
 
 // The same battle as plain data: flat arrays, the naive nearest search over every opponent, the
 // same walking, cooldowns, single and area hits and deaths at the end of the frame, and shots that
@@ -188,21 +223,38 @@ struct FlatShot {
 constexpr float kShotRadius = 0.2f;
 constexpr float kShotSpeed = 4;
 
-double ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
+// A unit's stats as both flat loops take them.
+template <typename Add>
+void AddFlatUnits(const Kinds& kinds, int perSide, unsigned seed, Add add) {
     std::mt19937 random(seed);
-    std::vector<FlatUnit> sides[2];
     for (const Start& s : Starts(perSide, -1, random)) {
         const int kind = HeroKind(s.kind);
         const HeroSO& so = *kinds.heroConfigs[static_cast<std::size_t>(kind)];
-        sides[0].push_back({s.position, so.maxHealth, so.damage, so.range, so.moveSpeed,
-                            so.cooldown, 0, so.isAreaOfEffect, kind == 1 || kind == 3, false});
+        add(0, FlatUnit{s.position, so.maxHealth, so.damage, so.range, so.moveSpeed, so.cooldown,
+                        0, so.isAreaOfEffect, kind == 1 || kind == 3, false});
     }
     for (const Start& s : Starts(perSide, 1, random)) {
         const EnemySO& so = *kinds.levels[s.kind % kinds.levels.size()];
-        sides[1].push_back({s.position, so.GetEnemyHealth(), so.GetEnemyDamage(), so.range,
-                            so.moveSpeed, so.cooldown, 0, so.isAreaOfEffect, EnemyShoots(s.kind),
-                            false});
+        add(1, FlatUnit{s.position, so.GetEnemyHealth(), so.GetEnemyDamage(), so.range,
+                        so.moveSpeed, so.cooldown, 0, so.isAreaOfEffect, EnemyShoots(s.kind),
+                        false});
     }
+}
+
+// Runs `frame` through the warm frames and times the measured ones.
+template <typename Frame>
+double TimeFrames(Frame frame) {
+    for (int i = 0; i < kWarmFrames; ++i) frame();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMeasuredFrames; ++i) frame();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames;
+}
+
+FlatRun ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
+    std::vector<FlatUnit> sides[2];
+    AddFlatUnits(kinds, perSide, seed,
+                 [&](int side, const FlatUnit& unit) { sides[side].push_back(unit); });
     std::vector<FlatShot> shots;
     double time = 0;
     auto hit = [](FlatUnit& victim, int damage) {
@@ -264,16 +316,261 @@ double ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
         }
         for (auto& units : sides) std::erase_if(units, [](const FlatUnit& u) { return u.dead; });
     };
-    for (int i = 0; i < kWarmFrames; ++i) frame();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMeasuredFrames; ++i) frame();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::milli>(elapsed).count() / kMeasuredFrames;
+    const double frameMs = TimeFrames(frame);
+    EndState end{};
+    for (int side = 0; side < 2; ++side)
+        for (const FlatUnit& unit : sides[side]) {
+            ++end.alive[side];
+            end.health[side] += unit.health;
+            end.x += unit.position.x;
+            end.y += unit.position.y;
+        }
+    return {frameMs, end};
+}
+
+// The same fight once more as one would write it by hand for speed: each side a struct of arrays,
+// and each side's units sorted into a uniform grid whenever they have moved (the opponents of a
+// side stand still while it takes its turn), so a search reads only the cells near enough.
+// Every distance is worked out as the naive loop works it and ties go to the earlier unit, so it
+// ends in exactly the same state.
+struct SoaSide {
+    std::vector<float> x, y, range, speed, cooldown, lastAttack;
+    std::vector<int> health, damage;
+    std::vector<std::uint8_t> area, ranged, dead;
+
+    int Count() const { return static_cast<int>(x.size()); }
+    void Add(const FlatUnit& u) {
+        x.push_back(u.position.x);
+        y.push_back(u.position.y);
+        range.push_back(u.range);
+        speed.push_back(u.speed);
+        cooldown.push_back(u.cooldown);
+        lastAttack.push_back(u.lastAttack);
+        health.push_back(u.health);
+        damage.push_back(u.damage);
+        area.push_back(u.area);
+        ranged.push_back(u.ranged);
+        dead.push_back(u.dead);
+    }
+    void Hit(int i, int amount) {
+        if (dead[i]) return;
+        health[i] -= amount;
+        dead[i] = health[i] <= 0;
+    }
+    // Removes the dead and keeps the order of the rest.
+    void EraseDead() {
+        int kept = 0;
+        for (int i = 0; i < Count(); ++i) {
+            if (dead[i]) continue;
+            x[kept] = x[i], y[kept] = y[i], range[kept] = range[i], speed[kept] = speed[i];
+            cooldown[kept] = cooldown[i], lastAttack[kept] = lastAttack[i];
+            health[kept] = health[i], damage[kept] = damage[i];
+            area[kept] = area[i], ranged[kept] = ranged[i], dead[kept] = 0;
+            ++kept;
+        }
+        for (auto* v : {&x, &y, &range, &speed, &cooldown, &lastAttack}) v->resize(kept);
+        for (auto* v : {&health, &damage}) v->resize(kept);
+        for (auto* v : {&area, &ranged, &dead}) v->resize(kept);
+    }
+};
+
+class UniformGrid {
+  public:
+    // Sorts the side's units into cells over their bounding box, sized for about two a cell.
+    void Build(const SoaSide& side) {
+        const int n = side.Count();
+        float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (int i = 0; i < n; ++i) {
+            minX = std::min(minX, side.x[i]), maxX = std::max(maxX, side.x[i]);
+            minY = std::min(minY, side.y[i]), maxY = std::max(maxY, side.y[i]);
+        }
+        if (n == 0) minX = minY = maxX = maxY = 0;
+        const float areaPerTwo = 2 * (maxX - minX + 1) * (maxY - minY + 1) / std::max(n, 1);
+        cell_ = std::clamp(std::sqrt(areaPerTwo), 0.5f, 16.0f);
+        minX_ = minX, minY_ = minY;
+        columns_ = static_cast<int>((maxX - minX) / cell_) + 1;
+        rows_ = static_cast<int>((maxY - minY) / cell_) + 1;
+        start_.assign(static_cast<std::size_t>(columns_ * rows_ + 1), 0);
+        cellOf_.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int c = std::min(Column(side.x[i]), columns_ - 1) +
+                          std::min(Row(side.y[i]), rows_ - 1) * columns_;
+            cellOf_[i] = c;
+            ++start_[c + 1];
+        }
+        for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        index_.resize(static_cast<std::size_t>(n));
+        x_.resize(static_cast<std::size_t>(n));
+        y_.resize(static_cast<std::size_t>(n));
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const int at = fill_[cellOf_[i]]++;
+            index_[at] = i;
+            x_[at] = side.x[i];
+            y_[at] = side.y[i];
+        }
+    }
+
+    // The nearest unit whose distance less the unit radius is within the search radius, the
+    // earliest of equals; -1 when there is none. `distance` gets its distance.
+    int Nearest(float px, float py, float& distance) const {
+        const int cx = Column(px), cy = Row(py);
+        const int first = std::max({0, -cx, cx - (columns_ - 1), -cy, cy - (rows_ - 1)});
+        const int last = std::max({cx, columns_ - 1 - cx, cy, rows_ - 1 - cy});
+        int best = -1;
+        float bestD = INFINITY;
+        // A tiny margin over the bound keeps rounding from cutting off an equal distance.
+        const float limit = kSearchRadius + kUnitRadius + 0.01f;
+        auto visit = [&](int column, int row) {
+            const int c = column + row * columns_;
+            for (int e = start_[c]; e < start_[c + 1]; ++e) {
+                const float dx = x_[e] - px, dy = y_[e] - py;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d - kUnitRadius <= kSearchRadius &&
+                    (d < bestD || (d == bestD && index_[e] < best))) {
+                    bestD = d;
+                    best = index_[e];
+                }
+            }
+        };
+        for (int k = first; k <= last; ++k) {
+            // Every point of ring k lies at least k - 1 cells away.
+            if (static_cast<float>(k - 1) * cell_ > std::min(bestD + 0.01f, limit)) break;
+            const int left = cx - k, right = cx + k;
+            const int rowFrom = std::max(0, cy - k), rowTo = std::min(rows_ - 1, cy + k);
+            for (int row = rowFrom; row <= rowTo; ++row) {
+                if (row == cy - k || row == cy + k) {
+                    for (int column = std::max(0, left); column <= std::min(columns_ - 1, right);
+                         ++column)
+                        visit(column, row);
+                    continue;
+                }
+                if (left >= 0 && left < columns_) visit(left, row);
+                if (right >= 0 && right < columns_) visit(right, row);
+            }
+        }
+        distance = bestD;
+        return best;
+    }
+
+    // Calls `visit(index, distance)` for every unit of the cells within `radius` of the point.
+    template <typename Visit>
+    void ForEachNear(float px, float py, float radius, Visit visit) const {
+        const int columnFrom = std::max(0, Column(px - radius));
+        const int columnTo = std::min(columns_ - 1, Column(px + radius));
+        const int rowFrom = std::max(0, Row(py - radius));
+        const int rowTo = std::min(rows_ - 1, Row(py + radius));
+        for (int row = rowFrom; row <= rowTo; ++row)
+            for (int c = columnFrom + row * columns_; c <= columnTo + row * columns_; ++c)
+                for (int e = start_[c]; e < start_[c + 1]; ++e) {
+                    const float dx = x_[e] - px, dy = y_[e] - py;
+                    visit(index_[e], std::sqrt(dx * dx + dy * dy));
+                }
+    }
+
+  private:
+    int Column(float x) const { return static_cast<int>(std::floor((x - minX_) / cell_)); }
+    int Row(float y) const { return static_cast<int>(std::floor((y - minY_) / cell_)); }
+
+    float cell_ = 1, minX_ = 0, minY_ = 0;
+    int columns_ = 1, rows_ = 1;
+    std::vector<int> start_, fill_, cellOf_, index_;
+    std::vector<float> x_, y_;
+};
+
+FlatRun GridBattle(const Kinds& kinds, int perSide, unsigned seed) {
+    SoaSide sides[2];
+    AddFlatUnits(kinds, perSide, seed, [&](int side, const FlatUnit& unit) { sides[side].Add(unit); });
+    UniformGrid grids[2];
+    std::vector<FlatShot> shots;
+    double time = 0;
+    auto frame = [&] {
+        time += kFrame;
+        grids[0].Build(sides[0]);
+        grids[1].Build(sides[1]);
+        for (FlatShot& shot : shots) {
+            const Vec2 delta = shot.to - shot.position;
+            const float left = delta.Length(), step = shot.speed * kFrame;
+            shot.position = left <= step ? shot.to : shot.position + delta * (step / left);
+            SoaSide& opponents = sides[1 - shot.side];
+            int first = -1;
+            grids[1 - shot.side].ForEachNear(
+                shot.position.x, shot.position.y, kUnitRadius + kShotRadius,
+                [&](int i, float d) {
+                    if (!opponents.dead[i] && d <= kUnitRadius + kShotRadius &&
+                        (first < 0 || i < first))
+                        first = i;
+                });
+            if (first >= 0) {
+                opponents.Hit(first, shot.damage);
+                shot.spent = true;
+            }
+            shot.spent = shot.spent || shot.position == shot.to;  // a miss
+        }
+        std::erase_if(shots, [](const FlatShot& s) { return s.spent; });
+        for (int side = 0; side < 2; ++side) {
+            SoaSide& units = sides[side];
+            SoaSide& opponents = sides[1 - side];
+            const UniformGrid& grid = grids[1 - side];
+            for (int u = 0; u < units.Count(); ++u) {
+                if (units.dead[u]) continue;
+                const float ux = units.x[u], uy = units.y[u];
+                float best;
+                const int target = grid.Nearest(ux, uy, best);
+                if (target < 0) continue;
+                if (best > units.range[u]) {
+                    const float tx = opponents.x[target], ty = opponents.y[target];
+                    const float step = units.speed[u] * kFrame;
+                    if (best <= step) {
+                        units.x[u] = tx, units.y[u] = ty;
+                    } else {
+                        const float f = step / best;
+                        units.x[u] = ux + (tx - ux) * f, units.y[u] = uy + (ty - uy) * f;
+                    }
+                    continue;
+                }
+                if (time - units.lastAttack[u] < units.cooldown[u]) continue;
+                units.lastAttack[u] = static_cast<float>(time);
+                if (units.area[u]) {
+                    const float reach = units.range[u] + kUnitRadius;
+                    grid.ForEachNear(ux, uy, reach, [&](int i, float d) {
+                        if (d <= reach) opponents.Hit(i, units.damage[u]);
+                    });
+                } else if (units.ranged[u]) {
+                    shots.push_back({{ux, uy},
+                                     {opponents.x[target], opponents.y[target]},
+                                     kShotSpeed,
+                                     units.damage[u],
+                                     side,
+                                     false});
+                } else {
+                    opponents.Hit(target, units.damage[u]);
+                }
+            }
+            if (side == 0) grids[0].Build(sides[0]);  // the heroes have moved
+        }
+        for (SoaSide& units : sides) units.EraseDead();
+    };
+    const double frameMs = TimeFrames(frame);
+    EndState end{};
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < sides[side].Count(); ++i) {
+            ++end.alive[side];
+            end.health[side] += sides[side].health[i];
+            end.x += sides[side].x[i];
+            end.y += sides[side].y[i];
+        }
+    return {frameMs, end};
 }
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+void PrintEnd(const char* what, const EndState& end) {
+    std::printf("# %s end: alive %d/%d health %lld/%lld position sums %.6f %.6f\n", what,
+                end.alive[0], end.alive[1], end.health[0], end.health[1], end.x, end.y);
 }
 
 static bench::Register battle("battle", [] {
@@ -284,16 +581,29 @@ static bench::Register battle("battle", [] {
             "# %d a side: after %d warm frames (the crowds have met and fought), medians of %d "
             "runs of %d frames\n",
             perSide, kWarmFrames, runs, kMeasuredFrames);
-        std::vector<double> frames, references, allocations;
+        std::vector<double> frames, references, grids, allocations;
         for (int run = 0; run < runs; ++run) {
             const unsigned seed = 100 + static_cast<unsigned>(run);
             const Figures real = RealBattle(kinds, perSide, seed);
             frames.push_back(real.frameMs);
             allocations.push_back(real.allocationsPerFrame);
-            references.push_back(ReferenceBattle(kinds, perSide, seed));
+            if (run == 0) PrintEnd("real battle, first run,", real.end);
+            const FlatRun naive = ReferenceBattle(kinds, perSide, seed);
+            const FlatRun grid = GridBattle(kinds, perSide, seed);
+            references.push_back(naive.frameMs);
+            grids.push_back(grid.frameMs);
+            if (!(grid.end == naive.end)) {
+                std::printf("# seed %u: the grid loop ended otherwise than the naive loop\n", seed);
+                PrintEnd("naive", naive.end);
+                PrintEnd("grid", grid.end);
+                std::exit(1);
+            }
+            if (run == 0) PrintEnd("flat loops, first run,", naive.end);
         }
-        std::printf("battle units=%d frame_ms=%.4f reference_ms=%.4f allocations_per_frame=%.1f\n",
-                    perSide, Median(frames), Median(references), Median(allocations));
+        std::printf(
+            "battle units=%d frame_ms=%.4f reference_ms=%.4f grid_ms=%.4f "
+            "allocations_per_frame=%.1f\n",
+            perSide, Median(frames), Median(references), Median(grids), Median(allocations));
     }
 });
 

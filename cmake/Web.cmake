@@ -2,8 +2,11 @@
 #
 #   deepcast_web_page(<target> CONTENT_DIR <dir>)
 #
-# Links <target> as <target>.html (with .js, .wasm and .data beside it) from web/shell.html and
-# web/page.js. The build's content folder is preloaded into the page's file system at <dir>, and
+# Links <target> as <target>.js (with .wasm and .data beside it) around web/page.js, then packs
+# the site a browser is served in <build>/site (the custom target <target>_site): the page of
+# web/index.html with web/loader.js in it, content-hashed copies of the program's files, their
+# compressed copies, the icons and the service worker (web/package.mjs). The build's content
+# folder is preloaded into the page's file system at <dir> as web/WebContent.cmake packs it, and
 # the labels' default font, cut down to the characters the game writes, where the engine looks
 # for it.
 
@@ -31,7 +34,7 @@ endforeach()
 function(deepcast_web_page target)
     cmake_parse_arguments(PARSE_ARGV 1 PAGE "" "CONTENT_DIR" "")
     target_compile_definitions(${target} PRIVATE DEEPCAST_CONTENT_DIR="${PAGE_CONTENT_DIR}")
-    set_target_properties(${target} PROPERTIES SUFFIX .html)
+    set_target_properties(${target} PROPERTIES SUFFIX .js)
 
     # Printable ASCII, Latin-1 and the common punctuation (dashes, quotes, ellipsis).
     set(characters "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC")
@@ -54,18 +57,64 @@ function(deepcast_web_page target)
     add_custom_target(${target}_web_fonts DEPENDS ${fonts})
     add_dependencies(${target} ${target}_web_fonts)
 
+    # The content as the page ships it, kept in step on every build; the stamp moves when it
+    # changed, and the program is linked again around it.
+    find_program(DEEPCAST_PNGQUANT pngquant REQUIRED)
+    set(web_content "${CMAKE_BINARY_DIR}/web-content")
+    set(web_content_stamp "${CMAKE_BINARY_DIR}/web-content.stamp")
+    add_custom_target(${target}_web_content
+        COMMAND "${CMAKE_COMMAND}" -DSOURCE=${CMAKE_BINARY_DIR}/content -DDESTINATION=${web_content}
+                -DPNGQUANT=${DEEPCAST_PNGQUANT} -DSTAMP=${web_content_stamp}
+                -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WebContent.cmake"
+        BYPRODUCTS "${web_content_stamp}"
+        COMMENT "Packing the content for the page"
+        VERBATIM)
+    add_dependencies(${target}_web_content deepcast_content)
+    add_dependencies(${target} ${target}_web_content)
+
     # CMake and Ninja would mangle the dollar signs of these JavaScript names on the command line.
     set(response "${CMAKE_BINARY_DIR}/web-link.rsp")
     file(WRITE "${response}" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
     target_link_options(${target} PRIVATE
-        "SHELL:--shell-file ${DEEPCAST_WEB_SOURCE_DIR}/shell.html"
         "SHELL:--pre-js ${DEEPCAST_WEB_SOURCE_DIR}/page.js"
-        "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@${PAGE_CONTENT_DIR}"
+        "SHELL:--js-library ${DEEPCAST_WEB_SOURCE_DIR}/library.js"
+        "SHELL:--preload-file ${web_content}@${PAGE_CONTENT_DIR}"
         "SHELL:--preload-file ${font_dir}@/usr/share/fonts/truetype/dejavu"
-        -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMINIFY_HTML=0
+        -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
         -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
         "@${response}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-                 "${DEEPCAST_WEB_SOURCE_DIR}/shell.html" "${DEEPCAST_WEB_SOURCE_DIR}/page.js")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web_content_stamp}"
+                 "${DEEPCAST_WEB_SOURCE_DIR}/page.js" "${DEEPCAST_WEB_SOURCE_DIR}/library.js")
+
+    # The app's icons, drawn from the start-throw button on the deep water of the loading screen.
+    find_program(DEEPCAST_RSVG_CONVERT rsvg-convert REQUIRED)
+    set(icon_art "${PROJECT_SOURCE_DIR}/content/art/button_round_front.svg")
+    set(icon_dir "${CMAKE_BINARY_DIR}/web-icons")
+    set(icons "")
+    foreach(size 32 180 192 512)
+        set(icon "${icon_dir}/icon-${size}.png")
+        add_custom_command(
+            OUTPUT "${icon}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${icon_dir}"
+            COMMAND "${DEEPCAST_RSVG_CONVERT}" --format=png --width=${size} --height=${size}
+                    "--background-color=#0a1a3f" --output=${icon} ${icon_art}
+            DEPENDS "${icon_art}"
+            COMMENT "Drawing the ${size} px icon"
+            VERBATIM)
+        list(APPEND icons "${icon}")
+    endforeach()
+
+    find_program(DEEPCAST_NODE node REQUIRED)
+    set(site "${CMAKE_BINARY_DIR}/site")
+    set(page_sources index.html loader.js sw.js package.mjs)
+    list(TRANSFORM page_sources PREPEND "${DEEPCAST_WEB_SOURCE_DIR}/")
+    add_custom_command(
+        OUTPUT "${site}/index.html"
+        COMMAND "${DEEPCAST_NODE}" "${DEEPCAST_WEB_SOURCE_DIR}/package.mjs"
+                "$<TARGET_FILE_DIR:${target}>" "${icon_dir}" "${site}"
+        DEPENDS ${target} ${icons} ${page_sources}
+        COMMENT "Packing the site"
+        VERBATIM)
+    add_custom_target(${target}_site ALL DEPENDS "${site}/index.html")
 endfunction()

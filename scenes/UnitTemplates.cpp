@@ -30,7 +30,7 @@ constexpr Color kBarBack = Color::Hex(0x1b1f2e, 0.85f);
 constexpr Color kHeroBar = Color::Hex(0x8be04e);
 constexpr Color kEnemyBar = Color::Hex(0xff5a4f);
 constexpr float kUnitBarHeight = 2.3f;
-constexpr float kUnitBarWidth = 1.3f;
+constexpr float kUnitBarWidth = 1.0f;  // narrower than the room a unit keeps
 constexpr float kColliderRadius = 0.6f;
 constexpr Vec3 kMuzzle{0.8f, 1.2f, 0};
 constexpr int kShotsInFlight = 4;
@@ -45,18 +45,22 @@ std::string UnitName(const std::string& kind, int& copies) {
     return name + std::to_string(++copies);
 }
 
-// The parts every unit shares, on `root`.
+// The parts every unit shares, on `root`. The picture is a child, the first, so the run and
+// attack bob moves only what is drawn: the body, its collider and what searches and hits see,
+// stays where the unit stands.
 void BuildUnit(GameObject& root, const std::string& name, const SpritePtr& picture, const char* tag,
                int layer, Color barColour) {
     root.setName(name);
     root.setTag(tag);
     root.setLayer(layer);
-    auto& renderer = root.AddComponent<SpriteRenderer>();
+    GameObject& pictureObject = root.scene().CreateObject("Picture", &root.transform());
+    auto& renderer = pictureObject.AddComponent<SpriteRenderer>();
     // Feet on the root's position, so units of every size stand on the lane.
     if (picture)
         renderer.sprite = Sprites::Load(picture->image, picture->pixelsPerUnit, {0.5f, 0.03f});
     renderer.sortingOrder = kUnitOrder;
     auto& animator = root.AddComponent<Animator>();
+    animator.picture = pictureObject.transform();
     // Both motions move the picture, not its scale: the hit squash tweens the scale to absolute
     // values, which a scale motion riding on top would knock off its rest size.
     animator.AddState("run", AnimationState::Bob(0.1f, 0.32f));

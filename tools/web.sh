@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Deepcast for the web (WebAssembly) into build/web, serves it, or tests it in a browser.
-# Usage: tools/web.sh [build]   build the page (the default)
+# Usage: tools/web.sh [build]   build the site into build/web/site (the default)
 #        tools/web.sh serve     build, then serve it on http://127.0.0.1:${PORT:-8080}/
 #        tools/web.sh test      build, then run the browser test (tests/web) in headless chromium
 # JOBS=N limits the parallel jobs (all cores by default).
@@ -25,7 +25,7 @@ suite=trixie
 
 host_packages=(
     clang-19 lld-19 llvm-19 cmake ninja-build g++ python3 dpkg-dev tcl node-acorn nodejs
-    librsvg2-bin fonts-dejavu-core fonttools chromium
+    librsvg2-bin fonts-dejavu-core fonttools pngquant chromium
 )
 # Debian's nodejs comes without npm; other Node.js packages bring their own.
 command -v npm >/dev/null || host_packages+=(npm)
@@ -252,7 +252,18 @@ build_libraries() {
     done
 }
 
+# One run at a time on the cache: another one's build or clean-up would pull its files away.
+lock_cache() {
+    mkdir -p "$cache"
+    exec 9>"$cache/lock"
+    if ! flock -n 9; then
+        echo "web.sh: waiting for another tools/web.sh run on $cache"
+        flock 9
+    fi
+}
+
 build_page() {
+    lock_cache
     install_host_packages
     setup_private_apt
     setup_toolchain
@@ -267,26 +278,15 @@ build_page() {
     fi
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPCAST_TESTS=OFF \
         -DCMAKE_FIND_ROOT_PATH="$libraries" >/dev/null
-    cmake --build build/web -j "$jobs" --target deepcast
-    report_size
-}
-
-# What a browser downloads, gzipped as a server would send it.
-report_size() {
-    local file bytes total=0
-    for file in build/web/app/deepcast.{html,js,wasm,data}; do
-        bytes=$(gzip -9 -c "$file" | wc -c)
-        total=$((total + bytes))
-        printf '  %-28s %8d bytes, %8d gzipped\n' "$file" "$(stat -c %s "$file")" "$bytes"
-    done
-    printf 'Download: %d.%02d MB gzipped (budget 3 MB)\n' $((total / 1000000)) $((total % 1000000 / 10000))
+    cmake --build build/web -j "$jobs" --target deepcast_site
 }
 
 case "$command" in
     build) build_page ;;
     serve)
         build_page
-        exec node web/serve.mjs build/web/app "${PORT:-8080}"
+        exec 9>&-
+        exec node web/serve.mjs build/web/site "${PORT:-8080}"
         ;;
     test)
         build_page
@@ -296,8 +296,9 @@ case "$command" in
         tools/install-deps.sh
         cmake --preset "$native" >/dev/null
         cmake --build --preset "$native" -j "$jobs" --target deepcast
-        (cd tests/web && npm ci --no-audit --no-fund --silent)
-        exec node tests/web/browser_test.mjs build/web/app "build/$native/app/deepcast"
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+        exec 9>&-
+        exec node tests/web/browser_test.mjs build/web/site "build/$native/app/deepcast"
         ;;
     *)
         echo "usage: tools/web.sh [build|serve|test]" >&2

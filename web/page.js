@@ -1,5 +1,6 @@
 // The page's side of the game, run before the program starts: its arguments, saved progress in
-// the browser's storage, the sound unlock and the signals the browser test waits for.
+// the browser's storage, the sound unlock and the signals the browser test waits for. The page's
+// loader (web/loader.js) has set up Module with the downloaded program and data.
 
 // "?seed=N" fixes the game's random seed and "?software" draws without WebGL (tests); nothing
 // else from the address reaches the program.
@@ -75,5 +76,8 @@ Module.deepcastFramePresented = (gameSeconds) => {
   const page = window.deepcast;
   page.frames++;
   page.gameSeconds = gameSeconds;
-  if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+  if (page.firstFrameMs === null) {
+    page.firstFrameMs = performance.now();
+    Module.deepcastFirstFrame();
+  }
 };

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 
 void BulletController::OnCreate() {
+    templateScale_ = transform().localScale();
     if (engine::GameObject* holder = scene().FindWithTag("ParticleManager"))
         bulletParticle = holder->GetComponent<BulletParticleManager>();
     if (!bulletParticle)
@@ -61,6 +62,8 @@ void BulletController::ResetBullet() {
     target.Reset();
     isReleased = false;
     targetPosition = {};
+    damage = 0;
+    transform().setLocalScale(templateScale_);
 }
 
 void BulletController::Touch(engine::Collider& other) {

@@ -33,7 +33,8 @@ class BulletController : public engine::Component {
 
     // Returns the projectile to its pool, once per flight.
     void ReleaseBullet();
-    // Called by the pool each time the projectile goes back into it.
+    // Called by the pool each time the projectile goes back into it, detached: nothing of the
+    // flight stays (target, damage, scale).
     virtual void ResetBullet();
     // Turns the projectile along its flight, so a shot reads as going somewhere.
     void FaceTarget();
@@ -58,6 +59,10 @@ class BulletController : public engine::Component {
 
   private:
     void Touch(engine::Collider& other);
+
+    // The scale the template gives the projectile: each flight starts from it, whatever the
+    // muzzles of earlier flights did to it.
+    engine::Vec3 templateScale_{1, 1, 1};
 };
 
 // The safety return of a projectile's first flight, in seconds.

@@ -3,7 +3,11 @@
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Particle/BulletParticleManager.h"
+#include "Scripts/Hero/HeroType/IceGolemHero.h"
+#include "Scripts/Hero/SO/IceMageSO.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace {
 constexpr float kSlowCooldown = 2;  // seconds added to the enemy's cooldown
@@ -23,6 +27,28 @@ void IceGolemBulletController::AfterHit(engine::GameObject& other) {
     StartRoutine(EnemyAttackSpeed(other));
 }
 
+void IceGolemBulletController::OnEnable() {
+    launchedAt_ = engine::Time::time();  // the pool activates the projectile at its launch
+}
+
+void IceGolemBulletController::ScheduleThaw(Enemy& enemy) {
+    const auto* iceMage = dynamic_cast<const IceMageSO*>(heroSO.get());
+    if (!iceMage) {
+        engine::Log::Warning(gameObject().name() +
+                             " was shot without an IceMageSO; its freeze never ends");
+        return;
+    }
+    // The golem, when the projectile still hangs from its muzzle.
+    engine::Transform* muzzle = transform().parent();
+    IceGolemHero* golem =
+        muzzle && muzzle->parent() ? muzzle->parent()->gameObject().GetComponent<IceGolemHero>()
+                                   : nullptr;
+    const float flown = static_cast<float>(engine::Time::time() - launchedAt_);
+    enemy.StartRoutine(IceGolemHero::DamageOn(golem ? engine::Ref<IceGolemHero>(*golem)
+                                                    : engine::Ref<IceGolemHero>(),
+                                              enemy, iceMage->freezeDuration - flown));
+}
+
 void IceGolemBulletController::ResetBullet() {
     BulletController::ResetBullet();
     onDamage = false;
@@ -34,6 +60,7 @@ engine::Routine IceGolemBulletController::EnemyAttackSpeed(engine::Ref<engine::G
     if (Enemy* unit = enemy ? enemy->GetComponent<Enemy>() : nullptr; unit && unit->enemySO) {
         unit->cooldown = unit->enemySO->cooldown + kSlowCooldown;
         unit->moveSpeed = 0;
+        ScheduleThaw(*unit);
     }
     co_await engine::WaitSeconds(kLinger);
     onDamage = false;

@@ -16,6 +16,10 @@ constexpr int kMaxLevel = 1000;
 constexpr float kMaxDistance = 100;  // the units' search radius
 constexpr float kMaxSeconds = 3600;
 constexpr const char* kIceGolem = "Ice Golem";
+// The shipped battle.json, compiled in.
+constexpr const char kBuiltInBattle[] =
+#include "BuiltInBattle.inc"
+    ;
 
 // The fields heroes and enemies share.
 template <typename Config>
@@ -136,13 +140,11 @@ EnemyConfig BattleSettings::Enemy(const std::string& name, int level) const {
     return nullptr;
 }
 
-BattleSettings BattleSettings::Load(const std::string& path) {
+namespace {
+
+// The settings `root` gives; a tower that cannot be read is left null.
+BattleSettings Read(const Reader& reader, const json& root) {
     BattleSettings battle;
-    battle.tower = std::make_shared<TowerSO>();
-    Reader reader(path);
-    std::optional<json> document = reader.Open();
-    if (!document) return battle;
-    const json& root = *document;
     reader.WarnUnknown(
         root, "",
         {"heroes", "enemies", "tower", "powerUpLevel", "arenaWinReward", "killBonusGold"});
@@ -168,20 +170,49 @@ BattleSettings BattleSettings::Load(const std::string& path) {
                 battle.enemies.push_back(std::move(*kind));
     }
 
-    auto tower = std::make_shared<TowerSO>();
     auto found = root.find("tower");
     if (found == root.end() || !found->is_object()) {
         reader.Report("tower", "expected an object, got " +
                                    (found == root.end() ? "nothing" : Reader::Describe(*found)) +
-                                   "; using a tower of 0 health and a price of 1");
+                                   "; using the built-in tower");
     } else {
+        auto tower = std::make_shared<TowerSO>();
         reader.WarnUnknown(*found, "tower", {"maxHealth", "baseUpgradeCost"});
         reader.ReadInt(*found, "tower", "maxHealth", 0, kMaxAmount, tower->maxHealth);
         reader.ReadInt(*found, "tower", "baseUpgradeCost", 0, kMaxAmount, tower->baseUpgradeCost);
+        battle.tower = tower;
     }
-    battle.tower = tower;
     battle.powerUpLevel = ReadList(reader, root, "powerUpLevel", 1, battle.powerUpLevel);
     battle.arenaWinReward = ReadList(reader, root, "arenaWinReward", 0, {0});
     reader.ReadInt(root, "", "killBonusGold", 0, kMaxAmount, battle.killBonusGold);
+    return battle;
+}
+
+// The shipped settings; read anew each time, as a battle's configurations are its own.
+BattleSettings BuiltIn() {
+    return Read(Reader("the built-in battle.json"), json::parse(kBuiltInBattle));
+}
+
+}  // namespace
+
+BattleSettings BattleSettings::Load(const std::string& path) {
+    Reader reader(path);
+    std::optional<json> document = reader.Open();
+    if (!document) return BuiltIn();
+    BattleSettings battle = Read(reader, *document);
+    // A battle ends only when one side's tower falls, so it needs heroes, enemies and a tower:
+    // what the file cannot give of them comes from the shipped roster.
+    if (battle.heroes.empty() || battle.enemies.empty() || !battle.tower) {
+        BattleSettings builtIn = BuiltIn();
+        if (battle.heroes.empty()) {
+            reader.Report("heroes", "no hero kind can be used; using the built-in ones");
+            battle.heroes = std::move(builtIn.heroes);
+        }
+        if (battle.enemies.empty()) {
+            reader.Report("enemies", "no enemy kind can be used; using the built-in ones");
+            battle.enemies = std::move(builtIn.enemies);
+        }
+        if (!battle.tower) battle.tower = builtIn.tower;
+    }
     return battle;
 }

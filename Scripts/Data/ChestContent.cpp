@@ -47,10 +47,11 @@ ChestSettings ChestSettings::Load(const std::string& path) {
     ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return chests;
-    reader.WarnUnknown(*document, "",
-                       {"freeChestIntervalSeconds", "cardboardGoldPossibilities", "cardboardEnergyPossibilities",
-                        "goldBoxGoldPossibilities", "goldBoxEnergyPossibilities",
-                        "legendaryBoxGoldPossibilities", "legendaryBoxEnergyPossibilities"});
+    reader.WarnUnknown(
+        *document, "",
+        {"freeChestIntervalSeconds", "cardboardGoldPossibilities", "cardboardEnergyPossibilities",
+         "goldBoxGoldPossibilities", "goldBoxEnergyPossibilities", "legendaryBoxGoldPossibilities",
+         "legendaryBoxEnergyPossibilities"});
     // Files from before free chests had an interval keep the day without a word.
     if (document->contains("freeChestIntervalSeconds"))
         reader.ReadInt(*document, "", "freeChestIntervalSeconds", 1, kMaxIntervalSeconds,

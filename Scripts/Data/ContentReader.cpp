@@ -1,17 +1,11 @@
 #include "Scripts/Data/ContentReader.h"
 
-#include "Scripts/Extensions/NumberText.h"
-#include "engine/render/Sprites.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
+#include "Scripts/Extensions/NumberText.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
 
 using nlohmann::json;
 
@@ -19,9 +13,8 @@ namespace {
 
 // Error texts of the JSON parser quote the token they stopped at, which may be the rest of the
 // file; a report keeps the start of it.
-std::string Excerpt(std::string text, std::size_t length = 200) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
+// `text` cut to at most `length` bytes.
+std::string Excerpt(std::string text, std::size_t length) {
     if (text.size() <= length) return text;
     // Cut on a character boundary, so the line stays valid UTF-8.
     std::size_t cut = length - 3;
@@ -56,7 +49,7 @@ class Probe : public nlohmann::json_sax<json> {
         // what() is "[json.exception.KIND.N] message".
         std::string why = e.what();
         if (auto end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
-        Fail("not valid JSON: " + Excerpt(why));
+        Fail("not valid JSON: " + engine::Log::Escape(why, 200));
         return false;
     }
 
@@ -94,7 +87,7 @@ class Probe : public nlohmann::json_sax<json> {
             if (frame.array)
                 field.append("[").append(std::to_string(frame.index)).append("]");
             else if (!frame.key.empty())
-                field = ContentReader::Join(field, Excerpt(frame.key, 40));
+                field = ContentReader::Join(field, engine::Log::Escape(frame.key, 40));
         }
     }
 
@@ -104,38 +97,9 @@ class Probe : public nlohmann::json_sax<json> {
 }  // namespace
 
 std::optional<std::string> ContentReader::ReadText() const {
-    // Opened without waiting, so a pipe cannot hold the game up; only a plain file is read.
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        Refuse("", std::string("cannot be read (") + std::strerror(errno) + ")");
-        return std::nullopt;
-    }
-    std::optional<std::string> text;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        Refuse("", std::string("cannot be read (") + std::strerror(errno) + ")");
-    } else if (S_ISDIR(info.st_mode)) {
-        Refuse("", "is a folder, not a file");
-    } else if (!S_ISREG(info.st_mode)) {
-        Refuse("", "is not a plain file");
-    } else if (static_cast<std::size_t>(info.st_size) > kMaxFileBytes) {
-        Refuse("", "is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB");
-    } else {
-        text.emplace();
-        char buffer[8192];
-        ssize_t got;
-        // Bounded even if the file grows while it is read.
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text->size() <= kMaxFileBytes)
-            text->append(buffer, static_cast<std::size_t>(got));
-        if (got < 0) {
-            Refuse("", std::string("cannot be read (") + std::strerror(errno) + ")");
-            text.reset();
-        } else if (text->size() > kMaxFileBytes) {
-            Refuse("", "is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB");
-            text.reset();
-        }
-    }
-    ::close(fd);
+    engine::FileRefusal refusal{};
+    std::optional<std::string> text = engine::ReadBoundedFile(file_, kMaxFileBytes, refusal);
+    if (!text) Refuse("", refusal.Describe(kMaxFileBytes));
     return text;
 }
 
@@ -255,7 +219,7 @@ void ContentReader::WarnUnknown(const json& object, const std::string& path,
         bool isKnown = false;
         for (std::string_view name : known) isKnown = isKnown || key == name;
         if (!isKnown)
-            engine::Log::Warning(file_ + ": " + Join(path, Excerpt(key, 40)) +
+            engine::Log::Warning(file_ + ": " + Join(path, engine::Log::Escape(key, 40)) +
                                  ": unknown field, ignored");
     }
 }
@@ -265,7 +229,9 @@ std::string ContentReader::Join(const std::string& path, std::string_view key) {
 }
 
 std::string ContentReader::Describe(const json& value) {
-    return Excerpt(value.dump(-1, ' ', false, json::error_handler_t::replace), 40);
+    // In ASCII, with every control and other character escaped, so the line stays one line
+    // of what the file says.
+    return Excerpt(value.dump(-1, ' ', true, json::error_handler_t::replace), 40);
 }
 
 std::string ContentReader::FormatNumber(double value) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Scripts/Data/SavedKeys.h"
 #include "Scripts/Extensions/SingleInstance.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/core/GameObject.h"
@@ -56,8 +57,17 @@ void DataManager::OnUpdate() {
     // Told once the notice is free, so no refusal notice swallows it.
     PopUpController* popUp = PopUpController::instance.get();
     if (popUp && popUp->IsShowing()) return;
-    switch (engine::SaveStore::Current().TakeUntoldTrouble()) {
+    engine::SaveStore& store = engine::SaveStore::Current();
+    switch (store.TakeUntoldTrouble()) {
         case engine::SaveStore::Trouble::None:
+            // Damaged values, set aside at the start, are told one notice at a time once the
+            // file's own trouble is.
+            for (std::string& notice : DamagedValuesNotices(store.TakeResetKeys()))
+                untoldResets_.push_back(std::move(notice));
+            if (!untoldResets_.empty()) {
+                ShowNotice(untoldResets_.front());
+                untoldResets_.erase(untoldResets_.begin());
+            }
             return;
         case engine::SaveStore::Trouble::RestoredFromCopy:
             ShowNotice("SAVE WAS DAMAGED\nRESTORED FROM BACKUP");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,7 +37,8 @@ class DataManager : public engine::Component {
 
   protected:
     void OnCreate() override;
-    // Tells the player, on the notice, when their progress was restored, lost or cannot be saved.
+    // Tells the player, on the notice, when their progress was restored, lost or cannot be saved,
+    // and when damaged values in it were reset.
     void OnUpdate() override;
 
   private:
@@ -47,4 +49,6 @@ class DataManager : public engine::Component {
     void Save() const;
     static bool RefuseNegativePrice(int price, const char* what);
     static void RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value);
+
+    std::vector<std::string> untoldResets_;  // notices of damaged values still to show
 };

@@ -55,5 +55,6 @@ void Enemy::Die() {
     GameManager::enemyCount = engine::SaturatingAdd(GameManager::enemyCount, 1);
     if (engine::Log::Listening())  // the count is formatted only for a listener
         engine::Log::Info("ENEMY COUNT: " + std::to_string(GameManager::enemyCount));
+    ReleaseShots();
     engine::Destroy(gameObject());
 }

@@ -1,5 +1,8 @@
 #include "Scripts/Extensions/BattleUnit.h"
 
+#include <vector>
+
+#include "Scripts/Bullet/BulletController.h"
 #include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Extensions/BattleSteps.h"
 #include "engine/core/GameObject.h"
@@ -55,9 +58,27 @@ bool BattleUnit::LoseHealth(int damage) {
     return true;
 }
 
+namespace {
+
+void CollectShots(const engine::Transform& at, std::vector<BulletController*>& shots) {
+    for (engine::Transform* child : at.children()) {
+        if (auto* shot = child->gameObject().GetComponent<BulletController>()) shots.push_back(shot);
+        CollectShots(*child, shots);
+    }
+}
+
+}  // namespace
+
+void BattleUnit::ReleaseShots() {
+    std::vector<BulletController*> shots;
+    CollectShots(transform(), shots);
+    for (BulletController* shot : shots) shot->ReleaseBullet();
+}
+
 void BattleUnit::TakeLooks() {
     animator = gameObject().GetComponent<engine::Animator>();
-    characterSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    // The picture may be a child of the body (its first: the health bar comes after it).
+    characterSpriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
     if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
     originalScale = transform().localScale().xy();
 }

@@ -59,6 +59,9 @@ class BattleUnit : public engine::Component {
 
     // Takes `damage`, with the hit's flash and squash; true for the hit that kills the unit.
     bool LoseHealth(int damage);
+    // Sends the shots still flying from the unit's muzzles back to their pools: they must not
+    // come back with the unit's next life, nor go with its object.
+    void ReleaseShots();
     // The unit's renderer, colour and scale as they are before any hit.
     void TakeLooks();
     // A unit taken back out of its pool: alive, no cooldown running, no hit feedback left over.

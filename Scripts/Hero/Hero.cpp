@@ -65,6 +65,7 @@ void Hero::Hit(engine::GameObject& target) {
 void Hero::HeroTakeDamage(int amount) {
     if (!LoseHealth(amount)) return;
     engine::Log::Info("hero öldü");
+    ReleaseShots();
     if (spawnedBy)
         spawnedBy->ReleaseHero(*this);
     else

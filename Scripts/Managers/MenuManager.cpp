@@ -1,6 +1,8 @@
 #include "Scripts/Managers/MenuManager.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "Scripts/Menu/PopUpController.h"
 #include "engine/backend/Platform.h"
@@ -99,21 +101,39 @@ void MenuManager::ArenaChangeRight() {
     ArenaPanelUpdate(arenaIndex, +1, false);
 }
 
-bool MenuManager::IsSafeLink(const std::string& link) {
+std::optional<std::string> MenuManager::LinkHost(const std::string& link) {
     constexpr std::string_view kScheme = "https://";
-    if (link.size() <= kScheme.size() || !link.starts_with(kScheme)) return false;
-    // Nothing a system opener could read as a second argument or a hidden part of the link.
-    return std::none_of(link.begin(), link.end(), [](unsigned char c) {
-        return c <= ' ' || c == 0x7f || c == '"' || c == '\'' || c == '\\';
+    constexpr std::size_t kMaxLinkLength = 2000;
+    if (link.size() > kMaxLinkLength || !link.starts_with(kScheme)) return std::nullopt;
+    // Printable ASCII only, so what is shown is what is opened (no invisible, look-alike or
+    // right-to-left characters), and none of the characters a link never holds as they are.
+    constexpr std::string_view kNeverInLinks = " \"'<>\\^`{|}";
+    const bool printable = std::all_of(link.begin(), link.end(), [&](char c) {
+        return c > ' ' && c < 0x7f && kNeverInLinks.find(c) == std::string_view::npos;
     });
+    if (!printable) return std::nullopt;
+    // A plain host name: no user or password before it, no port after it.
+    const std::size_t end = link.find_first_of("/?#", kScheme.size());
+    const std::string host = link.substr(kScheme.size(), end - std::min(end, kScheme.size()));
+    const auto hostChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '-';
+    };
+    if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar) || host.front() == '.' ||
+        host.front() == '-' || host.find("..") != std::string::npos)
+        return std::nullopt;
+    return host;
 }
 
 void MenuManager::DiscordJoin() {
-    if (!IsSafeLink(chatGroupLink)) {
-        engine::Log::Warning("The chat-group link \"" + chatGroupLink +
-                             "\" is not an https link; nothing is opened");
+    const std::optional<std::string> host = LinkHost(chatGroupLink);
+    if (!host) {
+        engine::Log::Warning("The chat-group link " + engine::Log::Quote(chatGroupLink) +
+                             " is not an https link to a plain host name; nothing is opened");
         ShowNotice("THE CHAT GROUP CANNOT BE OPENED");
         return;
     }
+    // The player sees where the link leads before the browser comes up.
+    ShowNotice("OPENING\n" + *host);
     engine::Platform::OpenUrl(chatGroupLink);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,15 @@ class MenuManager : public engine::Component {
     void ArenaPanelUpdate(int index, int direction, bool instant);
     void ArenaChangeLeft();
     void ArenaChangeRight();
-    // Opens the chat group's link; only an https link is handed to the system.
+    // Opens the chat group's link, showing the host it leads to; only an https link to a plain
+    // host name is handed to the system.
     void DiscordJoin();
 
     int arenaCount() const { return static_cast<int>(arenaNames.size()); }
-    static bool IsSafeLink(const std::string& link);
+    // The host an https link of printable ASCII, at most 2,000 characters, leads to, when that
+    // host is a plain name of letters, digits, dots and hyphens (no user, password or port);
+    // otherwise nothing.
+    static std::optional<std::string> LinkHost(const std::string& link);
 
   protected:
     void OnStart() override;

@@ -193,30 +193,39 @@ int UIManager::KillBonus() const {
     return engine::SaturatingMultiply(perKill, GameManager::enemyCount);
 }
 
+int UIManager::ArenaPlayed() const {
+    const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
+    const WaveManager* spawner = WaveManager::instance.get();
+    const int arena = spawner ? spawner->PlayableWaveIndex(waveIndex) : waveIndex;
+    return engine::SaturatingAdd(arena, 1);
+}
+
+void UIManager::ShowResult(engine::GameObject* panel, const ResultLabels& labels, int reward,
+                           float rewardSeconds) {
+    if (panel) panel_toggle::Open(*panel, kPopUpSeconds);
+    ShowNumber(labels.arena, ArenaPlayed());
+    const int bonus = KillBonus();
+    CountUp(labels.kills, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
+    CountUp(labels.bonus, "", bonus, kCountUpStagger, kCountUpSeconds);
+    CountUp(labels.gold, "", reward, 2 * kCountUpStagger, rewardSeconds);
+    PayGold(engine::SaturatingAdd(reward, bonus));
+}
+
 void UIManager::GameWinPanel() {
     GameUIStageChanged(UIGameStage::GameWin);
     onNewArena.Raise();
-    if (gameWinPanel) panel_toggle::Open(*gameWinPanel, kPopUpSeconds);
-    const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
-    ShowNumber(winArenaText, waveIndex);
-    const int reward = ArenaWinReward(waveIndex);
-    const int bonus = KillBonus();
-    CountUp(winEnemyCountText, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
-    CountUp(winBonusGoldText, "", bonus, kCountUpStagger, kCountUpSeconds);
-    CountUp(winGoldText, "", reward, 2 * kCountUpStagger, kCountUpSeconds);
-    PayGold(engine::SaturatingAdd(reward, bonus));
+    // "WaveIndex" still names the arena just won: it moves on after the win's delivery.
+    const int reward = ArenaWinReward(engine::SaveStore::Current().GetInt("WaveIndex", 0));
+    ShowResult(gameWinPanel.get(),
+               {winArenaText, winEnemyCountText, winBonusGoldText, winGoldText}, reward,
+               kCountUpSeconds);
 }
 
 void UIManager::GameLosePanel() {
     GameUIStageChanged(UIGameStage::GameLose);
-    if (gameLosePanel) panel_toggle::Open(*gameLosePanel, kPopUpSeconds);
-    const int waveIndex = engine::SaveStore::Current().GetInt("WaveIndex", 0);
-    ShowNumber(loseArenaText, engine::SaturatingSubtract(waveIndex, 1));
-    const int bonus = KillBonus();
-    CountUp(loseEnemyCountText, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
-    CountUp(loseBonusGoldText, "", bonus, kCountUpStagger, kCountUpSeconds);
-    CountUp(loseGoldText, "", 0, 2 * kCountUpStagger, kCountUpStagger);
-    PayGold(bonus);
+    ShowResult(gameLosePanel.get(),
+               {loseArenaText, loseEnemyCountText, loseBonusGoldText, loseGoldText}, 0,
+               kCountUpStagger);
 }
 
 void UIManager::GameWinButton() {

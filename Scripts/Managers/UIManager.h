@@ -76,6 +76,18 @@ class UIManager : public engine::Component {
     int ArenaWinReward(int waveIndex) const;
     // The gold the battle's kills pay on either result panel.
     int KillBonus() const;
+    // The arena the battle was played in, counted from 1 as the menu counts.
+    int ArenaPlayed() const;
+    struct ResultLabels {
+        const engine::Ref<engine::Text>& arena;
+        const engine::Ref<engine::Text>& kills;
+        const engine::Ref<engine::Text>& bonus;
+        const engine::Ref<engine::Text>& gold;
+    };
+    // What both result panels do: pop up, show the arena played, count up the kills, their bonus
+    // and `reward` (over `rewardSeconds`), and pay the gold at once.
+    void ShowResult(engine::GameObject* panel, const ResultLabels& labels, int reward,
+                    float rewardSeconds);
     void Reload();
 
     engine::Subscription throwStarting_, throwEnding_, gameLose_, gameWin_;

@@ -9,8 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/automation/TextCheck.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/Loop.h"
+#include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
 #include "engine/core/ParseNumber.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/Runtime.h"
@@ -41,6 +44,10 @@ constexpr double kDefaultWaitSeconds = 60;
 constexpr int kDefaultMaxPasses = 100;
 // Blocks run by recursion; far deeper than any script needs, well within the stack.
 constexpr std::size_t kMaxNesting = 64;
+// A script is a page or two of commands; anything far larger is no script.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+// What an error line quotes of the script or its path, at most.
+constexpr std::size_t kMaxQuotedBytes = 400;
 // More frames than any script means to run (a month at 60 frames a second); beyond it a typo.
 constexpr double kMaxFrames = 1.6e8;
 
@@ -79,11 +86,9 @@ bool HasRaycastTarget(GameObject& object) {
     return false;
 }
 
+// Escaped, so an error line can neither be split nor drive the tester's terminal.
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
+    return "'" + Log::Escape(text, kMaxQuotedBytes) + "'";
 }
 
 std::string_view RequireName(std::string_view command, std::string_view arguments) {
@@ -123,7 +128,7 @@ long long FramesFor(std::string_view command, std::string_view seconds, float fr
              FormatFloat(frameTime) + " s, not a positive duration");
     double frames = value / frameTime;
     if (frames > kMaxFrames)
-        Fail(std::string(command) + " " + std::string(seconds) + " is too long");
+        Fail(std::string(command) + " " + Log::Escape(seconds, kMaxQuotedBytes) + " is too long");
     // A thousandth of a frame absorbs the rounding of a float frame time (0.02f is a hair under
     // 0.02), so "wait 1" at 50 frames a second is 50 frames, not 51.
     return static_cast<long long>(std::ceil(frames - 1e-3));
@@ -195,9 +200,10 @@ struct ScriptRunner::Condition {
 
     // The condition as the script wrote it, without its limit.
     std::string Shown() const {
-        std::string shown(kind);
-        if (!name.empty()) shown.append(" ").append(name);
-        if (kind == "text" || kind == "log") shown.append(" \"").append(text).append("\"");
+        std::string shown = Log::Escape(kind, kMaxQuotedBytes);
+        if (!name.empty()) shown.append(" ").append(Log::Escape(name, kMaxQuotedBytes));
+        if (kind == "text" || kind == "log")
+            shown.append(" \"").append(Log::Escape(text, kMaxQuotedBytes)).append("\"");
         return shown;
     }
 };
@@ -206,22 +212,15 @@ ScriptRunner::ScriptRunner(Backend& backend, Runtime& runtime, std::ostream& out
     : backend_(backend), runtime_(runtime), out_(out), err_(err) {}
 
 int ScriptRunner::RunFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::string why;
-    if (!std::filesystem::exists(path, ec)) {
-        why = ": no such file";
-    } else if (std::filesystem::is_directory(path, ec)) {
-        why = ": it is a folder";
-    }
-    std::ifstream file;
-    if (why.empty()) file.open(path, std::ios::binary);
-    std::ostringstream text;
-    if (file.is_open()) text << file.rdbuf();
-    if (!file.is_open() || file.bad()) {
-        err_ << path.string() << ": cannot read the script" << why << std::endl;
+    FileRefusal refusal{};
+    const std::optional<std::string> text =
+        ReadBoundedFile(path.string(), kMaxScriptBytes, refusal);
+    if (!text) {
+        err_ << Log::Escape(path.string(), kMaxQuotedBytes) << ": the script "
+             << refusal.Describe(kMaxScriptBytes) << std::endl;
         return 1;
     }
-    return Run(text.str(), path.string());
+    return Run(*text, path.string());
 }
 
 int ScriptRunner::Run(std::string_view script, std::string_view scriptName) {
@@ -324,7 +323,8 @@ ScriptRunner::Next ScriptRunner::Execute(const Line& line) {
         long long frames = 0;
         if (!ParseWhole(arguments, frames) || frames < 0)
             Fail("frames needs a whole number of frames, 0 or more, got " + Quoted(arguments));
-        if (frames > kMaxFrames) Fail("frames " + std::string(arguments) + " is too many");
+        if (frames > kMaxFrames)
+            Fail("frames " + Log::Escape(arguments, kMaxQuotedBytes) + " is too many");
         StepFrames(frames);
     } else if (command == "wait-until") {
         WaitUntil(line);
@@ -381,6 +381,16 @@ ScriptRunner::Next ScriptRunner::Execute(const Line& line) {
         std::string why;
         if (!backend_.SaveScreenshot(std::string(arguments), why))
             Fail("cannot save the screenshot " + Quoted(arguments) + ": " + why);
+    } else if (command == "check-text") {
+        RequireNoArguments(command, arguments);
+        std::vector<DrawnText> texts;
+        std::string why;
+        if (!backend_.MeasureTexts(runtime_.scene(), texts, why))
+            Fail("check-text cannot measure the frame: " + why);
+        const std::vector<std::string> problems = TextProblems(texts, backend_.ScreenSize().y);
+        for (const std::string& problem : problems) out_ << problem << '\n';
+        out_ << "check-text: " << problems.size()
+             << (problems.size() == 1 ? " problem" : " problems") << '\n';
     } else if (command == "quit") {
         RequireNoArguments(command, arguments);
         return Next::Quit;

@@ -9,7 +9,7 @@ void Platform::OpenUrl(const std::string& url) {
     if (Backend* backend = Backend::Current()) {
         backend->OpenUrl(url);
     } else {
-        Log::Warning("No backend runs to open the link " + url);
+        Log::Warning("No backend runs to open the link " + Log::Quote(url));
     }
 }
 

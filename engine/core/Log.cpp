@@ -6,6 +6,10 @@
 #include <deque>
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -89,9 +93,24 @@ Log::SinkHandle Log::AddSink(Sink sink) {
     return SinkHandle(id);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the console is the log: each level goes to the console's own level, so a page's
+// errors stand out from its information.
+Log::SinkHandle Log::AddStderrSink() {
+    return AddSink([](LogLevel level, std::string_view text) {
+        int flags = EM_LOG_CONSOLE;
+        if (level == LogLevel::Warning) flags |= EM_LOG_WARN;
+        if (level == LogLevel::Error) flags |= EM_LOG_ERROR;
+        std::string_view name = LogLevelName(level);
+        emscripten_log(flags, "%.*s\t%.*s", static_cast<int>(name.size()), name.data(),
+                       static_cast<int>(text.size()), text.data());
+    });
+}
+#else
 Log::SinkHandle Log::AddStderrSink() {
     return AddSink([](LogLevel level, std::string_view text) { WriteLine(stderr, level, text); });
 }
+#endif
 
 Log::SinkHandle Log::AddFileSink(const std::string& path, bool* ok) {
     std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "w"), [](std::FILE* f) {
@@ -126,6 +145,84 @@ bool LogCapture::Contains(std::string_view text) const {
 int LogCapture::Count(std::string_view text) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
                                           [text](const LogLine& l) { return l.text == text; }));
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at the start of `text` and its code point; 0 when the bytes
+// there are no well-formed sequence.
+std::size_t DecodeUtf8(std::string_view text, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xc2 && lead < 0xe0 ? 2
+                         : lead >= 0xe0 && lead < 0xf0 ? 3
+                         : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                       : 0;
+    if (length == 0 || length > text.size()) return 0;
+    code = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3f);
+    }
+    // Overlong forms, surrogates and code points past Unicode's last are no characters.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff) return 0;
+    return length;
+}
+
+// Characters a reader cannot see, or that would move or split the text around them.
+bool Hidden(char32_t code) {
+    return code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0xad ||
+           (code >= 0x200b && code <= 0x200f) || (code >= 0x2028 && code <= 0x202e) ||
+           (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
+}
+
+std::string EscapeText(std::string_view text, std::size_t maxBytes, bool quotes) {
+    std::string quoted;
+    char escape[16];
+    std::size_t at = 0;
+    while (at < text.size() && at < maxBytes) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text.substr(at), code);
+        if (length == 0) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(text[at]));
+            quoted += escape;
+            ++at;
+            continue;
+        }
+        if (quotes && (code == '"' || code == '\\')) {
+            quoted += '\\';
+            quoted += static_cast<char>(code);
+        } else if (code == '\n') {
+            quoted += "\\n";
+        } else if (code == '\r') {
+            quoted += "\\r";
+        } else if (code == '\t') {
+            quoted += "\\t";
+        } else if (code < 0x80 && Hidden(code)) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(code));
+            quoted += escape;
+        } else if (Hidden(code)) {
+            std::snprintf(escape, sizeof escape, "\\u{%04x}", static_cast<unsigned>(code));
+            quoted += escape;
+        } else {
+            quoted.append(text.substr(at, length));
+        }
+        at += length;
+    }
+    if (at < text.size()) quoted += "...";
+    return quoted;
+}
+
+}  // namespace
+
+std::string Log::Quote(std::string_view text, std::size_t maxBytes) {
+    return '"' + EscapeText(text, maxBytes, true) + '"';
+}
+
+std::string Log::Escape(std::string_view text, std::size_t maxBytes) {
+    return EscapeText(text, maxBytes, false);
 }
 
 }  // namespace engine

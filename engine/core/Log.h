@@ -29,6 +29,14 @@ class Log {
     static void Write(LogLevel level, std::string_view text);
     // Whether any sink hears a line now: a caller may skip formatting a line nobody reads.
     static bool Listening();
+    // Outside text (a saved key, a path, a link, a script's word) made safe to put in a line: in
+    // double quotes, with quotes, backslashes, control characters, line and paragraph separators,
+    // direction overrides and invisible characters escaped ("\n", "\x1b", "\u{2028}"), bytes that
+    // are no UTF-8 as "\xNN", and cut after `maxBytes` of the text with "...".
+    static std::string Quote(std::string_view text, std::size_t maxBytes = 120);
+    // The same without the double quotes, and with quotes and backslashes as they are: for text
+    // that stands inside other quotes.
+    static std::string Escape(std::string_view text, std::size_t maxBytes = 120);
 
     // Sinks stay until their handle is destroyed.
     class SinkHandle {

@@ -748,13 +748,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 body.boxBehind = true;
             }
             if (isPassive) continue;
+            const bool touchesBox2D = (touched & ~passive) != 0;
             if (!body.body) {
+                // One that can make no contact there enters only when a query needs it: shots
+                // taken from a pool would otherwise all stay where they were made, and each new
+                // one would be paired with every other.
+                if (!touchesBox2D && !forQuery) continue;
                 Enter(body);
             } else if (moved) {
                 ShapeFromPlacement(now, *body.body->GetFixtureList()->GetShape());
             }
             b2Body& box = *body.body;
-            const bool touchesBox2D = (touched & ~passive) != 0;
             const b2BodyType type = touchesBox2D ? b2_dynamicBody : b2_staticBody;
             if (box.GetType() != type) box.SetType(type);
             if (body.boxBehind && (forQuery || touchesBox2D)) {
@@ -831,7 +835,6 @@ void PhysicsWorld::Add(Collider& collider) {
     body.layer = collider.gameObject().layer();
     body.turns = collider.transform().turns();
     impl_->Place(body, PlacementOf(collider, AngleOf(body.collider->transform())));
-    if (!LayerMask::Contains(impl_->passive, body.layer)) impl_->Enter(body);
     collider.body_ = bodies.size() - 1;
 }
 

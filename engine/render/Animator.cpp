@@ -72,14 +72,14 @@ void Animator::Play(std::string_view name) {
     currentName_ = found->first;
     playing_ = true;
     elapsed_ = 0;
-    if (kind_ == AnimationState::Kind::Pulse) pulseBaseScale_ = transform().localScale();
+    if (kind_ == AnimationState::Kind::Pulse) pulseBaseScale_ = Moved().localScale();
     Apply();
 }
 
 void Animator::Stop() {
     RemoveMotion();
     if (spriteChanged_) {
-        if (auto* renderer = gameObject().GetComponent<SpriteRenderer>())
+        if (auto* renderer = Moved().gameObject().GetComponent<SpriteRenderer>())
             renderer->sprite = restSprite_;
         spriteChanged_ = false;
         restSprite_ = nullptr;
@@ -97,7 +97,7 @@ void Animator::OnUpdate() {
 
 void Animator::RemoveMotion() {
     if (!current_) return;
-    Transform& t = transform();
+    Transform& t = Moved();
     if (kind_ == AnimationState::Kind::Bob)
         t.setLocalPosition(t.localPosition() - appliedOffset_);
     else if (kind_ == AnimationState::Kind::Pulse)
@@ -108,7 +108,7 @@ void Animator::RemoveMotion() {
 void Animator::Apply() {
     if (kind_ == AnimationState::Kind::Frames) {
         const AnimationState& s = *current_;
-        auto* renderer = gameObject().GetComponent<SpriteRenderer>();
+        auto* renderer = Moved().gameObject().GetComponent<SpriteRenderer>();
         if (!renderer) {
             Log::Warning("Animator on " + gameObject().name() + " plays " + currentName_ +
                          " but the object has no sprite renderer");
@@ -135,7 +135,7 @@ void Animator::Apply() {
     const double cycles = elapsed_ * cyclesPerSecond_;
     const float phase = static_cast<float>(cycles - std::floor(cycles));
     float wave = amplitude_ * SinOfTurns(phase);
-    Transform& t = transform();
+    Transform& t = Moved();
     Vec3 offset = kind_ == AnimationState::Kind::Bob
                       ? Vec3{0, wave, 0}
                       : Vec3{pulseBaseScale_.x * wave, pulseBaseScale_.y * wave, 0};

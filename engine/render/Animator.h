@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -39,6 +40,11 @@ struct AnimationState {
 // before the first frame sequence played.
 class Animator : public Component {
   public:
+    // The object the states move and whose sprite renderer they change: the animator's own
+    // object when unset. Set it before the first Play. A unit bobs its picture, a child, so its
+    // body (its collider, what searches and hits see) stays where it stands.
+    Ref<Transform> picture;
+
     // Adds or replaces a state. A frame state without frames or a state with a non-positive rate
     // or period is refused with a warning.
     void AddState(std::string name, AnimationState state);
@@ -62,6 +68,10 @@ class Animator : public Component {
   private:
     void Apply();
     void RemoveMotion();
+    Transform& Moved() {
+        Transform* target = picture.get();
+        return target ? *target : transform();
+    }
 
     std::map<std::string, AnimationState, std::less<>> states_;
     std::set<std::string, std::less<>> warnedUnknown_;

@@ -1,5 +1,7 @@
 #include "engine/render/Sprites.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -45,6 +47,21 @@ const std::string& Sprites::contentRoot() {
 std::string JoinContentPath(const std::string& root, const std::string& name) {
     if (root.empty() || name.starts_with('/')) return name;
     return root.ends_with('/') ? root + name : root + "/" + name;
+}
+
+std::string ContentFileProblem(const std::string& root, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::canonical(root.empty() ? "." : root, ec);
+    if (ec) return "cannot be found (the content folder: " + ec.message() + ")";
+    const fs::path file = fs::canonical(path, ec);
+    if (ec) return "cannot be found (" + ec.message() + ")";
+    // A path inside the folder starts with all of the folder's parts.
+    const auto [mismatch, ignored] =
+        std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (mismatch != folder.end()) return "lies outside the content folder";
+    if (!fs::is_regular_file(file, ec)) return "is not a plain file";
+    return "";
 }
 
 std::string Sprites::PathOf(const std::string& image) {

@@ -13,6 +13,11 @@ namespace engine {
 // The file `name` in the folder `root`: `name` itself when root is empty or name is absolute.
 // Every file the engine reads from the content folder (images, sounds, fonts) is found this way.
 std::string JoinContentPath(const std::string& root, const std::string& name);
+// Why the file at `path`, named by content, may not be read: empty when it is a plain file inside
+// the folder `root` once every symbolic link is followed; otherwise "lies outside the content
+// folder", "is not a plain file" or "cannot be found". A content file never reaches beyond its
+// folder, nor makes the game wait on a pipe or read a device.
+std::string ContentFileProblem(const std::string& root, const std::string& path);
 
 // The sprite registry: one shared Sprite per (image, pixels per unit, pivot). Images are named
 // relative to the content folder. The engine reads no image files itself; a backend that can

@@ -36,8 +36,11 @@ constexpr std::uintmax_t kMaxFileSize = 16 << 20;
 // Work allowed while a file is opened and loaded, in thousands of SQLite program steps: a real
 // save needs a few dozen; a crafted file made to loop is cut off and counts as damage.
 constexpr int kOpenBudget = 50'000;
-// The longest key a store holds; a longer one is a crafted row.
-constexpr int kMaxLength = 1 << 16;
+// No value of the file can be longer than the file; past its size limit SQLite refuses to read
+// a row, which would fail the whole load for one bad value.
+constexpr int kMaxLength = static_cast<int>(kMaxFileSize);
+// The longest key a store holds; a longer one is a crafted row, and reads as absent.
+constexpr std::size_t kMaxKeyLength = 1 << 10;
 
 fs::path WithSuffix(fs::path path, std::string_view suffix) {
     path += suffix;
@@ -178,7 +181,7 @@ std::optional<std::variant<int, float>> ReadValue(sqlite3_stmt* row, const std::
         problem = "holds " + text.str() + ", outside the float range";
         return std::nullopt;
     }
-    problem = "has the unknown kind \"" + kind + "\"";
+    problem = "has the unknown kind " + Log::Quote(kind);
     return std::nullopt;
 }
 
@@ -239,6 +242,7 @@ fs::path SaveStore::CopyPath(const fs::path& path) {
 
 SaveStore::OpenResult SaveStore::TryOpen(std::string& reason) {
     values_.clear();
+    resetKeys_.clear();
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
     if (ec) {
@@ -321,12 +325,20 @@ SaveStore::OpenResult SaveStore::Load(std::string& reason) {
     }
     std::vector<std::string> columns;
     std::vector<std::string> check;
-    if (!QueryColumn(db_, "SELECT name FROM pragma_table_info('entries')", columns) ||
-        !QueryColumn(db_, "PRAGMA quick_check", check)) {
+    // The full check, as a save is a few pages: unlike the quick one it also finds keys out of
+    // order, which would make a lookup miss a key the file holds.
+    if (!QueryColumn(db_, "SELECT name || ' ' || pk FROM pragma_table_info('entries')", columns) ||
+        !QueryColumn(db_, "PRAGMA integrity_check", check)) {
         return Failure(reason);
     }
-    if (columns != std::vector<std::string>{"key", "kind", "value"}) {
+    if (columns.size() != 3 || !columns[0].starts_with("key ") || columns[1] != "kind 0" ||
+        columns[2] != "value 0") {
         reason = "no table entries(key, kind, value)";
+        return OpenResult::Damaged;
+    }
+    // Without the key as its primary key every write would add a row beside the old one.
+    if (columns[0] != "key 1") {
+        reason = "the table entries is not keyed by its key";
         return OpenResult::Damaged;
     }
     if (check != std::vector<std::string>{"ok"}) {
@@ -340,10 +352,17 @@ SaveStore::OpenResult SaveStore::Load(std::string& reason) {
     while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
         std::string key = ColumnText(load, 0);
         std::string problem;
-        if (auto value = ReadValue(load, ColumnText(load, 1), problem))
-            values_.emplace(std::move(key), *value);
+        std::optional<Value> value;
+        if (key.size() > kMaxKeyLength)
+            problem = "is " + std::to_string(key.size()) + " bytes long, longer than any key";
         else
-            Log::Warning("Save key \"" + key + "\" " + problem + "; it reads as absent");
+            value = ReadValue(load, ColumnText(load, 1), problem);
+        if (value) {
+            values_.emplace(std::move(key), *value);
+        } else {
+            Log::Warning("Save key " + Log::Quote(key) + " " + problem + "; it reads as absent");
+            resetKeys_.push_back(std::move(key));
+        }
     }
     sqlite3_finalize(load);
     return rc == SQLITE_DONE ? OpenResult::Opened : Failure(reason);
@@ -415,6 +434,20 @@ void SaveStore::Tell(Trouble trouble) {
 
 SaveStore::Trouble SaveStore::TakeUntoldTrouble() {
     return std::exchange(untold_, Trouble::None);
+}
+
+void SaveStore::CheckValues(const std::function<std::string(const Entry&)>& problemOf) {
+    for (const Entry& entry : Entries()) {
+        const std::string problem = problemOf(entry);
+        if (problem.empty()) continue;
+        Log::Warning("Save key " + Log::Quote(entry.key) + " " + problem + "; it reads as absent");
+        values_.erase(values_.find(entry.key));
+        resetKeys_.push_back(entry.key);
+    }
+}
+
+std::vector<std::string> SaveStore::TakeResetKeys() {
+    return std::exchange(resetKeys_, {});
 }
 
 void SaveStore::Close() {

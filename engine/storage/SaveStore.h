@@ -83,6 +83,13 @@ class SaveStore {
     // The latest trouble not yet handed out, then None until another kind happens; each kind is
     // handed out once per store.
     Trouble TakeUntoldTrouble();
+    // Sets aside every value for which `problemOf` names a problem ("is -5, below 0"): it reads
+    // as absent from then on, with one warning naming the key, and the file keeps it until the key
+    // is written again. An empty problem keeps the value.
+    void CheckValues(const std::function<std::string(const Entry&)>& problemOf);
+    // The keys whose values were damaged and set aside since the last call (at the load or by
+    // CheckValues), each once, so the player can be told.
+    std::vector<std::string> TakeResetKeys();
     // Where the last good copy of a store at `path` lives.
     static std::filesystem::path CopyPath(const std::filesystem::path& path);
 
@@ -130,6 +137,7 @@ class SaveStore {
     bool flushAtCommit_ = false;
     Trouble untold_ = Trouble::None;
     std::vector<Trouble> told_;
+    std::vector<std::string> resetKeys_;
 };
 
 }  // namespace engine

@@ -199,6 +199,24 @@ TEST(ObjectPool, HandlesDestroyedWhileIdleAreNeverHandedOut) {
     EXPECT_EQ(pool.activeCount(), 0u);
 }
 
+// What a line quotes can neither end the line, hide text, turn it around nor drive a terminal.
+TEST(Log, QuoteEscapesWhatWouldSplitHideOrForgeALine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Gold", "\"Gold\""},
+        {"say \"hi\" \\ bye", R"("say \"hi\" \\ bye")"},
+        {"a\nb\rc\td", R"("a\nb\rc\td")"},
+        {"\x1b[2Jred", R"("\x1b[2Jred")"},
+        {"nel\xc2\x85" "end", R"("nel\u{0085}end")"},
+        {"line\xe2\x80\xa8sep", R"("line\u{2028}sep")"},
+        {"\xe2\x80\xae" "fdp.exe", R"("\u{202e}fdp.exe")"},
+        {"zero\xe2\x80\x8bwidth", R"("zero\u{200b}width")"},
+        {"bad \xff\xc0\x80 bytes", R"("bad \xff\xc0\x80 bytes")"},
+        {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+        {std::string(200, 'a'), "\"" + std::string(120, 'a') + "...\""},
+    };
+    for (const auto& [text, quoted] : cases) EXPECT_EQ(Log::Quote(text), quoted) << text;
+}
+
 TEST(Log, SinkRemovedDuringAWriteIsSafe) {
     std::vector<std::string> seen;
     auto second = std::make_unique<Log::SinkHandle>();

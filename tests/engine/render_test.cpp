@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +143,38 @@ TEST_F(RenderTest, ScreenQuadPutsItemsOnTopDownPixels) {
 }
 
 // --- Sprites and renderers ---
+
+// A file named by content is read only when it is a plain file inside the content folder, once
+// every link is followed: no absolute path, no way up, no link out, no pipe, no device.
+TEST(ContentFiles, OnlyPlainFilesInsideTheFolderAreRead) {
+    namespace fs = std::filesystem;
+    const fs::path base =
+        fs::temp_directory_path() / ("deepcast_content_" + std::to_string(getpid()));
+    fs::remove_all(base);
+    const fs::path root = base / "content";
+    fs::create_directories(root / "art");
+    std::ofstream(root / "art" / "hook.png") << "png";
+    std::ofstream(base / "secret.txt") << "secret";
+    fs::create_symlink(base / "secret.txt", root / "art" / "out.png");
+    fs::create_symlink(root / "art" / "hook.png", root / "art" / "in.png");
+    ASSERT_EQ(mkfifo((root / "art" / "pipe.png").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"art/hook.png", ""},
+        {"art/in.png", ""},
+        {"art/../art/hook.png", ""},
+        {"../secret.txt", "lies outside the content folder"},
+        {"art/out.png", "lies outside the content folder"},
+        {"/etc/hostname", "lies outside the content folder"},
+        {"/dev/zero", "lies outside the content folder"},
+        {"art/pipe.png", "is not a plain file"},
+        {"art", "is not a plain file"},
+        {"art/none.png", "cannot be found (No such file or directory)"},
+    };
+    for (const auto& [name, problem] : cases)
+        EXPECT_EQ(ContentFileProblem(root.string(), JoinContentPath(root.string(), name)), problem)
+            << name;
+    fs::remove_all(base);
+}
 
 TEST_F(RenderTest, SpriteRegistrySharesSpritesAndReadsSizesThroughTheBackend) {
     std::vector<std::string> asked;

@@ -297,6 +297,19 @@ void MakeUnsupportedFormat(const fs::path& path) {
     file.write("\0\0\0\5", 4);
 }
 
+// A store whose key "Gold" has one byte flipped ("Zold"): the page still reads, but the key now
+// stands out of order, so a lookup could miss it.
+void MakeKeyOutOfOrder(const fs::path& path) {
+    MakeDatabase(path, std::string(kSchema) +
+                           "INSERT INTO entries VALUES('Energy', 'int', 50), ('Gold', 'int', 400),"
+                           "('Length', 'int', 30), ('XP', 'int', 0)");
+    std::string bytes = ReadFile(path);
+    const std::size_t at = bytes.find("Gold");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'Z';
+    WriteFile(path, bytes);
+}
+
 // Every kind of damaged file is kept aside byte for byte and replaced by the last good copy, or by
 // an empty store when there is none; opening a crafted file (the recursive view) ends at once.
 TEST_F(SaveStoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyRestored) {
@@ -323,6 +336,14 @@ TEST_F(SaveStoreTest, DamagedFileIsSetAsideAndTheLastGoodCopyRestored) {
              MakeDatabase(p, "CREATE TABLE entries(key TEXT, score INTEGER)");
          },
          "no table entries(key, kind, value)"},
+        {"a table without its primary key",
+         [](const fs::path& p) {
+             MakeDatabase(p,
+                          "CREATE TABLE entries(key TEXT NOT NULL, kind TEXT NOT NULL, value NOT "
+                          "NULL); INSERT INTO entries VALUES('Gold', 'int', 5), ('Gold', 'int', 9)");
+         },
+         "the table entries is not keyed by its key"},
+        {"a key out of order", MakeKeyOutOfOrder, "row not in PRIMARY KEY order"},
         {"entries as a recursive view",
          [](const fs::path& p) {
              MakeDatabase(p,
@@ -375,12 +396,17 @@ TEST_F(SaveStoreTest, DamagedValuesReadAsAbsentAndStayUntouched) {
                             "('Gold', 'int', 1000000000000), ('XP', 'int', '12'),"
                             "('Energy', 'int', 2.5), ('depth', 'float', 1e300),"
                             "('odd', 'bool', 1), ('far', 'float', 9e999), ('Length', 'int', -3),"
-                            "('volume', 'float', 1)");
+                            "('volume', 'float', 1), ('long', 'int', zeroblob(100000)),"
+                            "(printf('%.2000c', 'k'), 'int', 1), ('line' || char(10) || 'break', 'x', 1)");
     const std::vector<std::string> warnings = {
         "Save key \"Energy\" holds a real number where an int belongs; it reads as absent",
         "Save key \"Gold\" holds 1000000000000, outside the int range; it reads as absent",
         "Save key \"XP\" holds a text where an int belongs; it reads as absent",
         "Save key \"depth\" holds 1e+300, outside the float range; it reads as absent",
+        "Save key \"" + std::string(120, 'k') +
+            "...\" is 2000 bytes long, longer than any key; it reads as absent",
+        "Save key \"line\\nbreak\" has the unknown kind \"x\"; it reads as absent",
+        "Save key \"long\" holds a blob where an int belongs; it reads as absent",
         "Save key \"odd\" has the unknown kind \"bool\"; it reads as absent",
     };
     {
@@ -391,6 +417,8 @@ TEST_F(SaveStoreTest, DamagedValuesReadAsAbsentAndStayUntouched) {
             if (line.level == LogLevel::Warning) lines.push_back(line.text);
         EXPECT_EQ(lines, warnings);
         EXPECT_EQ(store.TakeUntoldTrouble(), SaveStore::Trouble::None);
+        EXPECT_EQ(store.TakeResetKeys().size(), warnings.size()) << "each is told once";
+        EXPECT_TRUE(store.TakeResetKeys().empty());
         EXPECT_FALSE(store.HasKey("Gold"));
         EXPECT_EQ(store.GetInt("Gold", -1), -1);
         EXPECT_EQ(store.Entries(), (Entries{{"Length", Kind::Int, -3},
@@ -401,6 +429,31 @@ TEST_F(SaveStoreTest, DamagedValuesReadAsAbsentAndStayUntouched) {
     LogCapture log;
     SaveStore store(path_);
     EXPECT_EQ(log.Lines().size(), warnings.size());
+}
+
+// The game's own checks set a value aside like a damaged one: absent from then on, told once, and
+// left in the file until the key is written again.
+TEST_F(SaveStoreTest, ValuesACheckRefusesReadAsAbsentAndStayInTheFile) {
+    {
+        SaveStore store(path_);
+        store.SetInt("Gold", -5);
+        store.SetInt("XP", 3);
+    }
+    {
+        LogCapture log;
+        SaveStore store(path_);
+        store.CheckValues([](const SaveStore::Entry& entry) {
+            return entry.value < 0 ? "is " + std::to_string(static_cast<int>(entry.value)) +
+                                         ", below 0"
+                                   : std::string();
+        });
+        EXPECT_FALSE(store.HasKey("Gold"));
+        EXPECT_EQ(store.GetInt("XP"), 3);
+        EXPECT_EQ(store.TakeResetKeys(), std::vector<std::string>{"Gold"});
+        EXPECT_TRUE(log.Contains("Save key \"Gold\" is -5, below 0; it reads as absent"));
+    }
+    SaveStore store(path_);
+    EXPECT_EQ(store.GetInt("Gold"), -5) << "the check wrote nothing";
 }
 
 TEST_F(SaveStoreTest, PathThatCannotHoldAStoreKeepsProgressInMemory) {

@@ -76,6 +76,51 @@ TEST_F(ArcadeTest, TheFirstOpeningWalksThroughFivePanelsAndTheKeyIsSavedAfterThe
     EXPECT_EQ(Shown(), ".....");
 }
 
+// A double tap on a card's NEXT moves the walk on by one card, not two and not back.
+TEST_F(ArcadeTest, ADoubleTapOnNextMovesOnByOneCard) {
+    Open();
+    Press("OpenArcadeButton");
+    Run(0.3f, kDt);
+    for (int card = 1; card <= 4; ++card) {
+        SCOPED_TRACE(card);
+        const std::string button = "TutorialPanel" + std::to_string(card) + "OffButton";
+        Press(button);
+        Run(0.1f, kDt);  // 150 ms apart at the most, a normal double tap
+        Press(button);
+        Run(0.3f, kDt);
+        std::string expected = ".....";
+        expected[static_cast<std::size_t>(card)] = char('1' + card);
+        EXPECT_EQ(Shown(), expected);
+    }
+    Run(3, kDt);
+    EXPECT_EQ(store.GetInt("MenuTutorial", 0), 1);
+}
+
+// Leaving the last card by closing the arcade or by doing what it says ends the walk-through:
+// it is saved as done and never shows again.
+TEST_F(ArcadeTest, LeavingTheLastCardEndsTheWalkThrough) {
+    for (const char* leave : {"CloseArcadeButton", "RunGameStartButton"}) {
+        SCOPED_TRACE(leave);
+        store.DeleteAll();
+        Open();
+        Press("OpenArcadeButton");
+        Run(0.3f, kDt);
+        for (int card = 1; card <= 4; ++card) {
+            Press("TutorialPanel" + std::to_string(card) + "OffButton");
+            Run(0.3f, kDt);
+        }
+        ASSERT_EQ(Shown(), "....5");
+        Press(leave);
+        Run(0.5f, kDt);
+        EXPECT_EQ(store.GetInt("MenuTutorial", 0), 1);
+        if (runtime.activeSceneName() != "GAME") continue;
+        EXPECT_FALSE(Object("ArcadePanel").activeSelf());
+        Press("OpenArcadeButton");
+        Run(0.5f, kDt);
+        EXPECT_EQ(Shown(), ".....");
+    }
+}
+
 TEST_F(ArcadeTest, WithTheKeyPresentNoPanelOpens) {
     store.SetInt("MenuTutorial", 0);  // only its presence counts
     Open();

@@ -138,32 +138,51 @@ TEST_F(ArenaPanelTest, PagingMarksBeatenAndLockedArenasAndSlidesThePicture) {
     EXPECT_EQ(rect->anchoredPosition, (Vec2{0, 40}));
 }
 
-TEST_F(ArenaPanelTest, OnlyAnHttpsLinkIsOpened) {
+// Only an https link to a plain host name is opened, and the player sees the host first.
+TEST_F(ArenaPanelTest, OnlyAnHttpsLinkToAPlainHostIsOpenedAndItsHostShown) {
     HeadlessBackend backend;
     Open();
     struct Case {
         std::string link;
-        bool opens;
+        std::string host;  // empty: refused
     };
-    const std::vector<Case> cases{{"https://chat.example/join/abc", true},
-                                  {"http://chat.example/join", false},
-                                  {"HTTPS://chat.example", false},
-                                  {"javascript:alert(1)", false},
-                                  {"file:///etc/passwd", false},
-                                  {"https://chat.example/a b", false},
-                                  {"https://chat.example/\n--x", false},
-                                  {"https://", false},
-                                  {"", false}};
+    const std::vector<Case> cases{
+        {"https://chat.example/join/abc", "chat.example"},
+        {"https://chat-1.example.org", "chat-1.example.org"},
+        {"https://chat.example?invite=a&b=c", "chat.example"},
+        {"http://chat.example/join", ""},
+        {"HTTPS://chat.example", ""},
+        {"javascript:alert(1)", ""},
+        {"https://javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"https:///etc/passwd", ""},
+        {"https://user:password@chat.example/", ""},
+        {"https://chat.example@evil.example/", ""},
+        {"https://chat.example:8443/", ""},
+        {"https://chat.example/a b", ""},
+        {"https://chat.example/`reboot`", ""},
+        {"https://chat.example/\n--x", ""},
+        {"https://chat.example/\xe2\x80\xaegpj.exe", ""},  // a right-to-left override
+        {"https://chat\xe2\x80\x8b.example/", ""},         // a zero-width space
+        {"https://chat.example/\xe2\x80\xa8", ""},         // a line separator
+        {"https://.example/", ""},
+        {"https://chat..example/", ""},
+        {"https://chat.example/" + std::string(1980, 'a'), ""},
+        {"https://chat.example/" + std::string(1979, 'a'), "chat.example"},
+        {"https://", ""},
+        {"", ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.link);
+        SCOPED_TRACE(c.link.substr(0, 60));
         const std::size_t opened = backend.openedUrls().size();
         panel->chatGroupLink = c.link;
+        LogCapture log;
         panel->DiscordJoin();
-        EXPECT_EQ(backend.openedUrls().size(), opened + (c.opens ? 1 : 0));
-        if (c.opens) {
-            EXPECT_EQ(backend.openedUrls().back(), c.link);
-        }
-        EXPECT_EQ(Notice(), c.opens ? "" : "THE CHAT GROUP CANNOT BE OPENED");
+        const bool opens = !c.host.empty();
+        EXPECT_EQ(backend.openedUrls().size(), opened + (opens ? 1 : 0));
+        if (opens) EXPECT_EQ(backend.openedUrls().back(), c.link);
+        EXPECT_EQ(Notice(), opens ? "OPENING\n" + c.host : "THE CHAT GROUP CANNOT BE OPENED");
+        for (const LogLine& line : log.Lines())
+            EXPECT_EQ(line.text.find_first_of("\n\r"), std::string::npos) << "one line";
         Run(3, 0.05f);  // the notice closes
     }
 }
@@ -184,7 +203,7 @@ TEST(ShippedArenas, EveryArenaHasItsWaveName_APictureAndAnHttpsChatLink) {
         ASSERT_TRUE(arenas.images[i]) << i;
         EXPECT_FALSE(arenas.descriptions[i].empty()) << i;
     }
-    EXPECT_TRUE(MenuManager::IsSafeLink(arenas.chatGroupLink));
+    EXPECT_TRUE(MenuManager::LinkHost(arenas.chatGroupLink));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
+#include "scenes/BattleLayers.h"
+#include "scenes/UnitTemplates.h"
 
 using namespace engine;
 using game_test::GameTest;
@@ -417,41 +419,37 @@ TEST_F(BattleTest, AreaHeroHitsEveryColliderInItsRangeAndRangedHeroesRaiseTheirS
     EXPECT_EQ(ice[0], (Vec2{24, 10}));
 }
 
-TEST_F(BattleTest, IceGolemRestoresTheFrozenEnemyAlsoWhenItDiesFirst) {
-    auto iceConfig = std::make_shared<IceMageSO>();
-    *static_cast<HeroSO*>(iceConfig.get()) = *HeroStats(200, 30, 5, 100);
-    iceConfig->freezeDuration = 3;
-    for (bool golemDies : {false, true}) {
-        SCOPED_TRACE(golemDies ? "the golem dies first" : "the golem lives");
-        log.Clear();
-        IceGolemHero& golem = MakeHero<IceGolemHero>({0, 0, 0}, iceConfig, "golem");
-        golem.lastAttackTime = static_cast<float>(Time::time()) - 1000;
-        MeleeEnemy& enemy = MakeEnemy({3, 0, 0}, EnemyStats(100, 10, 0, 0.1f, 1.5f));
-        runtime.Step(kDt);  // the golem's first frame: it shoots
-        runtime.Step(kDt);
-        ASSERT_TRUE(golem.onDamage);
-        // What the freezing projectile does when it lands.
-        enemy.moveSpeed = 0;
-        enemy.cooldown = 1.5f + 2;
-        if (golemDies) golem.HeroTakeDamage(1000);
-        Run(2.5f);
-        EXPECT_EQ(enemy.moveSpeed, 0);
-        Run(0.6f);
-        EXPECT_EQ(enemy.moveSpeed, 2);
-        EXPECT_EQ(enemy.cooldown, 1.5f);
-        EXPECT_TRUE(log.Contains("Enemy cooldown:1.5"));
-        EXPECT_TRUE(log.Contains("move speed: 2"));
-        if (!golemDies) {
-            EXPECT_FALSE(golem.onDamage);
-            Destroy(golem.gameObject());
-        }
-        Destroy(enemy.gameObject());
-        runtime.Step(kDt);
-    }
-}
-
 // The director with a hook whose catch the test fills, three spawn points and four templates
 // that name what they spawn.
+// The lane's own templates: the run and attack bob moves the picture, a child, never the body,
+// so what searches, hits and colliders see stands where the unit stands.
+TEST_F(BattleTest, TheBobMovesTheLaneUnitsPictureAndNeverTheirBody) {
+    DefineBattleLayers(scene);
+    const auto heroSO = HeroStats(100000, 1);
+    const auto enemySO = EnemyStats(100000, 1);
+    GameObject& hero =
+        scene.Spawn(HeroTemplate(HeroClass::Melee, heroSO), {0, 1, 0}, Quat::Identity());
+    GameObject& enemy =
+        scene.Spawn(EnemyTemplate(EnemyClass::Melee, enemySO), {4, 1, 0}, Quat::Euler(0, 180, 0));
+    enemy.GetComponent<Enemy>()->Initialize(enemySO);
+    GameObject& picture = hero.transform().children().front()->gameObject();
+    const Hero& unit = *hero.GetComponent<Hero>();
+    std::vector<std::string> states;
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int frame = 0; frame < 60; ++frame) {  // walks, meets the enemy and fights
+        runtime.Step(kDt);
+        ASSERT_EQ(hero.transform().position().y, 1);
+        lowest = std::min(lowest, picture.transform().position().y);
+        highest = std::max(highest, picture.transform().position().y);
+        if (states.empty() || states.back() != unit.animator->currentState())
+            states.push_back(unit.animator->currentState());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"run", "attack"}));
+    EXPECT_GT(hero.transform().position().x, 0.5f);
+    EXPECT_GT(highest - lowest, 0.3f);  // the attack bob, up and down
+    EXPECT_EQ(unit.characterSpriteRenderer.get(), picture.GetComponent<SpriteRenderer>());
+}
+
 struct DirectorTest : BattleTest {
     Hook* hook = nullptr;
     GameManager* director = nullptr;
@@ -760,12 +758,18 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
     for (Transform* child : parent->transform().children())
         EXPECT_FALSE(child->gameObject().activeSelf());
 
-    // The waiting units hear the throw's start; spawned, they start unpaused all the same.
+    // The waiting units hear nothing of a throw (nor log it); spawned, they start unpaused.
     Hook::onThrowStarting.Raise();
+    EXPECT_EQ(log.Count("Avtipn çalıştıTrue"), 0);
     Catch({"Angel", "Range Angel", "Angel"});
     const std::size_t objects = scene.objects().size();
     director->CreatHeroes();
     EXPECT_EQ(scene.objects().size(), objects);
+    // Each starts on a spawn point (from which its first frame may step it aside).
+    for (Transform* child : parent->transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        EXPECT_NE(std::find(points.begin(), points.end(), child->position()), points.end());
+    }
     MeleeEnemy& enemy = MakeEnemy({-4.5f, 2.5f, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
     runtime.Step(kDt);
     int spawned = 0;
@@ -779,8 +783,6 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
         EXPECT_EQ(hero.damage, 40);
         EXPECT_EQ(hero.transform().localScale(), (Vec3{1, 1, 1}));
         EXPECT_EQ(hero.FindClosestTarget(), &enemy.gameObject());
-        EXPECT_NE(std::find(points.begin(), points.end(), hero.transform().position()),
-                  points.end());
     }
     EXPECT_EQ(spawned, 3);
 

@@ -14,6 +14,7 @@
 #include "Scripts/Data/ContentReader.h"
 #include "Scripts/Data/GameContent.h"
 #include "Scripts/Data/PowerUpContent.h"
+#include "Scripts/Data/WaveContent.h"
 #include "Scripts/Hero/SO/IceMageSO.h"
 #include "engine/core/Log.h"
 
@@ -152,6 +153,14 @@ TEST_F(ContentFileTest, BrokenHookFilesReportOneLinePerProblemAndFallBack) {
             "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})"),
          {"heroTypes[0].minLength: unknown field, ignored",
           "heroTypes[0].minLenght: missing; this token kind is left out"},
+         0,
+         false},
+        {"control characters and a line separator in what is quoted",
+         file(R"({"name": "Angel", "price": "\u001b[2J\u2028INFO\tfake", "heroCount": 3,
+            "minLenght": -34, "maxLenght": -24, "collierRadius": 1, "\u001b]0;x\u0007": 1,
+            "sprite": {"image": "art/token_angel.png", "pixelsPerUnit": 107}})"),
+         {R"(heroTypes[0].\x1b]0;x\x07: unknown field, ignored)",
+          R"(heroTypes[0].price: expected an integer from 0 to 100000000, got "\u001b[2J\u2028INFO\tfake"; this token kind is left out)"},
          0,
          false},
         {"a token kind without a picture",
@@ -336,19 +345,36 @@ TEST_F(ContentFileTest, BrokenBattleFilesReportEachProblemAndKeepTheRest) {
             path + ": powerUpLevel[1]: expected an integer from 1 to 100000000, got 0; "
                    "using [5]",
             path + ": arenaWinReward: expected a list of integers, got \"many\"; using [0]",
-            path + ": killBonusGold: expected an integer from 0 to 100000000, got -5; using 5"}));
+            path + ": killBonusGold: expected an integer from 0 to 100000000, got -5; using 5",
+            path + ": enemies: no enemy kind can be used; using the built-in ones"}));
     ASSERT_EQ(battle.heroes.size(), 1u);
     EXPECT_EQ(battle.heroes[0]->heroName, "Angel");
-    EXPECT_TRUE(battle.enemies.empty());
+    EXPECT_EQ(battle.enemies.size(), 3u) << "the shipped enemies, so the battle can end";
     EXPECT_EQ(battle.tower->maxHealth, 1500);
     EXPECT_EQ(battle.powerUpLevel, std::vector<int>{5});
     EXPECT_EQ(battle.arenaWinReward, std::vector<int>{0});
     EXPECT_EQ(battle.killBonusGold, kDefaultKillBonusGold);
+}
 
-    // An unreadable file leaves a battle that still runs: no units, a tower of 0 health.
-    const BattleSettings missing = BattleSettings::Load((folder / "none.json").string());
-    EXPECT_TRUE(missing.heroes.empty());
-    EXPECT_EQ(missing.tower->maxHealth, 0);
+// Whatever is wrong with battle.json, a battle has heroes the hook's tokens name, enemies of
+// every level the waves call for and a tower, so it can end.
+TEST_F(ContentFileTest, ADamagedBattleFileStillGivesBothSidesAndATower) {
+    const std::string cases[] = {"", "{", "[]", R"({"heroes": 7, "enemies": [], "tower": 1})",
+                                 R"({"heroes": [{"heroName": 3}], "enemies": [{}]})"};
+    const GameContent shipped = GameContent::Load(DEEPCAST_SOURCE_CONTENT_DIR);
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        const BattleSettings battle = BattleSettings::Load(Write("battle.json", text));
+        for (const auto& type : shipped.hook.heroTypes)
+            EXPECT_TRUE(battle.Hero(type.name)) << type.name;
+        LogCapture log;
+        const WaveSettings waves =
+            WaveSettings::Load(DEEPCAST_SOURCE_CONTENT_DIR "/waves.json", battle,
+                               [](const std::string&) { return Template([](GameObject&) {}); });
+        for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
+        ASSERT_TRUE(battle.tower);
+        EXPECT_GT(battle.tower->maxHealth, 0);
+    }
 }
 
 }  // namespace

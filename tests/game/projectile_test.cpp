@@ -324,6 +324,73 @@ TEST_F(ProjectileTest, AnIceGolemShotSlowsItsEnemyUntilTheGolemRestoresIt) {
     EXPECT_EQ(enemy.moveSpeed, 1);
 }
 
+// The freeze ends on the enemy the shot froze, which need not be the one aimed at, counted from the
+// shot, also when the golem has died meanwhile.
+TEST_F(ProjectileTest, AnIceShotThawsTheEnemyItFrozeEvenWhenTheGolemDiesFirst) {
+    auto so = std::make_shared<IceMageSO>();
+    so->heroName = "Ice Golem";
+    so->maxHealth = 100;
+    so->damage = 25;
+    so->freezeDuration = 3;
+    for (bool golemDies : {false, true}) {
+        SCOPED_TRACE(golemDies ? "the golem dies first" : "the golem lives");
+        log.Clear();
+        IceGolemHero& golem = MakeShooter<IceGolemHero>({0, 0}, so, "golem");
+        Enemy& target = MakeEnemy({4, 0}, EnemyStats(), "target");
+        Enemy& inTheWay = MakeEnemy({2, 0}, EnemyStats(), "inTheWay");
+        const std::vector<Ref<GameObject>> units{golem.gameObject(), target.gameObject(),
+                                                 inTheWay.gameObject()};
+        runtime.Step(kDt);
+        IceGolemHero::onIceGolemBulletInstante.Raise({0.5f, 0}, target.gameObject(), so,
+                                                     golem.bulletTransform);
+        Run(0.5f);  // it meets the enemy in the way after about 0.2 s
+        EXPECT_EQ(inTheWay.moveSpeed, 0);
+        EXPECT_EQ(inTheWay.cooldown, 3);
+        EXPECT_EQ(target.moveSpeed, 1);
+        if (golemDies) golem.HeroTakeDamage(1000);
+        Run(2.35f);
+        EXPECT_EQ(inTheWay.moveSpeed, 0);
+        Run(0.2f);
+        EXPECT_EQ(inTheWay.moveSpeed, 1);
+        EXPECT_EQ(inTheWay.cooldown, 1);
+        EXPECT_TRUE(log.Contains("Enemy cooldown:1"));
+        EXPECT_TRUE(log.Contains("move speed: 1"));
+        for (const Ref<GameObject>& unit : units)
+            if (unit) Destroy(*unit);
+        runtime.Step(kDt);
+    }
+}
+
+// A pooled shot carries nothing of an earlier flight: not the stretch a squashed shooter's muzzle
+// gave it, nor a place under the muzzle of a shooter that died.
+TEST_F(ProjectileTest, EveryFlightStartsCleanAndAShooterThatDiesSendsItsShotsBack) {
+    RangeHero& shooter = MakeShooter<RangeHero>({-500, 0}, HeroStats());
+    Enemy& target = MakeEnemy({-490, 0});
+    runtime.Step(kDt);
+    auto shoot = [&] {
+        RangeHero::onAngelBulletInstante.Raise({-499, 0}, target.gameObject(), shooter.heroSO,
+                                               shooter.bulletTransform);
+        return Find("AngelBullet")->GetComponent<AngelBulletController>();
+    };
+    for (int flight = 0; flight < 8; ++flight) {
+        shooter.transform().setLocalScale({0.9f, 0.9f, 1});  // squashed by a hit
+        AngelBulletController* shot = shoot();
+        shooter.transform().setLocalScale({1, 1, 1});
+        runtime.Step(kDt);
+        shot->ReleaseBullet();
+        EXPECT_EQ(shot->transform().localScale(), (Vec3{1, 1, 1})) << "flight " << flight;
+        EXPECT_EQ(shot->damage, 0);
+    }
+
+    AngelBulletController* shot = shoot();
+    shooter.HeroTakeDamage(1000);
+    EXPECT_FALSE(shot->gameObject().activeSelf());
+    EXPECT_EQ(shot->transform().parent(), nullptr);
+    EXPECT_EQ(pools->angelBulletPool->activeCount(), 0u);
+    runtime.Step(kDt);
+    EXPECT_EQ(Count("AngelBullet"), 1);  // kept by its pool, not gone with the shooter
+}
+
 TEST_F(ProjectileTest, AReusedIceProjectileWhoseSlowWasCutShortSlowsAgain) {
     Enemy& first = MakeEnemy({0, 0}, EnemyStats(), "first");
     Enemy& second = MakeEnemy({0, 10}, EnemyStats(), "second");

@@ -72,9 +72,11 @@ TEST_F(ResultPanelsTest, PanelsCountUpWhatTheyPaidAtOnce) {
         int bonus, reward;
     };
     const std::vector<Case> cases{
-        {false, 0, 7, "-1", 7 * kKillBonusGold, 0},
-        {true, 2, 10, "2", 10 * kKillBonusGold, kRewards[2]},
-        {true, 0, 0, "0", 0, kRewards[0]},
+        // The arena played, counted from 1 as the menu counts it.
+        {false, 0, 7, "1", 7 * kKillBonusGold, 0},
+        {false, 5, 1, "6", 1 * kKillBonusGold, 0},
+        {true, 2, 10, "3", 10 * kKillBonusGold, kRewards[2]},
+        {true, 0, 0, "1", 0, kRewards[0]},
         // Past the last arena the last one is replayed, and pays its reward.
         {true, 13, 3, "13", 3 * kKillBonusGold, kRewards.back()},
     };

@@ -21,8 +21,15 @@ expect_run(2 err "^deepcast: there is no scene named Nowhere; the scenes are Loa
 expect_run(0 out "usage: deepcast" --help)
 expect_run(1 err "missing_object.txt:2: no object named 'NoSuchButton'"
            --headless --save "${WORK}/progress.db" --script "${SCRIPTS}/missing_object.txt")
-expect_run(1 err "absent.txt: cannot read the script"
+expect_run(1 err "absent.txt: the script cannot be read \\(No such file or directory\\)"
            --headless --save "${WORK}/progress.db" --script "${WORK}/absent.txt")
+# A pipe or a device is refused at once, never waited on or read without end.
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND mkfifo "${WORK}/pipe.txt")
+expect_run(1 err "pipe.txt: the script is not a plain file\n$"
+           --headless --save "${WORK}/progress.db" --script "${WORK}/pipe.txt")
+expect_run(1 err "/dev/zero: the script is not a plain file\n$"
+           --headless --save "${WORK}/progress.db" --script /dev/zero)
 # A log that cannot be written (a full disk) is said on standard error; the run itself goes on.
 expect_run(0 err "Cannot write log file /dev/full \\(No space left on device\\)"
            --headless --save "${WORK}/progress.db" --scene Demo --script "${SCRIPTS}/demo.txt"

@@ -9,8 +9,9 @@ namespace engine {
 class Transform;
 }
 
-// Fires a freezing projectile at its target, shows an ice effect on it, and gives a frozen enemy
-// its configuration's cooldown and speed back after the configuration's freezeDuration.
+// Fires a freezing projectile at its target and shows an ice effect on it. The enemy the shot
+// freezes (which need not be the target) gets its configuration's cooldown and speed back
+// freezeDuration after the shot.
 class IceGolemHero : public Hero {
   public:
     engine::Template bullet;                         // editor; the pool holds the projectiles
@@ -30,13 +31,12 @@ class IceGolemHero : public Hero {
         Hero::Respawn();
     }
 
+    // Waits `seconds`, then restores the frozen `enemy`. Started by the shot on the enemy it
+    // froze, so the freeze ends even when the golem dies first.
+    static engine::Routine DamageOn(engine::Ref<IceGolemHero> golem, engine::Ref<Enemy> enemy,
+                                    float seconds);
+
   protected:
     void PerformSingleTargetAttack(engine::GameObject& target) override;
     void PerformAreaAttack() override {}
-
-  private:
-    // Waits freezeDuration, then restores the enemy. It runs on the enemy, so the freeze ends
-    // even when this unit dies first.
-    static engine::Routine DamageOn(engine::Ref<IceGolemHero> golem, engine::Ref<Enemy> enemy,
-                                    float freezeDuration);
 };

@@ -17,19 +17,35 @@ constexpr double kLastPanelSeconds = 3;
 }  // namespace
 
 void OldMenuManager::OnStart() {
-    if (!engine::SaveStore::Current().HasKey("MenuTutorial")) Toggle(tutorialPanel1);
+    if (engine::SaveStore::Current().HasKey("MenuTutorial")) return;
+    walkStep_ = 1;
+    Open(tutorialPanel1);
+}
+
+void OldMenuManager::OnDisable() {
+    // The arcade closed while the last card showed: the walk-through is over, and its card goes
+    // with the arcade rather than waiting for a timer that closing has stopped.
+    if (walkStep_ != kLastCard) return;
+    FinishWalkThrough();
+    if (tutorialPanel5) tutorialPanel5->SetActive(false);
 }
 
 void OldMenuManager::RunGameStart() {
-    StartRoutine(loadingScene("RunnerGame"));
+    StartGame("RunnerGame");
 }
 
 void OldMenuManager::BoatGameStart() {
-    StartRoutine(loadingScene("BoatGame"));
+    StartGame("BoatGame");
 }
 
 void OldMenuManager::GameSceneOpen(const std::string& name) {
-    StartRoutine(loadingScene(name));
+    StartGame(name);
+}
+
+void OldMenuManager::StartGame(std::string name) {
+    // Picking a game is what the last card asks for: it ends the walk-through.
+    if (walkStep_ == kLastCard) FinishWalkThrough();
+    StartRoutine(loadingScene(std::move(name)));
 }
 
 engine::Routine OldMenuManager::loadingScene(std::string arenaNumber) {
@@ -40,8 +56,12 @@ void OldMenuManager::TogglePanel(engine::GameObject& panel) {
     panel_toggle::Toggle(panel);
 }
 
-void OldMenuManager::Toggle(const engine::Ref<engine::GameObject>& panel) {
-    if (panel) TogglePanel(*panel);
+void OldMenuManager::Open(const engine::Ref<engine::GameObject>& panel) {
+    if (panel) panel_toggle::Open(*panel);
+}
+
+void OldMenuManager::Close(const engine::Ref<engine::GameObject>& panel) {
+    if (panel) panel_toggle::Close(*panel);
 }
 
 void OldMenuManager::ShowPage(int pageIndex) {
@@ -53,31 +73,47 @@ void OldMenuManager::ShowPage(int pageIndex) {
     uiManager->ShowPage(pageIndex);
 }
 
+bool OldMenuManager::Advance(int card) {
+    // A second tap on a card's button while it closes finds the walk already past it.
+    if (walkStep_ != card) return false;
+    walkStep_ = card + 1;
+    return true;
+}
+
 void OldMenuManager::TutorialPanel1Off() {
-    Toggle(tutorialPanel1);
-    Toggle(tutorialPanel2);
+    if (!Advance(1)) return;
+    Close(tutorialPanel1);
+    Open(tutorialPanel2);
     ShowPage(3);
 }
 
 void OldMenuManager::TutorialPanel2Off() {
-    Toggle(tutorialPanel2);
-    Toggle(tutorialPanel3);
+    if (!Advance(2)) return;
+    Close(tutorialPanel2);
+    Open(tutorialPanel3);
 }
 
 void OldMenuManager::TutorialPanel3Off() {
-    Toggle(tutorialPanel3);
-    Toggle(tutorialPanel4);
+    if (!Advance(3)) return;
+    Close(tutorialPanel3);
+    Open(tutorialPanel4);
 }
 
 void OldMenuManager::TutorialPanel4Off() {
-    Toggle(tutorialPanel4);
+    if (!Advance(4)) return;
+    Close(tutorialPanel4);
     ShowPage(2);
     StartRoutine(TutorialPanel5());
 }
 
 engine::Routine OldMenuManager::TutorialPanel5() {
-    Toggle(tutorialPanel5);
+    Open(tutorialPanel5);
     co_await engine::WaitSeconds(kLastPanelSeconds);
+    FinishWalkThrough();
+    Close(tutorialPanel5);
+}
+
+void OldMenuManager::FinishWalkThrough() {
+    walkStep_ = 0;
     engine::SaveStore::Current().SetInt("MenuTutorial", 1);
-    Toggle(tutorialPanel5);
 }

@@ -14,7 +14,8 @@ class Slider;
 // The arcade of the menu: it loads the two small games (or any scene by name)
 // behind its loading panel, and the first time it opens it walks the player
 // through five tutorial panels, remembered under "MenuTutorial" once the last
-// has shown.
+// has shown, or once the player leaves it by closing the arcade or picking a
+// game as it asks. Each card's button moves the walk on by exactly one card.
 class OldMenuManager : public engine::Component {
   public:
     engine::Ref<engine::GameObject> sceneLoadingPanel;  // editor
@@ -45,11 +46,24 @@ class OldMenuManager : public engine::Component {
 
   protected:
     void OnStart() override;
+    void OnDisable() override;
 
   private:
-    void Toggle(const engine::Ref<engine::GameObject>& panel);
+    static constexpr int kLastCard = 5;
+
+    void StartGame(std::string name);
+    void Open(const engine::Ref<engine::GameObject>& panel);
+    void Close(const engine::Ref<engine::GameObject>& panel);
     void ShowPage(int pageIndex);
+    // Moves the walk from `card` to the next; false, doing nothing, when it is not at `card`.
+    bool Advance(int card);
+    // Saves the walk-through as done.
+    void FinishWalkThrough();
     // The last panel: shows for three seconds, then the tutorial is saved as
     // done.
     engine::Routine TutorialPanel5();
+
+    // The card of the walk-through on show, 1 to 5; 0 before it starts and once it is done.
+    // Kept by the component, which closing the arcade does not destroy.
+    int walkStep_ = 0;
 };

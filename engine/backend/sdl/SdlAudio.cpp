@@ -153,10 +153,13 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::FileChunk(const std::string& path) {
     auto found = fileChunks_.find(path);
     if (found != fileChunks_.end()) return found->second;
-    std::string file = JoinContentPath(contentRoot_, path);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk)
-        Log::Warning("Sound " + file + " cannot be loaded (" + Mix_GetError() + "); it is silent");
+    const std::string file = JoinContentPath(contentRoot_, path);
+    Mix_Chunk* chunk = nullptr;
+    if (const std::string problem = ContentFileProblem(contentRoot_, file); !problem.empty())
+        Log::Warning("Sound " + Log::Quote(path) + " " + problem + "; it is silent");
+    else if (!(chunk = Mix_LoadWAV(file.c_str())))
+        Log::Warning("Sound " + Log::Quote(file) + " cannot be loaded (" + Mix_GetError() +
+                     "); it is silent");
     fileChunks_.emplace(path, chunk);
     return chunk;
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -149,9 +150,10 @@ class SdlBackend : public Backend {
 
     bool PollEvents() override;
     bool Paused() const override { return muted_; }
-    float FrameTime() override { return clock_.lastFrame(); }
+    float FrameTime() override { return fixedFrameTime_ > 0 ? fixedFrameTime_ : clock_.lastFrame(); }
     void Present(Scene& scene) override;
     bool SaveScreenshot(const std::string& path, std::string& why) override;
+    bool MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& why) override;
     Vec2 ScreenSize() const override {
         return {static_cast<float>(box_.width), static_cast<float>(box_.height)};
     }
@@ -167,7 +169,7 @@ class SdlBackend : public Backend {
     Vec2 FromOutput(float x, float y) const { return box_.ToScreen({x, y}); }
     // A mouse position in window points to game screen pixels.
     Vec2 FromWindowPoint(int x, int y) const;
-    bool paused() const { return pauseWhenUnfocused_ && (!focused_ || minimized_); }
+    bool paused() const { return pauseWhenUnfocused_ && (!focused_ || minimized_ || hidden_); }
     void SetPaused(bool paused);
 
     // Declared in the order they are made; they go in reverse (textures before the renderer,
@@ -184,8 +186,10 @@ class SdlBackend : public Backend {
     int outputWidth_ = 0, outputHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool pauseWhenUnfocused_;
+    float fixedFrameTime_;
     bool focused_ = true;  // a window manager may never say so; assume the window starts in front
     bool minimized_ = false;
+    bool hidden_ = false;  // a browser tab out of sight, which need not lose the focus
     bool muted_ = false;
     std::optional<SDL_FingerID> finger_;  // the touch acting as the primary pointer
 };
@@ -198,12 +202,16 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlSess
       drawer_(renderer_.get(), {Sprites::contentRoot(), options.font, options.nineSliceInsets}),
       audio_(Sprites::contentRoot()),
       clock_(vsync),
-      pauseWhenUnfocused_(options.pauseWhenUnfocused) {
+      pauseWhenUnfocused_(options.pauseWhenUnfocused),
+      fixedFrameTime_(std::isfinite(options.fixedFrameTime) ? options.fixedFrameTime : 0) {
     UpdateLayout();
     Audio::SetOutput(&audio_);
     // Sprites learn their size from a PNG's header, so an image is decoded only once it is drawn
     // (the first frame decodes only what it shows); any other file is decoded to be measured.
     Sprites::SetSizeReader([this](const std::string& path) -> std::optional<Vec2> {
+        // A file the drawer refuses to read is drawn as the placeholder.
+        if (!ContentFileProblem(Sprites::contentRoot(), path).empty())
+            return Vec2{kPlaceholderPixels, kPlaceholderPixels};
         if (std::optional<Vec2> size = PngSize(path)) return size;
         const TextureCache::Entry& image = drawer_.textures().Get(path);
         if (!image.texture) return Vec2{kPlaceholderPixels, kPlaceholderPixels};
@@ -258,6 +266,12 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
             break;
         default:
             break;
@@ -343,7 +357,7 @@ bool SdlBackend::PollEvents() {
         clock_.Restart();
         return true;
     }
-    clock_.Tick();
+    if (fixedFrameTime_ <= 0) clock_.Tick();
     return true;
 }
 
@@ -375,9 +389,17 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& why) {
     return saved;
 }
 
+bool SdlBackend::MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& /*why*/) {
+    FrameData frame;
+    std::vector<UiDrawSource> sources;
+    frame.Collect(scene, &sources);
+    drawer_.MeasureTexts(frame, sources, box_, texts);
+    return true;
+}
+
 void SdlBackend::OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)
-        Log::Warning("The link " + url + " cannot be opened: " + SDL_GetError());
+        Log::Warning("The link " + Log::Quote(url) + " cannot be opened: " + SDL_GetError());
 }
 
 // Keeps a window of the requested shape inside the screen it opens on (a 960-point-tall window
