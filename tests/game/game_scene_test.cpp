@@ -159,7 +159,7 @@ TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
     EXPECT_EQ(Hook::throwCount, 1);
-    EXPECT_EQ(TextOf("ThrowPriceText"), "20");
+    EXPECT_EQ(TextOf("ThrowPriceText"), "10");
     Run(1);
     EXPECT_LT(Camera::Main(current())->transform().position().y, -10);
     for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
@@ -277,11 +277,11 @@ TEST_F(ShippedScript, FirstThrowPlaysOneThrowHeadless) {
     ASSERT_EQ(printed.size(), 6u) << out.str();
     EXPECT_EQ(printed[0], "TokenText: 20");
     EXPECT_EQ(printed[1], "ThrowPriceText: 0");
-    EXPECT_EQ(printed[2], "ThrowPriceText: 20");
+    EXPECT_EQ(printed[2], "ThrowPriceText: 10");
     EXPECT_EQ(printed[3], "Hook: 0 -10");
     // The free throw brought something up: the shallow kinds swim right across its path.
     EXPECT_GT(std::stoi(printed[4].substr(std::string("TokenText: ").size())), 20) << printed[4];
-    EXPECT_EQ(printed[5], "ThrowPriceText: 20");
+    EXPECT_EQ(printed[5], "ThrowPriceText: 10");
     EXPECT_EQ(Hook::throwCount, 1);
 
     // It was heard too: the menu's theme gives way to the battle's, then come the throw, each
@@ -307,22 +307,22 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(enemyTower->tag(), "EnemyTower");
     EXPECT_LT(tower->transform().position().x, 0);
     EXPECT_GT(enemyTower->transform().position().x, 0);
-    EXPECT_EQ(TextOf("TowerHealthText"), "1500");
-    EXPECT_EQ(TextOf("MenuHealthText"), "1500<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3000");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3000<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "300");
     // Until the arena's waves configure it, the enemy tower shows no health.
     EXPECT_EQ(TextOf("EnemyTowerHealthText"), "");
 
     Tap("TowerMenuUpgradeButton");
     EXPECT_EQ(TextOf("GoldText0"), "200");
-    EXPECT_EQ(TextOf("MenuHealthText"), "1600<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3100<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "600");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
-    EXPECT_EQ(TextOf("TowerHealthText"), "1600");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3100");
 
     Tap("GameSpeedControllerButton");
     EXPECT_EQ(Time::timeScale(), 2);
@@ -351,7 +351,7 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
     for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
         EXPECT_FALSE(active(name)) << name;
     EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
-    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "23000");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "20000");
 
     // The hide button clears the hook upgrades away until the next throw ends.
     Tap("StartWaveButton");
