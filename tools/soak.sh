@@ -16,7 +16,7 @@ preset="${2:-debug}"
 # kills: random moments per operation; writes: kills at chosen writes per operation (0: every
 # write); values: damages per saved key (0: every kind); contents: damaged versions per file.
 case "$round" in
-    short) kills=2 writes=4 saves=16 values=1 contents=1 inputs=4 commands=300 limit=150 ;;
+    short) kills=3 writes=8 saves=24 values=1 contents=2 inputs=6 commands=300 limit=150 ;;
     long) kills=30 writes=0 saves=400 values=0 contents=6 inputs=40 commands=1500 limit=400 ;;
     *) echo "usage: tools/soak.sh [short|long] [preset]" >&2; exit 2 ;;
 esac
