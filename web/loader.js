@@ -25,24 +25,42 @@
     track.setAttribute("aria-valuenow", String(percent));
   }
 
-  // The file's bytes, counting each piece into `received` as it arrives. The sizes are the
+  // The response's body as it arrives, each piece counted into `received`. The sizes are the
   // files' own: what arrives compressed is counted as the browser unpacks it.
-  async function download(file, received) {
+  async function counted(file, received) {
     const response = await fetch(file.name);
     if (!response.ok) throw new Error(`the server answered ${response.status} for ${file.name}`);
-    const bytes = new Uint8Array(file.size);
     const reader = response.body.getReader();
     let at = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (at + value.length > bytes.length) throw new Error(`${file.name} is larger than built`);
-      bytes.set(value, at);
-      at += value.length;
-      received(value.length);
-    }
-    if (at !== bytes.length) throw new Error(`${file.name} arrived incomplete`);
-    return bytes;
+    return new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (!done) {
+          at += value.length;
+          received(value.length);
+          controller.enqueue(value);
+        } else if (at === file.size) {
+          controller.close();
+        } else {
+          controller.error(new Error(`${file.name} arrived with ${at} of its ${file.size} bytes`));
+        }
+      },
+    });
+  }
+
+  // The program's script and data, and its code compiled while it downloads.
+  function download() {
+    const total = program.reduce((sum, file) => sum + file.size, 0);
+    let loaded = 0;
+    const received = (bytes) => progress((loaded += bytes), total);
+    progress(0, total);
+    const [script, wasm, data] = program.map((file) => counted(file, received));
+    return Promise.all([
+      script.then((body) => new Response(body).blob()),
+      wasm.then((body) => WebAssembly.compileStreaming(new Response(body,
+        { headers: { "Content-Type": "application/wasm" } }))),
+      data.then((body) => new Response(body).arrayBuffer()),
+    ]);
   }
 
   function failedToStart(what) {
@@ -50,46 +68,48 @@
       () => location.reload());
   }
 
-  async function start() {
+  async function start(downloads) {
     show("Loading", null);
-    const total = program.reduce((sum, file) => sum + file.size, 0);
-    let loaded = 0;
-    progress(0, total);
-    let script, wasm, data;
+    let script, code, data;
     try {
-      [script, wasm, data] = await Promise.all(program.map((file) => download(file, (bytes) => {
-        loaded += bytes;
-        progress(loaded, total);
-      })));
+      [script, code, data] = await downloads;
     } catch (error) {
       show(`The game could not be downloaded: ${error.message}. Check the connection and try ` +
-        "again.", start);
+        "again.", () => start(download()));
       return;
     }
     show("Starting", null);
     window.Module = {
       canvas: document.getElementById("canvas"),
-      wasmBinary: wasm,
-      getPreloadedPackage: () => data.buffer,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code),
+          (error) => failedToStart(error.message));
+        return {};
+      },
+      getPreloadedPackage: () => data,
       locateFile: (path) => (site.files[path] ? site.files[path].name : path),
       onAbort: (what) => failedToStart(String(what)),
       deepcastFirstFrame: () => { screen.hidden = true; },
     };
     const element = document.createElement("script");
-    element.src = URL.createObjectURL(new Blob([script], { type: "text/javascript" }));
+    element.src = URL.createObjectURL(script);
     element.onerror = () => failedToStart("its script did not run");
     document.body.append(element);
   }
 
-  function begin() {
-    if (!navigator.locks) return start();
-    navigator.locks.request("deepcast-saved-progress", { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        show("Deepcast is already open in another tab or window. Close it there, then try " +
-          "again here.", begin);
-        return undefined;
-      }
-      start();
+  // The lock is queued for: a reload takes it as soon as the page before has let it go, and a
+  // second tab starts on its own once the first is closed. The download does not wait for it.
+  function begin(downloads) {
+    if (!navigator.locks) return start(downloads);
+    let granted = false;
+    setTimeout(() => {
+      if (!granted)
+        show("Deepcast is already open in another tab or window. It starts here once that one " +
+          "is closed.", null);
+    }, 1000);
+    navigator.locks.request("deepcast-saved-progress", () => {
+      granted = true;
+      start(downloads);
       // Held for the page's whole life.
       return new Promise(() => {});
     });
@@ -100,5 +120,5 @@
       console.warn(`The game will not be kept for offline play: ${error.message}`);
     });
   }
-  begin();
+  begin(download());
 })();

@@ -72,9 +72,10 @@ const page = readFileSync(join(sources, "index.html"), "utf8")
   .replace("{{LOADER}}", () => loader);
 writeFileSync(join(siteFolder, "index.html"), page);
 
-// The worker's cache is named by a hash of everything it keeps: a new build, a new cache.
-const kept = ["./", ...Object.values(files).map((file) => file.name), manifest.name,
-  ...Object.values(icons)];
+// What the page needs to start offline; the larger icons are fetched only by an install. The
+// worker's cache is named by a hash of the page, which names everything else: a new build, a new
+// cache.
+const kept = ["./", ...Object.values(files).map((file) => file.name), manifest.name, icons["32"]];
 const version = createHash("sha256").update(page).digest("hex").slice(0, 16);
 writeFileSync(join(siteFolder, "sw.js"), readFileSync(join(sources, "sw.js"), "utf8")
   .replace("{{FILES}}", () => JSON.stringify(kept))
@@ -93,20 +94,19 @@ for (const name of readdirSync(siteFolder)) {
   if (gzip.length < bytes.length) writeFileSync(join(siteFolder, `${name}.gz`), gzip);
 }
 
-// What a first visit downloads, in the smallest encoding each file has.
-let total = 0;
+// What each file costs to send, in the smallest encoding it has; a first visit fetches what the
+// worker keeps, and the worker.
+const sent = (name) => Math.min(...["", ".br", ".gz"].map((suffix) => {
+  try {
+    return statSync(join(siteFolder, name + suffix)).size;
+  } catch {
+    return Infinity;
+  }
+}));
 for (const name of readdirSync(siteFolder).sort()) {
   if (name.endsWith(".br") || name.endsWith(".gz")) continue;
-  const sizes = ["", ".br", ".gz"].map((suffix) => {
-    try {
-      return statSync(join(siteFolder, name + suffix)).size;
-    } catch {
-      return Infinity;
-    }
-  });
-  const smallest = Math.min(...sizes);
-  total += smallest;
-  console.log(`  ${name.padEnd(40)} ${String(sizes[0]).padStart(9)} bytes, ` +
-    `${String(smallest).padStart(9)} sent`);
+  console.log(`  ${name.padEnd(40)} ${String(statSync(join(siteFolder, name)).size).padStart(9)} ` +
+    `bytes, ${String(sent(name)).padStart(9)} sent`);
 }
-console.log(`Site: ${(total / 1e6).toFixed(2)} MB sent on a first visit (budget 1.8 MB)`);
+const firstVisit = ["index.html", "sw.js", ...kept.slice(1)].reduce((sum, name) => sum + sent(name), 0);
+console.log(`Site: ${(firstVisit / 1e6).toFixed(2)} MB sent on a first visit (budget 1.8 MB)`);

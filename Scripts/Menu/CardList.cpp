@@ -12,17 +12,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 
-namespace {
-
-// Gives every object of `root`'s tree an index suffix, so the cards' objects keep names of
-// their own.
-void SuffixNames(engine::Transform& root, const std::string& suffix) {
-    root.gameObject().setName(root.gameObject().name() + suffix);
-    for (engine::Transform* child : root.children()) SuffixNames(*child, suffix);
-}
-
-}  // namespace
-
 void CardList::HeroPanelUpdate() {
     if (!heroTransform) {
         engine::Log::Error("The hero page has no place for its cards");
@@ -31,7 +20,6 @@ void CardList::HeroPanelUpdate() {
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         const MenuHeroCardSO& hero = *heroes[i];
         engine::GameObject& copy = scene().Spawn(heroCardPrefab, heroTransform.get());
-        SuffixNames(copy.transform(), std::to_string(i));
         auto* card = copy.GetComponent<MenuHeroListCard>();
         if (!card) {
             engine::Log::Error("The hero card template has no MenuHeroListCard");

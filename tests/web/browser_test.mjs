@@ -1,11 +1,14 @@
-// Plays the web build in headless chromium on a phone-sized touch screen: the page loads, Play
-// leaves the menu, a purchase survives a reload, the start-throw button is tapped and the hook
-// dragged, and the screenshot shows the controls where the game says they stand. Losing focus
-// pauses the game.
+// Plays the web site in headless chromium on a phone-sized touch screen: the page loads, Play
+// leaves the menu, sound starts only from a touch, a purchase survives a reload, the start-throw
+// button is tapped and the hook dragged, and the screenshot shows the controls where the game
+// says they stand. Losing focus or hiding the tab pauses the game. A new visitor on a 9 Mbit/s
+// link gets the game within its budget of bytes and time, a repeat visit costs almost nothing,
+// the game starts with the server gone, installs as an app, and a second tab does not play over
+// the first one's progress.
 // Every wait is for a signal of the page (frames drawn, game time, a debug-log line), never a
-// sleep. Prints the first-frame time and the frame rate it saw.
+// sleep. Prints the first-frame times, the bytes sent and the frame rates it saw.
 //
-// Usage: node tests/web/browser_test.mjs PAGE_FOLDER NATIVE_PROGRAM
+// Usage: node tests/web/browser_test.mjs SITE_FOLDER NATIVE_PROGRAM
 // The native program (the same game) reports where the controls stand. Chromium is
 // $CHROMIUM, else the first of chromium or chromium-browser on PATH.
 import { test, before, after } from "node:test";
@@ -20,6 +23,13 @@ import { serve } from "../../web/serve.mjs";
 const [pageFolder, nativeProgram] = process.argv.slice(2);
 const kReference = { width: 1080, height: 1920 };  // the game's reference screen, y up
 const kPhone = { width: 390, height: 844 };
+const kPhoneContext = { viewport: kPhone, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// What a visit may cost and take.
+const kBudget = { firstVisitBytes: 1.8e6, repeatVisitBytes: 20e3, slowFirstFrameMs: 3000,
+  loopbackFirstFrameMs: 400 };
+// A phone's mobile link: 9 Mbit/s down, 40 ms each way.
+const kSlowLink = { offline: false, latency: 40, downloadThroughput: 9e6 / 8,
+  uploadThroughput: 9e6 / 8 };
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -60,8 +70,69 @@ function toPage({ x, y }) {
   return { x: left + x * scale, y: top + (kReference.height - y) * scale, scale };
 }
 
-let work, server, browser, context, page, cdp, positions;
+let work, server, port, browser, context, page, cdp, positions;
 const log = [];
+const consoleLines = [];  // [console level, game log level] of every game log line
+
+// The bytes the server has written (headers included) since the last reset.
+let sentBefore = 0;
+const liveSockets = new Set();
+let closedSocketBytes = 0;
+async function startServer() {
+  server = await serve(pageFolder, port ?? 0);
+  port = server.address().port;
+  server.on("connection", (socket) => {
+    liveSockets.add(socket);
+    socket.on("close", () => {
+      liveSockets.delete(socket);
+      closedSocketBytes += socket.bytesWritten;
+    });
+  });
+}
+function bytesSent() {
+  let total = closedSocketBytes;
+  for (const socket of liveSockets) total += socket.bytesWritten;
+  return total - sentBefore;
+}
+function resetBytesSent() {
+  sentBefore = 0;
+  sentBefore = bytesSent();
+}
+
+// Phones keep sound suspended until a gesture: resume() does nothing but inside the handling of
+// a touch's end, a click or a key. (Headless chromium starts every context running, and counts
+// the test's own navigation as a gesture.)
+function suspendSoundUntilAGesture() {
+  let inGesture = false;
+  for (const type of ["touchend", "pointerup", "mousedown", "keydown"])
+    window.addEventListener(type, (event) => {
+      if (!event.isTrusted) return;
+      inGesture = true;
+      setTimeout(() => { inGesture = false; });
+    }, true);
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...options) {
+      super(...options);
+      super.suspend();
+    }
+    resume() {
+      return inGesture ? super.resume() : Promise.resolve();
+    }
+  };
+}
+
+async function newPhonePage(on) {
+  const opened = await on.newPage();
+  // The game's debug-log lines come as "Level<tab>text"; the log keeps the text.
+  opened.on("console", (message) => {
+    const level = /^(INFO|WARNING|ERROR)\t/.exec(message.text());
+    if (level) consoleLines.push([message.type(), level[1]]);
+    log.push(message.text().replace(/^\w+\t/, ""));
+  });
+  opened.on("pageerror", (error) => log.push(`page error: ${error.message}`));
+  return opened;
+}
 
 // Resolves, with the line and the index after it, when a debug-log line that passes `test` has
 // been written at or after index `from`.
@@ -93,9 +164,9 @@ async function loadedGold() {
 }
 
 // Waits until the game has stepped `seconds` of game time past now.
-async function playFor(seconds) {
-  const from = await page.evaluate(() => window.deepcast.gameSeconds);
-  await page.waitForFunction((until) => window.deepcast.gameSeconds >= until, from + seconds);
+async function playFor(seconds, on = page) {
+  const from = await on.evaluate(() => window.deepcast.gameSeconds);
+  await on.waitForFunction((until) => window.deepcast.gameSeconds >= until, from + seconds);
 }
 
 async function touch(type, point) {
@@ -117,10 +188,17 @@ async function pressPlay() {
   await tapAt(toPage({ x: play.x, y: play.y - 100 }));
 }
 
-async function openPage() {
+const pageAddress = () => `http://127.0.0.1:${port}/?seed=5`;
+
+async function openPage(on = page) {
   log.length = 0;
-  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=5`);
-  await page.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
+  await on.goto(pageAddress());
+  await waitForFirstFrame(on);
+}
+
+function waitForFirstFrame(on) {
+  return on.waitForFunction(() => window.deepcast && window.deepcast.frames > 0, null,
+    { timeout: 20000 });
 }
 
 // The screenshot's pixels, decoded by the browser itself, as RGBA rows of page pixels. The last
@@ -128,7 +206,7 @@ async function openPage() {
 async function screenshotPixels() {
   const png = (await page.screenshot({ path: join(pageFolder, "..", "browser-test.png") }))
     .toString("base64");
-  return page.evaluate(async (data) => {
+  const picture = await page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
     await image.decode();
@@ -136,8 +214,14 @@ async function screenshotPixels() {
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
     const { width, height, data: rgba } = context.getImageData(0, 0, image.width, image.height);
-    return { width, height, rgba: Array.from(rgba) };
+    // As base64: millions of numbers one by one would take the page seconds to hand over,
+    // while the battle goes on.
+    let binary = "";
+    for (let at = 0; at < rgba.length; at += 0x8000)
+      binary += String.fromCharCode(...rgba.subarray(at, at + 0x8000));
+    return { width, height, rgba: btoa(binary) };
   }, png);
+  return { ...picture, rgba: Buffer.from(picture.rgba, "base64") };
 }
 
 // The share of pixels in a square of half-side `half` around (cx, cy) that pass `test`.
@@ -156,7 +240,7 @@ before(async () => {
   work = mkdtempSync(join(tmpdir(), "deepcast-web-"));
   positions = nativePositions(work, ["PlayButton"],
     ["StartThrowButton", "GoldText0", "Buy30TokenButton"]);
-  server = await serve(pageFolder, 0);
+  await startServer();
   browser = await chromium.launch({
     executablePath: findChromium(),
     args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -164,12 +248,9 @@ before(async () => {
       "--autoplay-policy=user-gesture-required"],
   });
   // A fresh profile of its own: playwright gives every new context an empty one.
-  context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: 2, isMobile: true,
-    hasTouch: true });
-  page = await context.newPage();
-  // The game's debug-log lines come as "Level<tab>text"; the log keeps the text.
-  page.on("console", (message) => log.push(message.text().replace(/^\w+\t/, "")));
-  page.on("pageerror", (error) => log.push(`page error: ${error.message}`));
+  context = await browser.newContext(kPhoneContext);
+  await context.addInitScript(suspendSoundUntilAGesture);
+  page = await newPhonePage(context);
   cdp = await context.newCDPSession(page);
 });
 
@@ -181,18 +262,24 @@ after(async () => {
 
 let firstGold;
 
-test("the page loads and draws its first frame", async () => {
+test("the page loads and draws its first frame, its log at the console's levels", async () => {
   await openPage();
   const firstFrameMs = await page.evaluate(() => window.deepcast.firstFrameMs);
-  console.log(`first frame: ${Math.round(firstFrameMs)} ms after navigation`);
+  console.log(`first frame: ${Math.round(firstFrameMs)} ms after navigation on loopback ` +
+    `(budget ${kBudget.loopbackFirstFrameMs} ms)`);
+  // Printed, not checked: on loopback the time is the machine's, and shared machines vary.
   firstGold = await loadedGold();
   assert.ok(!log.some((line) => line.startsWith("page error")), log.join("\n"));
+  const consoleLevel = { INFO: "log", WARNING: "warning", ERROR: "error" };
+  assert.ok(consoleLines.some(([, level]) => level === "INFO"));
+  for (const [type, level] of consoleLines) assert.equal(type, consoleLevel[level], level);
 });
 
 test("sound runs after the first touch and a purchase survives a reload", async () => {
   // The buy button's pivot is its top-right corner; it is 360 x 150 reference pixels, and 30
   // tokens cost 100 gold.
   const button = positions.Buy30TokenButton;
+  assert.notEqual(await page.evaluate(() => window.deepcast.audioState()), "running");
   await pressPlay();
   await tapAt(toPage({ x: button.x - 180, y: button.y - 75 }));
   await page.waitForFunction(() => window.deepcast.audioState() === "running");
@@ -253,23 +340,43 @@ test("a tapped throw and a dragged hook are drawn where the game says", async ()
     (c) => c.b > c.r + 30 && c.b > c.g) > 0.6, "no deep water: the throw did not start");
 });
 
-test("losing focus pauses the game and coming back resumes it", async () => {
-  let from = log.length;
-  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
-  from = await logLine("The window is in the background: the game is paused", from);
-  const paused = await page.evaluate(() => window.deepcast.gameSeconds);
-  // Frames go on being called while paused; game time must not move over them.
-  const frames = await page.evaluate(() => window.deepcast.frames);
-  await page.evaluate(() => new Promise((done) => {
-    let left = 10;
-    const next = () => (--left ? requestAnimationFrame(next) : done());
-    requestAnimationFrame(next);
-  }));
-  assert.equal(await page.evaluate(() => window.deepcast.gameSeconds), paused);
-  assert.equal(await page.evaluate(() => window.deepcast.frames), frames);
-  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
-  await logLine("The window is back: the game resumes", from);
-  await playFor(0.1);
+// The ways a page leaves the player's sight, and comes back: the window loses the focus, or the
+// tab is hidden (another tab, the phone's home screen) without a blur.
+const kAway = [
+  { what: "losing focus", away: () => window.dispatchEvent(new FocusEvent("blur")),
+    back: () => window.dispatchEvent(new FocusEvent("focus")) },
+  { what: "a hidden tab",
+    away: () => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    },
+    back: () => {
+      delete document.visibilityState;
+      delete document.hidden;
+      document.dispatchEvent(new Event("visibilitychange"));
+    } },
+];
+
+test("losing focus or hiding the tab pauses the game and coming back resumes it", async () => {
+  for (const { what, away, back } of kAway) {
+    let from = log.length;
+    await page.evaluate(away);
+    from = await logLine("The window is in the background: the game is paused", from);
+    const paused = await page.evaluate(() => window.deepcast.gameSeconds);
+    // Frames go on being called while paused; game time must not move over them.
+    const frames = await page.evaluate(() => window.deepcast.frames);
+    await page.evaluate(() => new Promise((done) => {
+      let left = 10;
+      const next = () => (--left ? requestAnimationFrame(next) : done());
+      requestAnimationFrame(next);
+    }));
+    assert.equal(await page.evaluate(() => window.deepcast.gameSeconds), paused, what);
+    assert.equal(await page.evaluate(() => window.deepcast.frames), frames, what);
+    await page.evaluate(back);
+    await logLine("The window is back: the game resumes", from);
+    await playFor(0.1);
+  }
 });
 
 // Frames drawn over two seconds of the page's own clock.
@@ -282,14 +389,109 @@ function frameRate(on) {
   }));
 }
 
-test("frame rate on the phone and on a desktop-sized page", async () => {
+// The canvas's drawing buffer per page pixel.
+const bufferRatio = (on) => on.evaluate(() => {
+  const canvas = document.getElementById("canvas");
+  return canvas.width / canvas.getBoundingClientRect().width;
+});
+
+test("each page alone: the phone's drawing buffer is capped, and frame rates", async () => {
+  // A phone of three device pixels per page pixel draws two.
+  assert.equal(await bufferRatio(page), 2);
   const phone = await frameRate(page);
+  await page.close();
   const desktop = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  await desktop.goto(`http://127.0.0.1:${server.address().port}/?seed=5`);
-  await desktop.waitForFunction(() => window.deepcast && window.deepcast.frames > 0);
+  await openPage(desktop);
+  assert.equal(await bufferRatio(desktop), 1);
   const wide = await frameRate(desktop);
   await desktop.close();
   console.log(`frame rate: ${phone.toFixed(1)} frames a second on the phone, ` +
     `${wide.toFixed(1)} on a 1280 x 800 page`);
   assert.ok(phone > 0 && wide > 0);
+});
+
+// Waits until the page's service worker has kept the site and controls the page.
+function waitForServiceWorker(on) {
+  return on.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange",
+        done, { once: true }));
+  });
+}
+
+test("a new visitor on a phone's link, a repeat visit, offline play and two tabs", async () => {
+  const visitor = await browser.newContext(kPhoneContext);
+  const first = await newPhonePage(visitor);
+  const link = await visitor.newCDPSession(first);
+  await link.send("Network.enable");
+  await link.send("Network.emulateNetworkConditions", kSlowLink);
+
+  resetBytesSent();
+  await openPage(first);
+  const slowFirstFrameMs = await first.evaluate(() => window.deepcast.firstFrameMs);
+  await waitForServiceWorker(first);
+  const firstVisit = bytesSent();
+
+  resetBytesSent();
+  await openPage(first);
+  const repeatVisit = bytesSent();
+  console.log(`first visit: ${firstVisit} bytes sent (budget ${kBudget.firstVisitBytes}), first ` +
+    `frame ${Math.round(slowFirstFrameMs)} ms after navigation on a 9 Mbit/s, 40 ms link ` +
+    `(budget ${kBudget.slowFirstFrameMs} ms); repeat visit: ${repeatVisit} bytes sent ` +
+    `(budget ${kBudget.repeatVisitBytes})`);
+  assert.ok(firstVisit <= kBudget.firstVisitBytes, `first visit: ${firstVisit} bytes`);
+  assert.ok(slowFirstFrameMs <= kBudget.slowFirstFrameMs, `first frame: ${slowFirstFrameMs} ms`);
+  assert.ok(repeatVisit <= kBudget.repeatVisitBytes, `repeat visit: ${repeatVisit} bytes`);
+
+  // With the server gone the kept site starts, and plays.
+  await link.send("Network.emulateNetworkConditions", { ...kSlowLink, latency: 0,
+    downloadThroughput: -1, uploadThroughput: -1 });
+  server.closeAllConnections();
+  await new Promise((done) => server.close(done));
+  try {
+    await openPage(first);
+    await playFor(0.5, first);
+  } finally {
+    await startServer();
+  }
+
+  // A second tab waits for the first one to close, then plays.
+  const second = await newPhonePage(visitor);
+  await second.goto(pageAddress());
+  await second.getByText("already open in another tab").waitFor();
+  assert.equal(await second.evaluate(() => window.deepcast ? window.deepcast.frames : 0), 0);
+  await first.close();
+  await waitForFirstFrame(second);
+  await visitor.close();
+});
+
+test("the site installs as a phone app with the game's icons", async () => {
+  const visitor = await browser.newContext(kPhoneContext);
+  const on = await visitor.newPage();
+  await on.goto(pageAddress());
+  const app = await on.evaluate(async () => {
+    const link = (rel) => document.querySelector(`link[rel="${rel}"]`).href;
+    const manifest = await (await fetch(link("manifest"))).json();
+    // Each icon's size as the browser decodes it.
+    const size = async (address) => {
+      const image = new Image();
+      image.src = new URL(address, link("manifest")).href;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    };
+    const icons = [];
+    for (const icon of manifest.icons) icons.push([icon.sizes, await size(icon.src)]);
+    return { manifest, icons, appleTouchIcon: await size(link("apple-touch-icon")),
+      favicon: await size(link("icon")) };
+  });
+  await visitor.close();
+  assert.equal(app.manifest.name, "Deepcast");
+  assert.ok(["fullscreen", "standalone"].includes(app.manifest.display));
+  assert.equal(app.manifest.orientation, "portrait");
+  assert.match(app.manifest.theme_color, /^#[0-9a-f]{6}$/);
+  for (const [said, decoded] of app.icons) assert.equal(decoded, said);
+  assert.deepEqual(app.icons.map(([said]) => said).sort(), ["192x192", "512x512"]);
+  assert.equal(app.appleTouchIcon, "180x180");
+  assert.equal(app.favicon, "32x32");
 });
