@@ -495,3 +495,16 @@ test("the site installs as a phone app with the game's icons", async () => {
   assert.equal(app.appleTouchIcon, "180x180");
   assert.equal(app.favicon, "32x32");
 });
+
+test("a failed download says so in words, and trying again starts the game", async () => {
+  const visitor = await browser.newContext(kPhoneContext);
+  const on = await visitor.newPage();
+  await visitor.route(/\.data$/, (route) => route.abort());
+  await on.goto(pageAddress());
+  await on.getByText("The game could not be downloaded").waitFor();
+  await visitor.unroute(/\.data$/);
+  await on.getByRole("button", { name: "Try again" }).click();
+  await waitForFirstFrame(on);
+  assert.equal(await on.locator("#loading").isHidden(), true);
+  await visitor.close();
+});
