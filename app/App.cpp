@@ -60,9 +60,10 @@ std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::s
     engine::SdlBackendOptions window;
     window.softwareRenderer = options.softwareRenderer;
     window.contentRoot = content;
-    window.nineSliceInsets = {{"art/panel.png", 32}};
+    window.nineSliceInsets = {{"art/panel.png", 32}, {"art/chip.png", 24}};
     // A script never waits for the user to click back into the window.
     window.pauseWhenUnfocused = !scripted;
+    if (options.fixedFrames) window.fixedFrameTime = options.frameTime;
     return createWindow(window, why);
 }
 

@@ -58,6 +58,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
                 return parsed;
             }
             options.frameTime = seconds;
+            options.fixedFrames = true;
         } else if (value.empty()) {
             parsed.error = std::string(option) + (option == "--scene"     ? " needs a scene name"
                                                   : option == "--content" ? " needs a folder name"
@@ -100,7 +101,8 @@ std::string Usage() {
            "  --save FILE       saved-progress store (default: the user's data folder)\n"
            "  --script FILE     run an automation script, then exit\n"
            "  --log FILE        write the debug log to FILE instead of standard error\n"
-           "  --dt SECONDS      headless frame time (default 1/60)\n"
+           "  --dt SECONDS      frame time (default 1/60); a window given one steps its frames\n"
+           "                    as fast as it draws them, not on the clock\n"
            "  --software        draw the window with the software renderer\n"
            "  --screenshot FILE save a PNG of the last frame, after the script or at exit\n"
            "  --scene NAME      the scene to open: Loading (default; it loads GAME), GAME,\n"

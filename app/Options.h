@@ -16,6 +16,7 @@ struct Options {
     std::string scriptPath;             // empty: no script, play until the user quits
     std::string logPath;                // empty: the debug log goes to standard error
     float frameTime = 1.0f / 60.0f;     // seconds per headless frame
+    bool fixedFrames = false;           // --dt given: a window steps frames of frameTime too
     bool softwareRenderer = false;      // draw the window with the software renderer
     std::string screenshotPath;         // empty: none; else saved after the script or at exit
     std::string scene = "Loading";      // the scene the program opens: the loading screen

@@ -28,12 +28,16 @@ GameObject& BuildFrame(Scene& scene, const std::string& backdrop, const std::str
                        const std::string& howTo) {
     GameObject& canvas = BuildPlainScreen(scene);
     ui_kit::AddImage(ui_kit::Fill(scene, "Backdrop", canvas), ui_kit::Art(backdrop));
-    ui_kit::Label(scene, "MiniGameTitle", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -150}, {1000, 150}},
-                  title, {130, kGold});
+    // Gold on a panel: the backdrops are too bright behind it.
+    GameObject& titlePanel =
+        ui_kit::Node(scene, "MiniGameTitlePanel", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -150}, {640, 150}});
+    ui_kit::AddImage(titlePanel, ui_kit::Art("panel"));
+    ui_kit::AddText(ui_kit::Fill(scene, "MiniGameTitle", titlePanel), title, {110, kGold});
     GameObject& howToCard =
         ui_kit::Node(scene, "HowToPanel", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -310}, {960, 130}});
     ui_kit::AddImage(howToCard, ui_kit::Art("panel"));
-    ui_kit::AddText(ui_kit::Fill(scene, "HowToText", howToCard), howTo, {38, kLabel});
+    ui_kit::AddText(ui_kit::Fill(scene, "HowToText", howToCard), howTo,
+                    {40, kLabel, Alignment::MiddleCenter, false});
     return canvas;
 }
 
@@ -54,7 +58,7 @@ void BuildWayBack(Scene& scene, GameObject& canvas) {
 
 Text& ScoreLabel(Scene& scene, GameObject& canvas, const std::string& name, float y) {
     return ui_kit::Label(scene, name, canvas, {{0.5f, 1}, {0.5f, 1}, {0, y}, {1000, 80}}, "",
-                         {56, Color::White()});
+                         {56, kOutline});
 }
 
 }  // namespace

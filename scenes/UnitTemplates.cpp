@@ -30,7 +30,7 @@ constexpr Color kBarBack = Color::Hex(0x1b1f2e, 0.85f);
 constexpr Color kHeroBar = Color::Hex(0x8be04e);
 constexpr Color kEnemyBar = Color::Hex(0xff5a4f);
 constexpr float kUnitBarHeight = 2.3f;
-constexpr float kUnitBarWidth = 1.3f;
+constexpr float kUnitBarWidth = 1.0f;  // narrower than the room a unit keeps
 constexpr float kColliderRadius = 0.6f;
 constexpr Vec3 kMuzzle{0.8f, 1.2f, 0};
 constexpr int kShotsInFlight = 4;

@@ -1,5 +1,7 @@
 #include "Scripts/Extensions/BattleSteps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Scripts/Enemy/Enemy.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderTweens.h"
@@ -73,18 +76,123 @@ AreaHits::~AreaHits() {
     SpareAreaHits() = std::move(hits_);
 }
 
+namespace {
+// How near a unit must come to its target: the one with less reach goes first through a crowd.
+float RangeOf(const engine::GameObject& unit) {
+    if (const Hero* hero = unit.GetComponent<Hero>()) return hero->range;
+    if (const Enemy* enemy = unit.GetComponent<Enemy>()) return enemy->range;
+    return 0;
+}
+}  // namespace
+
 bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,
              float moveSpeed, engine::Animator* animator) {
     const engine::Vec2 from = self.position().xy();
     const engine::Vec2 to = target.transform().position().xy();
     const engine::Vec2 delta = to - from;
     const float distance = delta.Length();
-    if (distance <= range) return true;
-    const float step = moveSpeed * engine::Time::deltaTime();
-    const engine::Vec2 next = distance <= step ? to : from + delta * (step / distance);
-    self.setPosition({next.x, next.y, 0});
-    if (animator) animator->Play("run");
-    return false;
+    const bool inRange = distance <= range;
+    if (!inRange) {
+        const float step = moveSpeed * engine::Time::deltaTime();
+        const engine::Vec2 next = distance <= step ? to : from + delta * (step / distance);
+        self.setPosition({next.x, next.y, 0});
+        if (animator) animator->Play("run");
+    }
+    KeepApart(self, target, range, moveSpeed, !inRange);
+    return inRange;
+}
+
+void KeepApart(engine::Transform& self, const engine::GameObject& target, float range,
+               float moveSpeed, bool walking) {
+    const Spacing& spacing = laneSpacing;
+    engine::GameObject& unit = self.gameObject();
+    const engine::Vec2 goal = target.transform().position().xy();
+    const engine::Vec2 start = self.position().xy();
+    engine::Vec2 at = start;
+    const float most = spacing.speed * engine::Time::deltaTime();
+    // The query lists colliders in the order they were made: those before this unit are older.
+    const AreaHits near(unit.scene(), at, spacing.room.x, engine::LayerMask::Of(unit.layer()));
+    const auto self_ = std::find_if(near.begin(), near.end(), [&](engine::Collider* collider) {
+        return &collider->gameObject() == &unit;
+    });
+    struct Neighbour {
+        engine::Vec2 there;
+        bool first;  // it goes first: less reach, or as much and older
+        bool kin;    // as much reach
+    };
+    // The units of its side whose room this unit stands in, now.
+    auto forEachInRoom = [&](auto&& visit) {
+        for (auto it = near.begin(); it != near.end(); ++it) {
+            const engine::GameObject& other = (*it)->gameObject();
+            if (&other == &unit || other.tag() != unit.tag()) continue;  // the tower shares it
+            const engine::Vec2 there = other.transform().position().xy();
+            const engine::Vec2 away{(at.x - there.x) / spacing.room.x,
+                                    (at.y - there.y) / spacing.room.y};
+            if (away.Length() >= 1) continue;
+            const float otherRange = RangeOf(other);
+            visit(Neighbour{there, otherRange != range ? otherRange < range : it < self_,
+                            otherRange == range});
+        }
+    };
+    auto moveToward = [&](engine::Vec2 to, float step) {
+        const engine::Vec2 delta = to - at;
+        const float length = delta.Length();
+        if (length > 0) at = at + delta * (std::min(step, length) / length);
+    };
+
+    // A unit in range that a later one of its kind presses from behind moves up, into the nearer
+    // half of its range, so those that come later find room in range instead of piling at its
+    // edge.
+    const float ownGap = (goal - at).Length();
+    if (!walking && ownGap > range / 2) {
+        bool pressed = false;
+        forEachInRoom([&](const Neighbour& n) {
+            pressed = pressed || (n.kin && !n.first && (goal - n.there).Length() > ownGap);
+        });
+        if (pressed) moveToward(goal, std::min(moveSpeed * engine::Time::deltaTime(),
+                                               ownGap - range / 2));
+    }
+
+    // It steps out of the room of each unit that goes first.
+    // Below this, in room units, a neighbour counts as right ahead and the unit steps aside.
+    constexpr float kRightAhead = 0.2f;
+    const float middleY = std::isfinite(spacing.nearY) && std::isfinite(spacing.farY)
+                              ? (spacing.nearY + spacing.farY) / 2
+                              : std::numeric_limits<float>::infinity();
+    auto keepInBand = [&](float y, float from) {
+        // Depth stays within the band, or, for a unit outside it, comes no farther out.
+        return std::clamp(y, std::min(from, spacing.nearY), std::max(from, spacing.farY));
+    };
+    forEachInRoom([&](const Neighbour& n) {
+        if (!n.first) return;
+        engine::Vec2 away{(at.x - n.there.x) / spacing.room.x, (at.y - n.there.y) / spacing.room.y};
+        if (std::abs(away.y) < kRightAhead) away.y = at.y < middleY ? 0.5f : -0.5f;
+        away = away * (1 / away.Length());
+        engine::Vec2 step = engine::Vec2{n.there.x + away.x * spacing.room.x,
+                                         n.there.y + away.y * spacing.room.y} - at;
+        const engine::Vec2 ahead = goal - at;
+        const float aheadLength = ahead.Length();
+        if (walking && !n.kin && aheadLength > 0) {
+            // A walker passes one of less reach by the side instead of being held back by it.
+            const engine::Vec2 heading = ahead * (1 / aheadLength);
+            const float back = step.x * heading.x + step.y * heading.y;
+            if (back < 0) step = step - heading * back;
+        }
+        const float length = step.Length();
+        if (length > most) step = step * (most / length);
+        at = {at.x + step.x, keepInBand(at.y + step.y, at.y)};
+    });
+
+    // Hemmed in between several, it falls back, away from its target, until it finds room; one
+    // in range no farther than its range.
+    bool hemmed = false;
+    forEachInRoom([&](const Neighbour& n) { hemmed = hemmed || (n.first && !(walking && !n.kin)); });
+    const float gap = (goal - at).Length();
+    if (hemmed && gap > 0 && (walking || gap + most <= range)) {
+        const engine::Vec2 back = at + (at - goal) * (most / gap);
+        at = {back.x, keepInBand(back.y, at.y)};
+    }
+    if (at.x != start.x || at.y != start.y) self.setPosition({at.x, at.y, 0});
 }
 
 bool TakeCooldown(float& lastAttackTime, float cooldown) {

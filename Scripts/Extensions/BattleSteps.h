@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,31 @@ class AreaHits {
     std::vector<engine::Collider*> hits_;
 };
 
+// How the units of one side keep apart, so a crowd reads as so many fighters: no unit stands
+// within `room` of another of its side (an ellipse, `room.x` along the lane and `room.y` in depth,
+// so the health bars above them never lie on one another). The lane sets the band of depth its
+// ground gives; by default there is no band.
+struct Spacing {
+    engine::Vec2 room{1.05f, 0.45f};
+    float nearY = -std::numeric_limits<float>::infinity();
+    float farY = std::numeric_limits<float>::infinity();
+    float speed = 3;  // metres a second at most that a unit steps aside
+};
+inline Spacing laneSpacing;
+
 // A fighter's frame once it has its target: true when the target is within `range` (the caller
 // attacks); otherwise it walks toward the target by at most moveSpeed x the frame time, never
-// past it, with z = 0, plays "run" and returns false.
+// past it, with z = 0, plays "run" and returns false. Either way it then gives way (KeepApart).
 bool CloseIn(engine::Transform& self, const engine::GameObject& target, float range,
              float moveSpeed, engine::Animator* animator);
+
+// The unit `self` steps out of the room of every unit of its side (same layer and tag) that is
+// nearer `target` than itself, the later-made one giving way on a tie: the one behind yields, so
+// the front of a crowd holds its place and those behind queue up or fan out in depth. A unit right
+// behind another steps aside toward the middle of the band; no step leaves the band or exceeds
+// laneSpacing.speed x the frame time.
+void KeepApart(engine::Transform& self, const engine::GameObject& target, float range,
+               float moveSpeed, bool walking);
 
 // Whether `cooldown` seconds of game time have passed since `lastAttackTime`; if so the attack
 // is taken now: lastAttackTime becomes the game time.

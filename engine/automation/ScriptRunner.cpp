@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/automation/TextCheck.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/Loop.h"
 #include "engine/core/BoundedFile.h"
@@ -380,6 +381,16 @@ ScriptRunner::Next ScriptRunner::Execute(const Line& line) {
         std::string why;
         if (!backend_.SaveScreenshot(std::string(arguments), why))
             Fail("cannot save the screenshot " + Quoted(arguments) + ": " + why);
+    } else if (command == "check-text") {
+        RequireNoArguments(command, arguments);
+        std::vector<DrawnText> texts;
+        std::string why;
+        if (!backend_.MeasureTexts(runtime_.scene(), texts, why))
+            Fail("check-text cannot measure the frame: " + why);
+        const std::vector<std::string> problems = TextProblems(texts, backend_.ScreenSize().y);
+        for (const std::string& problem : problems) out_ << problem << '\n';
+        out_ << "check-text: " << problems.size()
+             << (problems.size() == 1 ? " problem" : " problems") << '\n';
     } else if (command == "quit") {
         RequireNoArguments(command, arguments);
         return Next::Quit;

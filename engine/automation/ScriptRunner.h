@@ -43,6 +43,9 @@ class Runtime;
 //   expect-log TEXT   fail unless a debug-log line equal to TEXT was written since this runner
 //                     was created (TEXT is the rest of the line, spaces and '#' included)
 //   screenshot FILE   save a PNG of the last frame, where the backend can draw
+//   check-text        measure every label the frame shows, where the backend can draw, and print
+//                     a line for each visible one that breaks a readability rule (TextCheck.h),
+//                     then "check-text: N problems"
 //   quit              end the run
 // '#' starts a comment that runs to the end of the line. Blocks nest, 64 deep; a stray "end" or a
 // block without one fails before any line runs. Each pointer command steps one frame so the game

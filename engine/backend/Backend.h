@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/backend/DrawnText.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -37,6 +39,13 @@ class Backend {
     virtual void Present(Scene& scene) = 0;
     // Saves the last presented frame as a PNG; false, with the reason in `why`, when it cannot.
     virtual bool SaveScreenshot(const std::string& path, std::string& why) = 0;
+    // Draws `scene` as it stands and measures every label it shows, in drawing order, into
+    // `texts`; false, with the reason in `why`, for a backend that cannot draw.
+    virtual bool MeasureTexts(Scene& /*scene*/, std::vector<DrawnText>& texts, std::string& why) {
+        texts.clear();
+        why = "this backend draws nothing to measure";
+        return false;
+    }
     // The screen (or window) size in pixels.
     virtual Vec2 ScreenSize() const = 0;
     // Hands a web link to the system (recorded, not opened, where there is no system to ask).

@@ -40,6 +40,9 @@ class Text : public Graphic {
     float fontSize = 40;  // reference pixels, also the line height
     Alignment alignment = Alignment::UpperLeft;
     bool bold = false;
+    // Breaks lines at blanks where they would grow wider than the rect, as it is drawn; a word
+    // wider than the rect keeps a line of its own. PreferredSize() measures the unbroken text.
+    bool wrap = false;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

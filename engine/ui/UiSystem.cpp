@@ -199,13 +199,17 @@ void UiSystem::OnPhase(FramePhase phase) {
     wasHeld_ = held;
 }
 
-void UiSystem::Collect(std::vector<UiDrawItem>& items) {
+void UiSystem::Collect(std::vector<UiDrawItem>& items, std::vector<UiDrawSource>* sources) {
     Refresh();
+    if (sources) sources->clear();
     refreshedByDraw_ = true;
     drawnScreen_ = {Screen::width(), Screen::height()};
     std::size_t count = 0;  // items[count] is the next one to overwrite
     for (Canvas* canvas : DrawOrder()) {
+        const std::size_t firstNode = WalkOf(*canvas).firstNode;
+        std::size_t index = 0;  // of the node visited, in the walk
         ForEachNode(*canvas, [&](const UiNode& node, std::span<const Part> parts) {
+            const std::size_t nodeIndex = index++;
             for (const Part& part : parts) {
                 if (!part.graphic || !part.graphic->enabled()) continue;
                 const Graphic& graphic = *part.graphic;
@@ -227,6 +231,7 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
                     item.scale = 1;
                     item.alignment = Alignment::UpperLeft;
                     item.bold = false;
+                    item.wrap = false;
                 } else {
                     item.kind = UiDrawItem::Kind::Text;
                     item.sprite = nullptr;
@@ -243,18 +248,44 @@ void UiSystem::Collect(std::vector<UiDrawItem>& items) {
                     item.scale = std::abs(node.scale.y);
                     item.alignment = text->alignment;
                     item.bold = text->bold;
+                    item.wrap = text->wrap;
                 }
+                if (sources)
+                    sources->push_back({node.object.name(),
+                                        text ? TextBox(firstNode, nodeIndex, node.drawRect)
+                                             : node.drawRect});
             }
         });
     }
     items.resize(count);
 }
 
-void CollectUi(Scene& scene, std::vector<UiDrawItem>& items) {
-    if (UiSystem* ui = scene.FindService<UiSystem>())
-        ui->Collect(items);
-    else
+Rect UiSystem::TextBox(std::size_t firstNode, std::size_t index, Rect drawRect) const {
+    const int parent = nodes_[firstNode + index].parent;
+    if (parent < 0) return drawRect;
+    const auto at = static_cast<std::size_t>(parent);
+    const Node& parentNode = nodes_[firstNode + at];
+    bool drawsPicture = false;
+    for (std::size_t p = parentNode.firstPart; p < parentNode.endPart; ++p)
+        if (const Image* image = parts_[p].image)
+            drawsPicture = drawsPicture || (image->enabled() && image->drawColor().a > 0);
+    if (!drawsPicture) return drawRect;
+    const Rect picture = placements_[at].Apply(layouts_[at]);
+    // A caption set beside its parent's picture (under a bar, say) is not on it.
+    if (!picture.Contains(drawRect.Center())) return drawRect;
+    const float left = std::max(drawRect.x, picture.x), bottom = std::max(drawRect.y, picture.y);
+    const float right = std::min(drawRect.x + drawRect.width, picture.x + picture.width);
+    const float top = std::min(drawRect.y + drawRect.height, picture.y + picture.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+void CollectUi(Scene& scene, std::vector<UiDrawItem>& items, std::vector<UiDrawSource>* sources) {
+    if (UiSystem* ui = scene.FindService<UiSystem>()) {
+        ui->Collect(items, sources);
+    } else {
         items.clear();
+        if (sources) sources->clear();
+    }
 }
 
 }  // namespace engine

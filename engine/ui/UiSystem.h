@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct UiDrawItem {
     float scale = 1;            // of the label's Transform: drawn at fontSize x scale
     Alignment alignment = Alignment::UpperLeft;
     bool bold = false;
+    bool wrap = false;  // break lines to fit the rect's width
+};
+
+// What drew a UiDrawItem, for checks that name it: its object's name and, for a text, the box its
+// text must stay inside: its rect, within the picture its parent draws when the rect's centre
+// lies on that picture.
+struct UiDrawSource {
+    std::string name;
+    Rect box;
 };
 
 // Routes the pointer to UI controls, once per frame in the Input phase. Canvases come in order of
@@ -78,7 +88,8 @@ class UiSystem : public SceneService {
     void Refresh();
     // Refreshes, then lists what to draw, back to front, in `items` (whose storage is reused, so
     // a backend that keeps one list allocates nothing once its labels stop growing).
-    void Collect(std::vector<UiDrawItem>& items);
+    // With `sources`, also lists what drew each item, at the same index.
+    void Collect(std::vector<UiDrawItem>& items, std::vector<UiDrawSource>* sources = nullptr);
 
   private:
     friend class Canvas;
@@ -113,6 +124,9 @@ class UiSystem : public SceneService {
     // with `parts` the range of its parts.
     template <typename Visit>
     void ForEachNode(Canvas& canvas, Visit&& visit) const;
+    // The box of the text drawn over `drawRect` by node `index` of the walk starting at
+    // `firstNode` (see UiDrawSource), while ForEachNode's layouts of that walk stand.
+    Rect TextBox(std::size_t firstNode, std::size_t index, Rect drawRect) const;
 
     Scene& scene_;
     std::vector<Ref<Canvas>> canvases_;  // creation order; destroyed ones read null
@@ -135,6 +149,7 @@ class UiSystem : public SceneService {
 };
 
 // The scene's UI draw list, back to front, in `items` (empty without a canvas).
-void CollectUi(Scene& scene, std::vector<UiDrawItem>& items);
+void CollectUi(Scene& scene, std::vector<UiDrawItem>& items,
+               std::vector<UiDrawSource>* sources = nullptr);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameLook.h"
@@ -28,10 +29,10 @@ struct Card {
 
 // The walk through the arcade; the first four close with a button, the last by itself.
 constexpr std::array<Card, 5> kCards{{
-    {"THE ARCADE", "Two small games to play between\nbattles. They cost no energy."},
-    {"RUNNER", "Tap JUMP to hop your hero over the\nrocks that roll in. How many can you clear?"},
-    {"BOAT", "Drag your finger to steer the boat\nunder the tokens that drop from the sky."},
-    {"THE WAY BACK", "Each game has a BACK button at the\ntop: it brings you back to the menu."},
+    {"THE ARCADE", "Two small games to play between battles. They cost no energy."},
+    {"RUNNER", "Tap JUMP to hop your hero over the rocks that roll in. How many can you clear?"},
+    {"BOAT", "Drag your finger to steer the boat under the tokens that drop from the sky."},
+    {"THE WAY BACK", "Each game has a BACK button at the top: it brings you back to the menu."},
     {"HAVE FUN!", "Pick a game below."},
 }};
 
@@ -54,13 +55,14 @@ GameObject& BuildCard(Scene& scene, GameObject& arcadePanel, int number, OldMenu
     const bool last = number == static_cast<int>(kCards.size());
     GameObject& panel =
         ui_kit::Node(scene, stem, arcadePanel,
-                     {{0.5f, 1}, {0.5f, 1}, {0, -190}, {1000, last ? 220.0f : 330.0f}});
+                     {{0.5f, 1}, {0.5f, 1}, {0, -190}, {1000, last ? 220.0f : 380.0f}});
     // The last card takes no pointer: the games below stay a tap away.
     ui_kit::AddImage(panel, ui_kit::Art("panel"), Color::White(), !last);
     ui_kit::Label(scene, stem + "Title", panel, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {940, 80}},
                   card.title, {60, kGold});
-    ui_kit::Label(scene, stem + "Text", panel, {{0, 1}, {0, 1}, {40, -110}, {640, 110}}, card.text,
-                  {34, kLabel, Alignment::UpperLeft, false});
+    ui_kit::Label(scene, stem + "Text", panel, {{0, 1}, {0, 1}, {40, -104}, {650, 166}}, card.text,
+                  {40, kLabel, Alignment::UpperLeft, false})
+        .wrap = true;
     if (!last)
         Listen(CaptionButton(scene, "TutorialPanel" + std::to_string(number) + "OffButton", panel,
                              {{1, 0}, {1, 0}, {-30, 30}, {260, 110}}, "NEXT", 52),

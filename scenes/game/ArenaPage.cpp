@@ -43,9 +43,14 @@ void BuildArenaPage(Scene& scene, GameObject& page, const GameManagers& /*manage
     GameObject& picture =
         ui_kit::Node(scene, "ArenaImage", page, {{0.5f, 1}, {0.5f, 1}, {0, -270}, {600, 520}});
     arenas.arenaImage = ui_kit::AddImage(picture, nullptr);
+    // On a light chip, where the dark description and the green and red lines all read.
+    GameObject& description = ui_kit::Node(scene, "ArenaDescriptionChip", page,
+                                           {{0.5f, 1}, {0.5f, 1}, {0, -820}, {1000, 210}});
+    ui_kit::AddImage(description, ui_kit::Art("chip"));
     arenas.arenaDescription =
-        ui_kit::Label(scene, "ArenaDescription", page,
-                      {{0.5f, 1}, {0.5f, 1}, {0, -840}, {1040, 140}}, "", {31, kLabel});
+        ui_kit::Label(scene, "ArenaDescription", description,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 180}}, "", {48, kOutline});
+    arenas.arenaDescription->wrap = true;
     arenas.arenaNames = std::move(content.names);
     arenas.arenaImages = std::move(content.images);
     arenas.arenaDescriptions = std::move(content.descriptions);
@@ -55,8 +60,9 @@ void BuildArenaPage(Scene& scene, GameObject& page, const GameManagers& /*manage
     Arrow(scene, page, arenas, "ArenaChangeRightButton", 440, ">",
           [](MenuManager& m) { m.ArenaChangeRight(); });
 
-    ui_kit::Label(scene, "DiscordJoinCaption", page, {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 60}},
-                  "Meet other players, share tips and hear news first:", {36, kLabel});
+    ui_kit::Label(scene, "DiscordJoinCaption", page, {{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 100}},
+                  "Meet other players, share tips and hear news first:", {40, kLabel})
+        .wrap = true;
     Button& join = CaptionButton(scene, "DiscordJoinButton", page,
                                  {{0.5f, 0}, {0.5f, 0}, {0, 120}, {640, 170}}, "JOIN THE CHAT", 60);
     join.AddListener([ref = Ref<MenuManager>(arenas)] {

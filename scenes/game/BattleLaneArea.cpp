@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Scripts/Data/BattleContent.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
@@ -40,6 +41,8 @@ constexpr float kGrassY = 2.1f;
 constexpr float kTowerX = 7.3f;
 constexpr float kSpawnX = 5.4f;
 constexpr std::array<float, 3> kSpawnY{2.2f, 2.6f, 3.0f};
+// How far back on the grass a crowd may fan out in depth.
+constexpr float kLaneFarY = 3.4f;
 constexpr int kTowerOrder = kGround + 1;
 constexpr float kTowerBarHeight = 4.2f;
 constexpr float kTowerBarWidth = 2.2f;
@@ -97,7 +100,7 @@ Text& FollowingLabel(Scene& scene, const std::string& name, GameObject& canvas, 
     auto& follow = node.AddComponent<FollowWorld>();
     follow.target = over.transform();
     follow.worldOffset = kTowerLabelOffset;
-    return ui_kit::AddText(node, "", {48, kLabel});
+    return ui_kit::AddText(node, "", {48, kOutline});  // dark on the bright sky
 }
 
 Button& WarmButton(Scene& scene, const std::string& name, GameObject& canvas, const Place& place) {
@@ -119,6 +122,8 @@ BattleLane BuildBattleLane(Scene& scene, const BattleSettings& battle) {
     ground.transform().setLocalScale({1.1f, 1, 1});
 
     DefineBattleLayers(scene);
+    battle::laneSpacing.nearY = kSpawnY.front();
+    battle::laneSpacing.farY = kLaneFarY;
     GameObject& towerObject = BuildTower(scene, "Tower", "art/tower_player.png", -kTowerX, "Tower",
                                          kHeroLayer, kHeroSide);
     auto& tower = towerObject.AddComponent<TowerController>();
@@ -161,15 +166,17 @@ void BuildBattleControls(Scene& scene, GameObject& canvas, const BattleLane& lan
     powerUp.wholeNumbers = true;
     powerUp.fillRect = *fill.GetComponent<RectTransform>();
     powerUp.setInteractable(false);  // the player reads it, never drags it
-    ui_kit::Label(scene, "PowerUpCaption", barObject, {{0.5f, 0}, {0.5f, 1}, {0, -2}, {340, 40}},
-                  "POWER-UP", {30, kLabel});
+    GameObject& caption = ui_kit::Node(scene, "PowerUpCaptionChip", barObject,
+                                       {{0.5f, 0}, {0.5f, 1}, {0, -4}, {260, 56}});
+    ui_kit::AddImage(caption, ui_kit::Art("panel"));
+    ui_kit::AddText(ui_kit::Fill(scene, "PowerUpCaption", caption), "POWER-UP", {40, kLabel});
     lane.director.powerUpSlider = powerUp;
 
     // Double speed, at the right edge beside the lane.
     Button& speed = WarmButton(scene, "GameSpeedControllerButton", canvas,
                                {{1, 1}, {1, 1}, {-20, -380}, {200, 120}});
     ui_kit::Label(scene, "GameSpeedCaption", speed.gameObject(),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 100}}, "x2", {60, Color::White()});
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 100}}, "x2", {60, kOutline});
     speed.AddListener([ref = Ref<GameManager>(lane.director)] {
         if (ref) ref->GameSpeedController();
     });
@@ -177,18 +184,20 @@ void BuildBattleControls(Scene& scene, GameObject& canvas, const BattleLane& lan
     // The tower's upgrades sit over the hook panel's tower rows: for throw tokens in battle (its
     // price is the panel's "TOWER UP" row), and for gold from the menu.
     Button& inBattle =
-        WarmButton(scene, "TowerUpgradeButton", canvas, {{1, 0}, {1, 0}, {-24, 352}, {340, 120}});
+        WarmButton(scene, "TowerUpgradeButton", canvas, {{1, 0}, {1, 0}, {-24, 286}, {340, 190}});
     ui_kit::Label(scene, "TowerUpgradeCaption", inBattle.gameObject(),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {320, 100}}, "TOWER +100", {44, kOutline});
+                  {{0.5f, 1}, {0.5f, 1}, {0, -14}, {320, 80}}, "TOWER +100", {44, kOutline});
     inBattle.AddListener([ref = Ref<TowerController>(lane.tower)] {
         if (ref) ref->TowerUpgrade();
     });
 
     Button& menu = WarmButton(scene, "TowerMenuUpgradeButton", canvas,
                               {{0, 0}, {0, 0}, {24, 352}, {340, 120}});
+    GameObject& health = ui_kit::Node(scene, "MenuHealthChip", menu.gameObject(),
+                                      {{0.5f, 1}, {0.5f, 1}, {0, -10}, {300, 58}});
+    ui_kit::AddImage(health, ui_kit::Art("chip"));
     lane.tower.menuHealthText =
-        ui_kit::Label(scene, "MenuHealthText", menu.gameObject(),
-                      {{0.5f, 1}, {0.5f, 1}, {0, -8}, {320, 56}}, "", {40, kOutline});
+        ui_kit::AddText(ui_kit::Fill(scene, "MenuHealthText", health), "", {40, kOutline});
     GameObject& price = ui_kit::Node(scene, "UpgradePriceRow", menu.gameObject(),
                                      {{0.5f, 0}, {0.5f, 0}, {0, 8}, {220, 52}});
     GameObject& icon =
@@ -196,7 +205,7 @@ void BuildBattleControls(Scene& scene, GameObject& canvas, const BattleLane& lan
     ui_kit::AddImage(icon, ui_kit::Art("icon_gold"));
     lane.tower.upgradePriceText =
         ui_kit::Label(scene, "UpgradePriceText", price, {{0, 0.5f}, {0, 0.5f}, {56, 0}, {164, 52}},
-                      "", {40, kGold, Alignment::MiddleLeft});
+                      "", {44, kOutline, Alignment::MiddleLeft});
     menu.AddListener([ref = Ref<TowerController>(lane.tower)] {
         if (ref) ref->TowerMenuUpgrade();
     });

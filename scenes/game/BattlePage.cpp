@@ -16,8 +16,11 @@ using namespace game_look;
 // The battle page: what Play opens and what to do, the Play button, the tower upgrade.
 void BuildBattlePage(Scene& scene, GameObject& page, const GameManagers& managers) {
     UIManager& ui = managers.screens;
-    ui_kit::Label(scene, "MenuTitle", page, {{0.5f, 1}, {0.5f, 1}, {0, -40}, {1000, 150}},
-                  "DEEPCAST", {132, kGold});
+    // On a panel of its own: gold would not read on the bright sky.
+    GameObject& title =
+        ui_kit::Node(scene, "MenuTitlePanel", page, {{0.5f, 1}, {0.5f, 1}, {0, -36}, {760, 160}});
+    ui_kit::AddImage(title, ui_kit::Art("panel"));
+    ui_kit::AddText(ui_kit::Fill(scene, "MenuTitle", title), "DEEPCAST", {120, kGold});
 
     GameObject& card =
         ui_kit::Node(scene, "MenuCard", page, {{0.5f, 0}, {0.5f, 0}, {0, 54}, {1000, 700}});
@@ -25,8 +28,9 @@ void BuildBattlePage(Scene& scene, GameObject& page, const GameManagers& manager
     ui.menuArenaText = ui_kit::Label(scene, "MenuArenaText", card,
                                      {{0.5f, 1}, {0.5f, 1}, {0, -30}, {960, 80}}, "", {54, kGold});
     ui.menuHintText =
-        ui_kit::Label(scene, "MenuHintText", card, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 130}},
-                      "", {32, kLabel});
+        ui_kit::Label(scene, "MenuHintText", card, {{0.5f, 1}, {0.5f, 1}, {0, -116}, {960, 150}},
+                      "", {40, kLabel});
+    ui.menuHintText->wrap = true;
     Button& play = CaptionButton(scene, "PlayButton", card,
                                  {{0.5f, 1}, {0.5f, 1}, {0, -280}, {560, 200}}, "PLAY", 96);
     play.AddListener([ref = Ref<UIManager>(ui)] {
@@ -35,11 +39,17 @@ void BuildBattlePage(Scene& scene, GameObject& page, const GameManagers& manager
 
     // The tower upgrade the battle lane built, now under a caption of its own in the card.
     ui_kit::Label(scene, "TowerMenuUpgradeCaption", card,
-                  {{0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 56}}, "UPGRADE TOWER", {38, kLabel});
+                  {{0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 56}}, "UPGRADE TOWER", {44, kLabel});
     if (GameObject* upgrade = MoveInto(scene, card, "TowerMenuUpgradeButton")) {
         auto* rect = upgrade->GetComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = {0.5f, 0};
         rect->pivot = {0.5f, 0};
         rect->anchoredPosition = {0, 30};
+    }
+    // What the same upgrade adds to the hook, beside it.
+    if (GameObject* hook = MoveInto(scene, card, "MenuLengthRow")) {
+        auto* rect = hook->GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+        rect->anchoredPosition = {24, 30};
     }
 }

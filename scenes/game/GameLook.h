@@ -17,6 +17,8 @@ inline constexpr engine::Color kGold = engine::Color::Hex(0xffd23f);
 inline constexpr engine::Color kEnergy = engine::Color::Hex(0x35e2ff);
 inline constexpr engine::Color kXp = engine::Color::Hex(0x8be04e);
 inline constexpr engine::Color kToken = engine::Color::Hex(0xff4fb4);
+// Token figures: the token pink, a shade lighter, so it reads on the panels' dark blue.
+inline constexpr engine::Color kTokenText = engine::Color::Hex(0xff6ec2);
 inline constexpr engine::Color kOutline = engine::Color::Hex(0x1b1f2e);
 inline constexpr engine::Color kDeepWater = engine::Color::Hex(0x0a1a3f);
 inline constexpr engine::Color kLabel = engine::Color::Hex(0xf4f7fb);

@@ -24,8 +24,9 @@ using ui_kit::Place;
 
 namespace {
 
-constexpr float kCardWidth = 246;
-constexpr float kCardHeight = 600;
+constexpr float kCardWidth = 1000;
+constexpr float kCardHeight = 250;
+constexpr float kCardSpacing = 20;
 constexpr Color kDim = Color::Hex(0x0a1a3f, 0.85f);
 
 struct Rarity {
@@ -58,30 +59,34 @@ std::vector<Ref<GameObject>> Badges(Scene& scene, GameObject& parent, const Plac
     return badges;
 }
 
-// One card of the list: the whole card is the button that opens its details. Its objects' names
-// end in its place in the list, so a script tells the cards apart.
+// One card of the list, a row: the portrait, the name and rarity, and the way to its upgrade.
+// The whole card is the button that opens its details. Its objects' names end in its place in
+// the list, so a script tells the cards apart.
 void BuildListCard(GameObject& root) {
     Scene& scene = root.scene();
     const std::string index = std::to_string(root.transform().GetSiblingIndex());
     root.setName("CardDetailsPanelButton" + index);
     auto& rect = root.AddComponent<RectTransform>();
     rect.sizeDelta = {kCardWidth, kCardHeight};
-    root.AddComponent<LayoutElement>().preferredWidth = kCardWidth;
+    auto& layout = root.AddComponent<LayoutElement>();
+    layout.preferredWidth = kCardWidth;
+    layout.preferredHeight = kCardHeight;
     ui_kit::AddImage(root, ui_kit::Art("panel"), Color::White(), true);
     auto& button = root.AddComponent<Button>();
     auto& card = root.AddComponent<MenuHeroListCard>();
     card.detailsButton = button;
-    card.cardTypes = Badges(scene, root, {{0.5f, 1}, {0.5f, 1}, {0, -16}, {220, 52}}, 28, index);
     GameObject& icon = ui_kit::Node(scene, "CardIconImage" + index, root,
-                                    {{0.5f, 1}, {0.5f, 1}, {0, -100}, {236, 236}});
+                                    {{0, 0.5f}, {0, 0.5f}, {20, 0}, {220, 220}});
     card.cardIconImage = ui_kit::AddImage(icon, nullptr);
-    card.cardNameText = ui_kit::Label(scene, "CardNameText" + index, root,
-                                      {{0.5f, 0}, {0.5f, 0}, {0, 150}, {236, 60}}, "", {34, kGold});
+    card.cardNameText =
+        ui_kit::Label(scene, "CardNameText" + index, root, {{0, 1}, {0, 1}, {260, -24}, {420, 80}},
+                      "", {60, kGold, Alignment::MiddleLeft});
+    card.cardTypes = Badges(scene, root, {{0, 1}, {0, 1}, {260, -120}, {280, 60}}, 40, index);
     GameObject& hint = ui_kit::Node(scene, "CardHint" + index, root,
-                                    {{0.5f, 0}, {0.5f, 0}, {0, 30}, {210, 90}});
+                                    {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {270, 120}});
     ui_kit::AddImage(hint, ui_kit::Art("button"));
     ui_kit::Label(scene, "CardHintText" + index, hint,
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {200, 80}}, "UPGRADE", {32, kOutline});
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {250, 100}}, "UPGRADE", {44, kOutline});
 }
 
 // A stat of the details panel: its caption on the left, its value (called `stem` + "Text") on
@@ -95,7 +100,7 @@ StatLabels StatRow(Scene& scene, GameObject& card, const std::string& stem, cons
         ui_kit::Node(scene, stem + "Row", card, {{0.5f, 1}, {0.5f, 1}, {0, y}, {880, 76}});
     ui_kit::AddImage(row, ui_kit::Art("panel"));
     return {ui_kit::Label(scene, stem + "Caption", row, {{0, 0.5f}, {0, 0.5f}, {24, 0}, {540, 70}},
-                          caption, {38, kLabel, Alignment::MiddleLeft}),
+                          caption, {40, kLabel, Alignment::MiddleLeft}),
             ui_kit::Label(scene, stem + "Text", row, {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {320, 70}},
                           "", {42, kGold, Alignment::MiddleRight})};
 }
@@ -118,12 +123,15 @@ void BuildDetails(GameObject& root) {
     GameObject& icon =
         ui_kit::Node(scene, "CardIconImage", card, {{0, 1}, {0, 1}, {30, -30}, {300, 300}});
     details.cardIconImage = ui_kit::AddImage(icon, nullptr);
+    // Clear of the close button at the top right.
     details.cardNameText =
-        ui_kit::Label(scene, "CardNameText", card, {{0, 1}, {0, 1}, {350, -40}, {600, 100}}, "",
-                      {72, kGold, Alignment::MiddleLeft});
-    details.cardTypes = Badges(scene, card, {{0, 1}, {0, 1}, {350, -160}, {260, 64}}, 34);
-    details.cardText = ui_kit::Label(
-        scene, "CardText", card, {{0.5f, 1}, {0.5f, 1}, {0, -350}, {920, 150}}, "", {34, kLabel});
+        ui_kit::Label(scene, "CardNameText", card, {{0, 1}, {0, 1}, {350, -40}, {460, 100}}, "",
+                      {60, kGold, Alignment::MiddleLeft});
+    details.cardTypes = Badges(scene, card, {{0, 1}, {0, 1}, {350, -160}, {280, 64}}, 40);
+    details.cardText =
+        ui_kit::Label(scene, "CardText", card, {{0.5f, 1}, {0.5f, 1}, {0, -344}, {920, 156}}, "",
+                      {40, kLabel, Alignment::MiddleCenter, false});
+    details.cardText->wrap = true;
 
     details.damageText = StatRow(scene, card, "Damage", "DAMAGE", -520).value;
     details.healthText = StatRow(scene, card, "Health", "HEALTH", -606).value;
@@ -162,13 +170,13 @@ void BuildHeroPage(Scene& scene, GameObject& page, const GameManagers& /*manager
     PageTitle(scene, page, "HeroPageTitle", "HEROES");
     ui_kit::Label(scene, "HeroPageHintText", page, {{0.5f, 1}, {0.5f, 1}, {0, -140}, {1000, 100}},
                   "Tap a hero to see it and make it stronger.\nUpgrades last for every battle.",
-                  {36, kLabel});
-    GameObject& list =
-        ui_kit::Node(scene, "HeroTransform", page,
-                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {1030, kCardHeight + 20}});
-    auto& row = list.AddComponent<HorizontalLayoutGroup>();
-    row.spacing = 14;
-    row.childAlignment = Alignment::MiddleCenter;
+                  {40, kLabel, Alignment::MiddleCenter, false});
+    GameObject& list = ui_kit::Node(
+        scene, "HeroTransform", page,
+        {{0.5f, 1}, {0.5f, 1}, {0, -260}, {1030, 4 * kCardHeight + 3 * kCardSpacing}});
+    auto& column = list.AddComponent<VerticalLayoutGroup>();
+    column.spacing = kCardSpacing;
+    column.childAlignment = Alignment::UpperCenter;
     GameObject& detailsParent = ui_kit::Fill(scene, "HeroDetailsTransform", page);
 
     auto& cards = page.AddComponent<CardList>();

@@ -38,7 +38,7 @@ void BuildWalletBar(Scene& scene, GameObject& canvas, DataManager& data) {
 Transform& BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
     Text& tokenText =
         ui_kit::IconLabel(scene, canvas, "Token", {{0, 1}, {0, 1}, {20, -150}, {300, 112}},
-                          "icon_token", "TokenText", {64, kToken});
+                          "icon_token", "TokenText", {64, kTokenText});
     stats.tokenText = tokenText;
 
     Button& buyTokens =
@@ -49,13 +49,14 @@ Transform& BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
         ui_kit::Node(scene, "Buy30TokenIcon", object, {{0.5f, 1}, {1, 1}, {-20, -14}, {64, 64}});
     ui_kit::AddImage(icon, ui_kit::Art("icon_token"));
     ui_kit::Label(scene, "Buy30TokenAmount", object, {{0.5f, 1}, {0, 1}, {-10, -10}, {140, 70}},
-                  "+30", {54, Color::White(), Alignment::MiddleLeft});
+                  "+30", {54, kOutline, Alignment::MiddleLeft});
     ui_kit::IconLabel(scene, object, "Buy30TokenPrice", {{0.5f, 0}, {0.5f, 0}, {0, 14}, {200, 60}},
                       "icon_gold", "Buy30TokenPriceText", {44, kGold})
         .setText("100");
-    stats.cooldownText =
-        ui_kit::Label(scene, "CooldownText", canvas, {{1, 1}, {1, 1}, {-20, -306}, {360, 56}}, "AD",
-                      {44, kLabel});
+    GameObject& cooldown =
+        ui_kit::Node(scene, "CooldownText", canvas, {{1, 1}, {1, 1}, {-100, -306}, {200, 60}});
+    ui_kit::AddImage(cooldown, ui_kit::Art("panel"));  // drawn first, under its text
+    stats.cooldownText = ui_kit::AddText(cooldown, "AD", {44, kLabel});
 
     // The buy button rests until its countdown ends, but only after a purchase that went
     // through: a refused one starts no countdown that could wake it again.
@@ -75,8 +76,8 @@ void BuildThrowControls(Scene& scene, GameObject& canvas, const GameManagers& ma
     startThrow.gameObject().AddComponent<Animator>().AddState("Idle",
                                                               AnimationState::Pulse(0.04f, 1.2f));
     hook.throwPriceText = ui_kit::IconLabel(scene, startThrow.gameObject(), "ThrowPrice",
-                                            {{0.5f, 0}, {0.5f, 0}, {0, 6}, {170, 64}}, "icon_token",
-                                            "ThrowPriceText", {48, kToken});
+                                            {{0.5f, 0}, {0.5f, 0}, {0, 2}, {190, 76}}, "icon_token",
+                                            "ThrowPriceText", {48, kTokenText});
     stats.startThrowButton = startThrow.gameObject();
     stats.startThrowButtonFront = front;
     stats.startThrowButtonBack = ui_kit::Art("button_round_back");
@@ -106,7 +107,7 @@ void BuildCatchCredit(Scene& scene, GameObject& canvas, Hook& hook, Transform& t
         ui_kit::Node(scene, "CreditText", canvas, {{0, 0}, {0.5f, 0.5f}, {}, {400, 110}});
     auto& credit = scene.CreateObject("CatchCredit").AddComponent<CatchCredit>();
     credit.hook = hook;
-    credit.creditText = ui_kit::AddText(label, "", {96, kToken});
+    credit.creditText = ui_kit::AddText(label, "", {96, kTokenText});
     credit.tokenLabel = tokenChip;
     label.SetActive(false);
 }

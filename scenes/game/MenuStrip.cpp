@@ -78,7 +78,7 @@ void BuildBarButton(Scene& scene, GameObject& parent, int index, const PageKind&
     ui_kit::AddImage(icon, ui_kit::Art(kind.icon));
     Text& label =
         ui_kit::Label(scene, "Label" + suffix, button.gameObject(),
-                      {{0.5f, 0}, {0.5f, 0}, {0, 14}, {280, 46}}, kind.caption, {36, kOutline});
+                      {{0.5f, 0}, {0.5f, 0}, {0, 10}, {280, 52}}, kind.caption, {40, kOutline});
     auto& pageButton = button.gameObject().AddComponent<PageButton>();
     pageButton.iconRT = *icon.GetComponent<RectTransform>();
     pageButton.label = label.gameObject();

@@ -11,6 +11,7 @@
 #include "scenes/UiKit.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -32,14 +33,16 @@ UpgradeButton BuildUpgradeButton(Scene& scene, GameObject& panel, const std::str
                                        {{anchorX, 0}, {anchorX, 0}, {side, 24}, {340, 240}},
                                        ui_kit::Art("button"));
     GameObject& object = button.gameObject();
-    ui_kit::Label(scene, stat + "Caption", object, {{0.5f, 1}, {0.5f, 1}, {0, -16}, {320, 48}},
-                  caption, {34, kOutline});
-    Text& value =
-        ui_kit::Label(scene, stat + "ValueText", object,
-                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {320, 60}}, "", {42, Color::White()});
+    ui_kit::Label(scene, stat + "Caption", object, {{0.5f, 1}, {0.5f, 1}, {0, -12}, {330, 54}},
+                  caption, {40, kOutline});
+    // On a light chip, where the dark value and its green step both read.
+    GameObject& chip = ui_kit::Node(scene, stat + "ValueChip", object,
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {310, 66}});
+    ui_kit::AddImage(chip, ui_kit::Art("chip"));
+    Text& value = ui_kit::AddText(ui_kit::Fill(scene, stat + "ValueText", chip), "", {42, kOutline});
     Text& cost =
         ui_kit::IconLabel(scene, object, stat + "Cost", {{0.5f, 0}, {0.5f, 0}, {0, 18}, {220, 66}},
-                          "icon_token", stat + "CostText", {48, kToken});
+                          "icon_token", stat + "CostText", {48, kTokenText});
     return {&button, &value, &cost};
 }
 
@@ -53,32 +56,30 @@ void BuildHookUpgradePanel(Scene& scene, GameObject& canvas, const GameManagers&
     const UpgradeButton length =
         BuildUpgradeButton(scene, panel, "BuyLength", "Length", "HOOK LENGTH", 0);
     const UpgradeButton strength =
-        BuildUpgradeButton(scene, panel, "BuyStrength", "Strength", "HOOK CAPACITY", 1);
+        BuildUpgradeButton(scene, panel, "BuyStrength", "Strength", "HOOK HOLDS", 1);
     stats.lengthCostText = *length.cost;
     stats.lengthValueText = *length.value;
     stats.strengthCostText = *strength.cost;
     stats.strengthValueText = *strength.value;
 
+    // The hook length with the metre each tower upgrade of the menu adds to it: the menu card
+    // shows it beside that upgrade.
     GameObject& menuRow =
-        ui_kit::Node(scene, "MenuLengthRow", panel, {{0, 0}, {0, 0}, {24, 276}, {340, 64}});
-    ui_kit::AddImage(menuRow, ui_kit::Art("panel"));
-    ui_kit::Label(scene, "MenuLengthCaption", menuRow, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {110, 60}},
-                  "TOWER", {28, kLabel, Alignment::MiddleLeft});
-    stats.menuLengthValueText = ui_kit::Label(scene, "MenuLengthValueText", menuRow,
-                                              {{1, 0.5f}, {1, 0.5f}, {-16, 0}, {200, 60}}, "",
-                                              {28, Color::White(), Alignment::MiddleRight});
+        ui_kit::Node(scene, "MenuLengthRow", panel, {{0, 0}, {0, 0}, {24, 276}, {280, 120}});
+    ui_kit::Label(scene, "MenuLengthCaption", menuRow, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {280, 50}},
+                  "HOOK", {40, kLabel});
+    GameObject& menuChip = ui_kit::Node(scene, "MenuLengthChip", menuRow,
+                                        {{0.5f, 0}, {0.5f, 0}, {0, 0}, {260, 62}});
+    ui_kit::AddImage(menuChip, ui_kit::Art("chip"));
+    stats.menuLengthValueText =
+        ui_kit::AddText(ui_kit::Fill(scene, "MenuLengthValueText", menuChip), "", {40, kOutline});
 
-    GameObject& offlineRow =
-        ui_kit::Node(scene, "OfflineRow", panel, {{1, 0}, {1, 0}, {-24, 276}, {340, 64}});
-    ui_kit::AddImage(offlineRow, ui_kit::Art("panel"));
-    ui_kit::Label(scene, "OfflineCaption", offlineRow, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {190, 60}},
-                  "TOWER UP", {28, kLabel, Alignment::MiddleLeft});
-    GameObject& offlineIcon = ui_kit::Node(scene, "OfflineCostIcon", offlineRow,
-                                           {{1, 0.5f}, {1, 0.5f}, {-100, 0}, {44, 44}});
-    ui_kit::AddImage(offlineIcon, ui_kit::Art("icon_token"));
-    stats.offlineCostText = ui_kit::Label(scene, "OfflineCostText", offlineRow,
-                                          {{1, 0.5f}, {1, 0.5f}, {-14, 0}, {84, 60}}, "",
-                                          {34, kToken, Alignment::MiddleRight});
+    // The in-battle tower upgrade's token price, on its button.
+    if (GameObject* towerUp = FindNamed(scene, "TowerUpgradeButton"))
+        stats.offlineCostText =
+            ui_kit::IconLabel(scene, *towerUp, "OfflineCost",
+                              {{0.5f, 0}, {0.5f, 0}, {0, 18}, {220, 66}}, "icon_token",
+                              "OfflineCostText", {48, kTokenText});
 
     // References are weak, so a handler never reaches a destroyed component.
     length.button->AddListener([statsRef = Ref<HookManager>(stats)] {

@@ -34,13 +34,15 @@ namespace {
 
 constexpr int kPowerUpCanvasOrder = 5;  // over the screens, under the notice
 constexpr Color kDim = Color::Hex(0x0a1a3f, 0.8f);
-constexpr Vec2 kCardSize{320, 480};
+constexpr Vec2 kCardSize{1000, 250};
+constexpr float kCardSpacing = 24;
 constexpr float kCardPopDelay = 0.07f;  // the cards come in one after another
 // Passages have a layer of their own that touches only the hook's (the default layer), so the
 // tokens swimming through them arm nothing.
 constexpr int kPassageLayer = 12;
 
-// A card: its picture takes the press; the icon, the name and what it does. Its objects are named
+// A card laid on its side, so its words read at phone size: its picture takes the press; the icon
+// on the left, the name and what it does beside it. Its objects are named
 // with its place in the draw (the container holds only the new cards while they are made).
 void BuildCard(GameObject& root) {
     Scene& scene = root.scene();
@@ -58,17 +60,17 @@ void BuildCard(GameObject& root) {
     card.selectButton = button;
 
     GameObject& glow = ui_kit::Node(scene, "CardGlow" + index, root,
-                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {300, 300}});
+                                    {{0, 0.5f}, {0.5f, 0.5f}, {130, 0}, {260, 260}});
     ui_kit::AddImage(glow, ui_kit::Art("glow"), Color::Hex(0x9fe8ff, 0.6f));
     GameObject& icon = ui_kit::Node(scene, "UpgradeIconImage" + index, root,
-                                    {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {180, 180}});
+                                    {{0, 0.5f}, {0.5f, 0.5f}, {130, 0}, {180, 180}});
     card.upgradeIconImage = ui_kit::AddImage(icon, nullptr);
     card.upgradeNameText =
-        ui_kit::Label(scene, "UpgradeNameText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 194}, {290, 56}}, "", {30, kGold});
-    card.upgradeDescText =
-        ui_kit::Label(scene, "UpgradeDescText" + index, root,
-                      {{0.5f, 0}, {0.5f, 0}, {0, 64}, {250, 110}}, "", {23, kLabel});
+        ui_kit::Label(scene, "UpgradeNameText" + index, root, {{0, 1}, {0, 1}, {262, -36}, {700, 70}},
+                      "", {56, kGold, Alignment::MiddleLeft});
+    card.upgradeDescText = ui_kit::Label(
+        scene, "UpgradeDescText" + index, root, {{0, 0}, {0, 0}, {262, 24}, {700, 100}}, "",
+        {44, kLabel, Alignment::MiddleLeft, false});
 
     root.transform().setLocalScale({0, 0, 1});
     ScaleTo(root.transform(), {1, 1, 1}, 0.28f)
@@ -86,16 +88,17 @@ UpgradeSelectManager& BuildChoice(Scene& scene, const PowerUpSettings& settings)
     GameObject& halo = ui_kit::Node(scene, "PowerUpHalo", panel,
                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1300, 1100}});
     ui_kit::AddImage(halo, ui_kit::Art("glow"), Color::Hex(0xffd23f, 0.35f));
-    ui_kit::Label(scene, "PowerUpTitle", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 430}, {1040, 110}},
+    ui_kit::Label(scene, "PowerUpTitle", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 580}, {1040, 110}},
                   "CHOOSE A POWER-UP", {80, kGold});
     ui_kit::Label(scene, "PowerUpSubtitle", panel,
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 350}, {1000, 60}},
-                  "The battle waits for your pick", {36, kLabel});
-    GameObject& cards = ui_kit::Node(scene, "ButtonTransform", panel,
-                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1040, kCardSize.y}});
-    auto& row = cards.AddComponent<HorizontalLayoutGroup>();
-    row.spacing = 20;
-    row.childAlignment = Alignment::MiddleCenter;
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 490}, {1000, 60}},
+                  "The battle waits for your pick", {44, kLabel});
+    GameObject& cards =
+        ui_kit::Node(scene, "ButtonTransform", panel,
+                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1040, 3 * kCardSize.y + 2 * kCardSpacing}});
+    auto& column = cards.AddComponent<VerticalLayoutGroup>();
+    column.spacing = kCardSpacing;
+    column.childAlignment = Alignment::MiddleCenter;
     panel.SetActive(false);
 
     auto& choice = scene.CreateObject("UpgradeSelectManager").AddComponent<UpgradeSelectManager>();

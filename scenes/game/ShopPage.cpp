@@ -148,7 +148,8 @@ GameObject& BuildChestCard(Scene& scene, GameObject& page, const ChestKind& kind
                   {52, kind.colour, Alignment::MiddleLeft});
     ui_kit::Label(scene, std::string(kind.stem) + "Line", card,
                   {{1, 1}, {1, 1}, {-30, -110}, {610, 100}}, kind.line,
-                  {34, kLabel, Alignment::UpperLeft, false});
+                  {40, kLabel, Alignment::UpperLeft, false})
+        .wrap = true;
     return card;
 }
 

@@ -111,9 +111,10 @@ std::map<std::string, Template> EnemyTemplates(const BattleSettings& battle) {
 void BuildWaves(Scene& scene, GameObject& gamePanel, const WaveSettings& settings,
                 EnemyTowerController& enemyTower) {
     auto& ui = scene.CreateObject("WaveUIManager").AddComponent<WaveUIManager>();
-    ui.waveSegmentText =
-        ui_kit::Label(scene, "WaveSegmentText", gamePanel,
-                      {{0.5f, 1}, {0.5f, 1}, {0, -262}, {420, 70}}, "", {58, kLabel});
+    GameObject& wave = ui_kit::Node(scene, "WaveSegmentText", gamePanel,
+                                    {{0.5f, 1}, {0.5f, 1}, {0, -274}, {360, 76}});
+    ui_kit::AddImage(wave, ui_kit::Art("panel"));  // drawn first, under its text
+    ui.waveSegmentText = ui_kit::AddText(wave, "", {54, kLabel});
 
     auto& spawner = scene.CreateObject("WaveManager").AddComponent<WaveManager>();
     spawner.waves = settings.waves;

@@ -25,24 +25,30 @@ struct Lesson {
 // What a new player needs before the first battle, in the order they meet it.
 constexpr std::array<Lesson, 3> kLessons{{
     {"THE HOOK", "tutorial_hook",
-     "Tap the round button to throw the\n"
-     "hook. While it sinks and comes back\n"
-     "up, drag your finger left and right\n"
-     "to steer it: every hero token it\n"
-     "touches is caught, until it is full."},
+     "Tap the round button to throw\n"
+     "the hook. While it sinks and\n"
+     "rises, drag your finger left\n"
+     "and right to steer it: every\n"
+     "hero token it touches is\n"
+     "caught, until it is full."},
     {"TOKENS", "tutorial_tokens",
-     "Every token you bring up becomes a\n"
-     "hero in the battle, and pays its price\n"
-     "in throw tokens, the pink chips.\n"
-     "Throws cost tokens (the first one is\n"
-     "free); each enemy killed gives 10."},
+     "Every token you bring up\n"
+     "becomes a hero in the battle\n"
+     "and pays its price in throw\n"
+     "tokens, the pink chips.\n"
+     "Throws cost tokens (the first\n"
+     "is free); each enemy killed\n"
+     "gives 10."},
     {"WIN THE BATTLE", "tutorial_battle",
-     "Your heroes march on the enemy\n"
-     "tower on the right. Knock it down\n"
-     "to win gold and open the next arena.\n"
-     "If your own tower on the left falls,\n"
-     "the battle is lost."},
+     "Your heroes march on the\n"
+     "enemy tower on the right.\n"
+     "Knock it down to win gold\n"
+     "and open the next arena. If\n"
+     "your own tower on the left\n"
+     "falls, the battle is lost."},
 }};
+// The lessons and the card that sends the player to PLAY.
+constexpr int kCards = static_cast<int>(kLessons.size()) + 1;
 
 // Over the lane of the battle page, between the title and the menu card.
 constexpr ui_kit::Place kCardPlace{{0.5f, 1}, {0.5f, 1}, {0, -195}, {1000, 610}};
@@ -55,12 +61,12 @@ GameObject& BuildLessonCard(Scene& scene, GameObject& page, const Lesson& lesson
     ui_kit::Label(scene, stem + "Title", card, {{0.5f, 1}, {0.5f, 1}, {0, -24}, {940, 80}},
                   lesson.title, {64, kGold});
     GameObject& picture =
-        ui_kit::Node(scene, stem + "Picture", card, {{0, 1}, {0, 1}, {30, -120}, {300, 300}});
+        ui_kit::Node(scene, stem + "Picture", card, {{0, 1}, {0, 1}, {24, -120}, {260, 260}});
     ui_kit::AddImage(picture, ui_kit::Art(lesson.picture));
-    ui_kit::Label(scene, stem + "Text", card, {{1, 1}, {1, 1}, {-24, -112}, {630, 320}},
-                  lesson.text, {32, kLabel, Alignment::UpperLeft, false});
+    ui_kit::Label(scene, stem + "Text", card, {{1, 1}, {1, 1}, {-20, -110}, {690, 300}},
+                  lesson.text, {40, kLabel, Alignment::UpperLeft, false});
     ui_kit::Label(scene, stem + "Step", card, {{0, 0}, {0, 0}, {40, 36}, {200, 90}},
-                  std::to_string(number) + " / " + std::to_string(kLessons.size()),
+                  std::to_string(number) + " / " + std::to_string(kCards),
                   {44, kLabel, Alignment::MiddleLeft});
 
     // Each card's button leads on; its name follows the step of the tutorial it calls.

@@ -28,6 +28,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.logPath, "l.txt");
     EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+    EXPECT_TRUE(o.fixedFrames);
     EXPECT_TRUE(o.softwareRenderer);
     EXPECT_EQ(o.screenshotPath, "f.png");
     EXPECT_EQ(o.scene, "Demo");
@@ -43,6 +44,7 @@ TEST(AppOptions, DefaultsWhenAbsent) {
     EXPECT_EQ(parsed.options.savePath, "default.db");
     EXPECT_EQ(parsed.options.scriptPath, "");
     EXPECT_FLOAT_EQ(parsed.options.frameTime, 1.0f / 60.0f);
+    EXPECT_FALSE(parsed.options.fixedFrames);
     EXPECT_EQ(parsed.options.scene, "Loading");
     EXPECT_EQ(parsed.options.contentPath, "");
     EXPECT_FALSE(parsed.options.softwareRenderer);

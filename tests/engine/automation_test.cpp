@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/automation/ScriptRunner.h"
+#include "engine/automation/TextCheck.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -128,6 +129,9 @@ TEST_F(AutomationTest, FailuresNameTheLineAndStopTheRun) {
         {"tap Go\nrepeat 2\nend now", "t.txt:3: end takes no arguments, got 'now'"},
         {"tap Go\nrepeat 2\n  repeat 3\n  end\n", "t.txt:2: repeat has no end"},
         {"tap Go\nrepeat-until active Go\n", "t.txt:2: repeat-until has no end"},
+        {"check-text", "t.txt:1: check-text cannot measure the frame: this backend draws nothing "
+                       "to measure"},
+        {"check-text now", "t.txt:1: check-text takes no arguments, got 'now'"},
         {"screenshot shot.png",
          "t.txt:1: cannot save the screenshot 'shot.png': the headless backend draws nothing, so "
          "it has no frame to save as shot.png"},
@@ -481,6 +485,53 @@ TEST_F(AutomationTest, HeadlessBackendRecordsLinks) {
     EXPECT_EQ(backend.openedUrls(), std::vector<std::string>{"https://example.org/group"});
     EXPECT_EQ(Screen::width(), 1080);
     EXPECT_EQ(Screen::height(), 1920);
+}
+
+// Each rule with its figure, in 540 x 960 pixels whatever screen measured it; a covered label is
+// not read, so it breaks nothing.
+TEST(TextCheck, ReportsEachBrokenRuleOfAVisibleLabelWithItsFigure) {
+    auto label = [](float capHeight, float contrast, float overflow, float fontPixels = 20,
+                    float visibleShare = 1) {
+        return DrawnText{"Label", "Hi", visibleShare, fontPixels, capHeight, contrast, overflow};
+    };
+    struct Case {
+        const char* what;
+        DrawnText text;
+        float screenHeight;
+        std::string expected;  // empty: no problem
+    };
+    const std::vector<Case> cases = {
+        {"readable", label(14, 4.5f, 1), 960, ""},
+        {"small", label(11.5f, 21, 0), 960, "Label \"Hi\": cap height 11.5 px, under 14.0"},
+        {"small on a large screen", label(26, 21, 0), 1920,
+         "Label \"Hi\": cap height 13.0 px, under 14.0"},
+        {"large enough on a large screen", label(28, 21, 0), 1920, ""},
+        {"faint body text", label(20, 4.4f, 0), 960,
+         "Label \"Hi\": contrast 4.4:1, under 4.5:1"},
+        {"large text reads at 3:1", label(20, 3, 0, 24), 960, ""},
+        {"faint large text", label(20, 2.9f, 0, 24), 960,
+         "Label \"Hi\": contrast 2.9:1, under 3.0:1"},
+        {"spills out", label(20, 21, 6, 20), 960, "Label \"Hi\": leaves its box by 6.0 px"},
+        {"everything at once", label(10, 1.2f, 3), 960,
+         "Label \"Hi\": cap height 10.0 px, under 14.0; contrast 1.2:1, under 4.5:1; leaves its "
+         "box by 3.0 px"},
+        {"covered", label(10, 1.2f, 3, 20, 0.4f), 960, ""},
+        {"partly covered", label(20, 21, 0, 20, 0.88f), 960,
+         "Label \"Hi\": 12 % covered by what is drawn over it"},
+        {"a few stray pixels", label(20, 21, 0, 20, 0.99f), 960, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> problems = TextProblems({c.text}, c.screenHeight);
+        EXPECT_EQ(problems, c.expected.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{c.expected});
+    }
+    // Long and multi-line texts are shown on one line, cut short.
+    DrawnText essay = label(10, 21, 0);
+    essay.text = "First line\nsecond line, which goes on and on and on";
+    EXPECT_EQ(TextProblems({essay}, 960),
+              std::vector<std::string>{"Label \"First line / second line, which goes on ...\": "
+                                       "cap height 10.0 px, under 14.0"});
 }
 
 }  // namespace

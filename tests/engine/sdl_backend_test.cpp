@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -461,6 +462,78 @@ TEST_F(SdlBackendTest, AScaledLabelLooksLikeItsTextAtTheScaledSize) {
     }
 }
 
+// What check-text reads off a frame: each label's size, its contrast with what lies behind it,
+// how far its ink leaves its box, and whether something drawn later covers it.
+TEST_F(SdlBackendTest, LabelsAreMeasuredAsTheFrameDrawsThem) {
+    Open(540, 960);  // half the reference size
+    GameObject& canvas = AddCanvas();
+    AddUi<Image>(canvas, {0, 0, 1080, 1920}).color = Color::Hex(0x202020);
+    auto label = [&](const char* name, Rect r, const char* text, float fontSize, Color color) {
+        Text& label = AddUi<Text>(canvas, r);
+        label.gameObject().setName(name);
+        label.setText(text);
+        label.fontSize = fontSize;
+        label.color = color;
+        label.alignment = Alignment::MiddleCenter;
+        return &label;
+    };
+    label("Clear", {40, 1700, 1000, 120}, "HEROES", 80, Color::White());
+    label("Small", {40, 1500, 1000, 120}, "HEROES", 24, Color::White());
+    label("Faint", {40, 1300, 1000, 120}, "HEROES", 80, Color::Hex(0x303030));
+    label("Wide", {440, 1100, 200, 120}, "HEROES", 80, Color::White());
+    // A badge narrower than its caption's rect: the caption must stay on the badge.
+    GameObject& badge = scene.CreateObject("Badge", &canvas.transform());
+    auto& badgeRect = badge.AddComponent<RectTransform>();
+    badgeRect.anchorMin = badgeRect.anchorMax = badgeRect.pivot = {0, 0};
+    badgeRect.anchoredPosition = {440, 900};
+    badgeRect.sizeDelta = {200, 120};
+    badge.AddComponent<Image>().color = Color::Hex(0x0000a0);
+    GameObject& caption = scene.CreateObject("Caption", &badge.transform());
+    auto& captionRect = caption.AddComponent<RectTransform>();
+    captionRect.anchorMin = captionRect.anchorMax = captionRect.pivot = {0.5f, 0.5f};
+    captionRect.sizeDelta = {1000, 120};
+    Text& captionText = caption.AddComponent<Text>();
+    captionText.setText("LEGENDARY");
+    captionText.fontSize = 60;
+    captionText.alignment = Alignment::MiddleCenter;
+    label("Covered", {40, 600, 1000, 120}, "HEROES", 80, Color::White());
+    AddUi<Image>(canvas, {0, 560, 1080, 200}).color = Color::Hex(0x0a1a3f, 0.9f);
+    // A close button over the right half of a name.
+    label("UnderX", {40, 300, 1000, 120}, "HEROES", 80, Color::White());
+    AddUi<Image>(canvas, {540, 300, 540, 120}).color = Color::Hex(0xff8a1f);
+    label("Offscreen", {2000, 600, 1000, 120}, "HEROES", 80, Color::White());
+    // A sentence too long for its box, broken at blanks to stay inside it.
+    label("Wrapped", {40, 20, 500, 260}, "Complete the previous arena first.", 60, Color::White())
+        ->wrap = true;
+    ASSERT_TRUE(RunFrame(*backend, runtime));
+
+    std::vector<DrawnText> texts;
+    std::string why;
+    ASSERT_TRUE(backend->MeasureTexts(scene, texts, why)) << why;
+    std::map<std::string, DrawnText> byName;
+    for (const DrawnText& text : texts) byName[text.name] = text;
+    ASSERT_EQ(byName.size(), 9u);
+
+    const DrawnText& clear = byName["Clear"];
+    EXPECT_EQ(clear.text, "HEROES");
+    EXPECT_EQ(clear.fontPixels, 40);
+    // DejaVu's capitals stand about 0.73 of the font size tall.
+    EXPECT_NEAR(clear.capHeight, 29, 1.5);
+    EXPECT_GT(clear.contrast, 15);  // white on near-black
+    EXPECT_LE(clear.overflow, 0);
+    EXPECT_EQ(clear.visibleShare, 1);
+    EXPECT_NEAR(byName["Small"].capHeight, 9, 1.5);
+    EXPECT_NEAR(byName["Faint"].contrast, 1.24, 0.05);  // #303030 on #202020
+    // At 40 px "HEROES" is about 160 px wide, in a box of 100.
+    EXPECT_GT(byName["Wide"].overflow, 20);
+    EXPECT_GT(byName["Caption"].overflow, 30);
+    EXPECT_LT(byName["Covered"].visibleShare, 0.1f);
+    EXPECT_NEAR(byName["UnderX"].visibleShare, 0.5f, 0.1f);
+    EXPECT_EQ(byName["Offscreen"].visibleShare, 0);
+    EXPECT_LE(byName["Wrapped"].overflow, 0);
+    EXPECT_EQ(byName["Wrapped"].visibleShare, 1);
+}
+
 TEST_F(SdlBackendTest, MissingFontFallsBackWithOneWarning) {
     LogCapture log;
     SdlBackendOptions options;
@@ -576,6 +649,21 @@ TEST_F(SdlBackendTest, FrameTimeIsRealButClampedAndResetsAfterAPause) {
     EXPECT_FLOAT_EQ(backend->FrameTime(), 1.0f / 60);
     EXPECT_TRUE(log.Contains("The window is in the background: the game is paused"));
     EXPECT_TRUE(log.Contains("The window is back: the game resumes"));
+}
+
+// A scripted window given a frame time steps it exactly, without waiting on the clock.
+TEST_F(SdlBackendTest, AFixedFrameTimeIsSteppedAsFastAsFramesAreDrawn) {
+    SdlBackendOptions options;
+    options.fixedFrameTime = 0.25f;
+    Open(540, 960, options);
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_TRUE(backend->PollEvents());
+        EXPECT_EQ(backend->FrameTime(), 0.25f);
+        backend->Present(scene);
+    }
+    // At the clock's 60 frames a second these would take half a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
 TEST_F(SdlBackendTest, ScreenshotNeedsAFrameAndAWritablePath) {

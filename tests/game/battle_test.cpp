@@ -765,6 +765,11 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
     const std::size_t objects = scene.objects().size();
     director->CreatHeroes();
     EXPECT_EQ(scene.objects().size(), objects);
+    // Each starts on a spawn point (from which its first frame may step it aside).
+    for (Transform* child : parent->transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        EXPECT_NE(std::find(points.begin(), points.end(), child->position()), points.end());
+    }
     MeleeEnemy& enemy = MakeEnemy({-4.5f, 2.5f, 0}, EnemyStats(1000, 0, 0, 0.1f, 100));
     runtime.Step(kDt);
     int spawned = 0;
@@ -778,8 +783,6 @@ TEST_F(DirectorTest, UnitsMadeBeforePlayAreSpawnedAsNewOnesWithoutMakingObjects)
         EXPECT_EQ(hero.damage, 40);
         EXPECT_EQ(hero.transform().localScale(), (Vec3{1, 1, 1}));
         EXPECT_EQ(hero.FindClosestTarget(), &enemy.gameObject());
-        EXPECT_NE(std::find(points.begin(), points.end(), hero.transform().position()),
-                  points.end());
     }
     EXPECT_EQ(spawned, 3);
 

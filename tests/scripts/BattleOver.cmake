@@ -11,7 +11,7 @@ file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${BUILT_CONTENT}/" DESTINATION "${content}")
 
 file(READ "${content}/battle.json" battle)
-string(JSON battle SET "${battle}" tower maxHealth 1000)
+string(JSON battle SET "${battle}" tower maxHealth 300)
 string(JSON battle SET "${battle}" powerUpLevel "[1]")
 file(WRITE "${content}/battle.json" "${battle}")
 

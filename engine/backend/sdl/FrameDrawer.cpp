@@ -22,6 +22,27 @@ void Tint(SDL_Texture* texture, Color color) {
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
 }
 
+// Below this alpha a run of text counts as not drawn at all (a label fading in or out).
+constexpr float kFaintestSeenAlpha = 0.1f;
+// How far a colour channel may drift between two drawings of the same pixels.
+constexpr int kSameChannel = 2;
+
+// The relative luminance of an sRGB colour with channels from 0 to 255, as contrast ratios are
+// reckoned.
+float Luminance(float r, float g, float b) {
+    auto linear = [](float channel) {
+        channel /= 255;
+        return channel <= 0.04045f ? channel / 12.92f
+                                   : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
+}
+
+// From 1 (no difference) to 21 (black on white).
+float ContrastRatio(float luminanceA, float luminanceB) {
+    return (std::max(luminanceA, luminanceB) + 0.05f) / (std::min(luminanceA, luminanceB) + 0.05f);
+}
+
 // A missing image keeps its place on screen, in a colour nobody draws on purpose.
 Color Placeholder(Color tint) {
     return {1, 0, 1, tint.a};
@@ -51,7 +72,7 @@ SDL_FRect Snap(SDL_FRect r) {
 
 }  // namespace
 
-void FrameData::Collect(Scene& scene) {
+void FrameData::Collect(Scene& scene, std::vector<UiDrawSource>* sources) {
     Camera* camera = Camera::Main(scene);
     hasCamera = camera != nullptr;
     if (camera) {
@@ -59,7 +80,7 @@ void FrameData::Collect(Scene& scene) {
         background = camera->backgroundColor;
     }
     CollectSprites(scene, sprites);
-    CollectUi(scene, ui);
+    CollectUi(scene, ui, sources);
 }
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
@@ -133,7 +154,7 @@ SDL_FRect FrameDrawer::ToViewport(Rect r) const {
     return {r.x, screenHeight_ - r.y - r.height, r.width, r.height};
 }
 
-void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
+void FrameDrawer::BeginScreen(const Letterbox& box) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -143,6 +164,10 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
     SDL_Rect screen{box.x, box.y, box.width, box.height};
     SDL_RenderSetViewport(renderer_, &screen);
     screenHeight_ = static_cast<float>(box.height);
+}
+
+void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
+    BeginScreen(box);
     if (frame.hasCamera) DrawWorld(frame);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const UiDrawItem& item : frame.ui) {
@@ -247,23 +272,62 @@ TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {
     return text_.Font(fontPath_, bold, static_cast<int>(std::lround(screenPixels)));
 }
 
-void FrameDrawer::DrawText(const UiDrawItem& item) {
+FrameDrawer::LabelFont FrameDrawer::FontOf(const UiDrawItem& item) {
     const float canvasScale = Canvas::scaleFactor();
     const float lineHeight = item.fontSize * item.scale * canvasScale;  // as drawn
-    if (lineHeight < 1) return;
+    if (lineHeight < 1) return {};
     // A label drawn at another size than its own (its scale being tweened) draws the text of its
     // own size, scaled, so a size that changes every frame renders nothing new.
     const float ownHeight = item.fontSize * canvasScale;
     const bool scaled = std::lround(lineHeight) != std::lround(ownHeight);
-    const float factor = scaled ? item.scale : 1;
-    TTF_Font* font = FontFor(scaled ? ownHeight : lineHeight, item.bold);
+    return {FontFor(scaled ? ownHeight : lineHeight, item.bold), lineHeight,
+            scaled ? item.scale : 1};
+}
+
+const std::vector<TextRun>& FrameDrawer::Wrapped(const UiDrawItem& item, const LabelFont& font,
+                                                  float width) {
+    wrapped_ = item.runs;
+    plain_.clear();
+    for (const TextRun& run : item.runs) plain_ += run.text;
+    // Greedy, a word at a time: a blank becomes a newline when the word after it would not fit.
+    std::size_t lineStart = 0, lastBlank = std::string::npos;
+    std::string breaks(plain_.size(), '\0');
+    for (std::size_t i = 0; i <= plain_.size(); ++i) {
+        const bool end = i == plain_.size();
+        if (!end && plain_[i] != ' ' && plain_[i] != '\n') continue;
+        const std::string_view line(plain_.data() + lineStart, i - lineStart);
+        if (lastBlank != std::string::npos &&
+            static_cast<float>(text_.Width(font.font, line)) * font.factor > width) {
+            breaks[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+        }
+        if (end) break;
+        if (plain_[i] == '\n') {
+            lineStart = i + 1;
+            lastBlank = std::string::npos;
+        } else {
+            lastBlank = i;
+        }
+    }
+    std::size_t at = 0;
+    for (TextRun& run : wrapped_)
+        for (char& c : run.text)
+            if (breaks[at++] == '\n') c = '\n';
+    return wrapped_;
+}
+
+void FrameDrawer::DrawText(const UiDrawItem& item) {
+    const LabelFont labelFont = FontOf(item);
+    const auto [font, lineHeight, factor] = labelFont;
     if (!font) return;
+    SDL_FRect box = ToViewport(Canvas::ReferenceToScreen(item.rect));
+    const std::vector<TextRun>& runs = item.wrap ? Wrapped(item, labelFont, box.w) : item.runs;
 
     // The label broken at its newlines into coloured pieces, each rendered (or found) once, or
     // put together from character images.
     pieces_.clear();
     int lines = 1;
-    for (const TextRun& run : item.runs) {
+    for (const TextRun& run : runs) {
         std::string_view rest = run.text;
         while (true) {
             std::size_t newline = rest.find('\n');
@@ -284,7 +348,6 @@ void FrameDrawer::DrawText(const UiDrawItem& item) {
         }
     }
 
-    SDL_FRect box = ToViewport(Canvas::ReferenceToScreen(item.rect));
     float blockHeight = lineHeight * static_cast<float>(lines);
     float top = box.y + (box.h - blockHeight) * FractionFromTop(item.alignment);
     // The font's own height is a little more than its size; centre each line's glyphs on it.
@@ -318,6 +381,141 @@ void FrameDrawer::DrawText(const UiDrawItem& item) {
             x += static_cast<float>(piece->advance) * factor;
         }
         line = end;
+    }
+}
+
+std::vector<Uint8> FrameDrawer::ReadPixels(const Letterbox& box, const SDL_Rect& area) {
+    std::vector<Uint8> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) *
+                              4);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const SDL_Rect output{box.x + area.x, box.y + area.y, area.w, area.h};
+    SDL_RenderReadPixels(renderer_, &output, SDL_PIXELFORMAT_RGBA32, pixels.data(), area.w * 4);
+    const SDL_Rect screen{box.x, box.y, box.width, box.height};
+    SDL_RenderSetViewport(renderer_, &screen);
+    return pixels;
+}
+
+void FrameDrawer::MeasureTexts(const FrameData& frame, const std::vector<UiDrawSource>& sources,
+                               const Letterbox& box, std::vector<DrawnText>& texts) {
+    texts.clear();
+    const SDL_Rect whole{0, 0, box.width, box.height};
+    if (whole.w <= 0 || whole.h <= 0) return;
+    Draw(frame, box);
+    const std::vector<Uint8> finished = ReadPixels(box, whole);
+
+    // Where each label puts ink: the label alone, in white on black. A run too faint to see
+    // puts none.
+    struct Ink {
+        std::size_t item;
+        SDL_Rect area{0, 0, 0, 0};  // around every pixel it touches
+        std::vector<Uint8> coverage, before, after;
+    };
+    std::vector<Ink> inks;
+    for (std::size_t i = 0; i < frame.ui.size(); ++i) {
+        if (frame.ui[i].kind != UiDrawItem::Kind::Text) continue;
+        UiDrawItem white = frame.ui[i];
+        for (TextRun& run : white.runs)
+            run.color = {1, 1, 1, run.color.a >= kFaintestSeenAlpha ? 1.0f : 0.0f};
+        BeginScreen(box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        DrawText(white);
+        const std::vector<Uint8> mask = ReadPixels(box, whole);
+        int left = whole.w, top = whole.h, right = -1, bottom = -1;
+        for (int y = 0; y < whole.h; ++y)
+            for (int x = 0; x < whole.w; ++x)
+                if (mask[(static_cast<std::size_t>(y) * whole.w + x) * 4] > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        Ink& ink = inks.emplace_back();
+        ink.item = i;
+        if (right < 0) continue;
+        ink.area = {left, top, right - left + 1, bottom - top + 1};
+        ink.coverage.reserve(static_cast<std::size_t>(ink.area.w) * ink.area.h);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                ink.coverage.push_back(mask[(static_cast<std::size_t>(y) * whole.w + x) * 4]);
+    }
+
+    // Everything again, back to front, reading what each label lies on and how it leaves it.
+    BeginScreen(box);
+    if (frame.hasCamera) DrawWorld(frame);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    auto next = inks.begin();
+    for (std::size_t i = 0; i < frame.ui.size(); ++i) {
+        const UiDrawItem& item = frame.ui[i];
+        if (item.kind == UiDrawItem::Kind::Image) {
+            DrawImage(item);
+            continue;
+        }
+        Ink& ink = *next++;
+        if (ink.area.w > 0) ink.before = ReadPixels(box, ink.area);
+        DrawText(item);
+        if (ink.area.w > 0) ink.after = ReadPixels(box, ink.area);
+    }
+
+    for (const Ink& ink : inks) {
+        const UiDrawItem& item = frame.ui[ink.item];
+        DrawnText& text = texts.emplace_back();
+        text.name = sources[ink.item].name;
+        for (const TextRun& run : item.runs) text.text += run.text;
+        const LabelFont font = FontOf(item);
+        text.fontPixels = font.lineHeight;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (font.font && TTF_GlyphMetrics32(font.font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
+            text.capHeight = static_cast<float>(maxY) * font.factor;
+
+        // Ink is a pixel the text covers at least half; it shows where nothing drawn later
+        // changed it. Its colour is the text's, taken out of the blend with what lay behind.
+        int inkPixels = 0, shown = 0;
+        int left = ink.area.w, top = ink.area.h, right = -1, bottom = -1;
+        std::vector<float> ratios;
+        for (int y = 0; y < ink.area.h; ++y) {
+            for (int x = 0; x < ink.area.w; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * ink.area.w + x;
+                const float coverage = static_cast<float>(ink.coverage[at]) / 255;
+                if (coverage < 0.5f) continue;
+                ++inkPixels;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                const Uint8* before = &ink.before[at * 4];
+                const Uint8* after = &ink.after[at * 4];
+                const Uint8* last =
+                    &finished[((static_cast<std::size_t>(ink.area.y) + y) * whole.w +
+                               static_cast<std::size_t>(ink.area.x) + x) *
+                              4];
+                bool unchanged = true;
+                for (int c = 0; c < 3; ++c)
+                    unchanged = unchanged && std::abs(after[c] - last[c]) <= kSameChannel;
+                if (!unchanged) continue;
+                ++shown;
+                float colour[3];
+                for (int c = 0; c < 3; ++c)
+                    colour[c] = std::clamp(
+                        (static_cast<float>(after[c]) - (1 - coverage) * before[c]) / coverage,
+                        0.0f, 255.0f);
+                ratios.push_back(ContrastRatio(Luminance(colour[0], colour[1], colour[2]),
+                                               Luminance(before[0], before[1], before[2])));
+            }
+        }
+        if (inkPixels == 0) continue;
+        text.visibleShare = static_cast<float>(shown) / static_cast<float>(inkPixels);
+        if (!ratios.empty()) {
+            auto tenth = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 10);
+            std::nth_element(ratios.begin(), tenth, ratios.end());
+            text.contrast = *tenth;
+        }
+        const SDL_FRect bounds = ToViewport(Canvas::ReferenceToScreen(sources[ink.item].box));
+        const float inkLeft = static_cast<float>(ink.area.x + left);
+        const float inkRight = static_cast<float>(ink.area.x + right + 1);
+        const float inkTop = static_cast<float>(ink.area.y + top);
+        const float inkBottom = static_cast<float>(ink.area.y + bottom + 1);
+        text.overflow = std::max({bounds.x - inkLeft, inkRight - (bounds.x + bounds.w),
+                                  bounds.y - inkTop, inkBottom - (bounds.y + bounds.h)});
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/DrawnText.h"
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/ScaledCopies.h"
 #include "engine/backend/sdl/TextCache.h"
@@ -37,8 +38,9 @@ struct FrameData {
     std::vector<DrawItem> sprites;
     std::vector<UiDrawItem> ui;
 
-    // Fills this frame from the scene's main camera, sprites, particles and canvases.
-    void Collect(Scene& scene);
+    // Fills this frame from the scene's main camera, sprites, particles and canvases; with
+    // `sources`, also what drew each UI item.
+    void Collect(Scene& scene, std::vector<UiDrawSource>* sources = nullptr);
 };
 
 // Draws frames into the letterboxed game screen of an SDL renderer: black bars, the camera's
@@ -56,6 +58,12 @@ class FrameDrawer {
     void Draw(const FrameData& frame, const Letterbox& box);
     // Ends a presented frame (lets go of text and scaled copies not drawn for a while).
     void EndFrame();
+
+    // Draws `frame` several times over, each label alone in white, then everything back to front
+    // reading what lies under each label before and after it is drawn, and measures every label
+    // (see DrawnText), named by `sources`. Leaves the last of these drawings in the renderer.
+    void MeasureTexts(const FrameData& frame, const std::vector<UiDrawSource>& sources,
+                      const Letterbox& box, std::vector<DrawnText>& texts);
 
     TextureCache& textures() { return textures_; }
     // Size of `plain` in reference pixels, as Draw would lay it out on the current screen.
@@ -79,6 +87,20 @@ class FrameDrawer {
     // Screen pixels (origin bottom-left) to the renderer's viewport (origin top-left).
     SDL_FRect ToViewport(Rect screenRect) const;
     TTF_Font* FontFor(float screenPixels, bool bold);
+    // The font a label is drawn with, at the size it is drawn at.
+    struct LabelFont {
+        TTF_Font* font = nullptr;  // null: the label draws nothing
+        float lineHeight = 0;      // in screen pixels
+        float factor = 1;          // how much the font's glyphs are scaled when drawn
+    };
+    LabelFont FontOf(const UiDrawItem& item);
+    // `item`'s runs with newlines in place of the blanks where a line drawn in `font` would grow
+    // wider than `width` pixels, in wrapped_.
+    const std::vector<TextRun>& Wrapped(const UiDrawItem& item, const LabelFont& font, float width);
+    // Clears the renderer to black and sets the viewport to the game screen.
+    void BeginScreen(const Letterbox& box);
+    // The RGBA pixels of `area` of the game screen (top-left origin), read from the renderer.
+    std::vector<Uint8> ReadPixels(const Letterbox& box, const SDL_Rect& area);
 
     // A piece of a label between colour changes and newlines, on its line (from 1).
     struct Piece {
@@ -100,6 +122,8 @@ class FrameDrawer {
         images_;
     std::string imagesRoot_;     // the content folder images_ was filled from
     std::vector<Piece> pieces_;  // reused by every label
+    std::vector<TextRun> wrapped_;  // a wrapping label's runs, reused
+    std::string plain_;             // its text, reused
     float screenHeight_ = 0;
 };
 

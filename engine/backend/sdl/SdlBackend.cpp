@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -149,9 +150,10 @@ class SdlBackend : public Backend {
 
     bool PollEvents() override;
     bool Paused() const override { return muted_; }
-    float FrameTime() override { return clock_.lastFrame(); }
+    float FrameTime() override { return fixedFrameTime_ > 0 ? fixedFrameTime_ : clock_.lastFrame(); }
     void Present(Scene& scene) override;
     bool SaveScreenshot(const std::string& path, std::string& why) override;
+    bool MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& why) override;
     Vec2 ScreenSize() const override {
         return {static_cast<float>(box_.width), static_cast<float>(box_.height)};
     }
@@ -184,6 +186,7 @@ class SdlBackend : public Backend {
     int outputWidth_ = 0, outputHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool pauseWhenUnfocused_;
+    float fixedFrameTime_;
     bool focused_ = true;  // a window manager may never say so; assume the window starts in front
     bool minimized_ = false;
     bool hidden_ = false;  // a browser tab out of sight, which need not lose the focus
@@ -199,7 +202,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlSess
       drawer_(renderer_.get(), {Sprites::contentRoot(), options.font, options.nineSliceInsets}),
       audio_(Sprites::contentRoot()),
       clock_(vsync),
-      pauseWhenUnfocused_(options.pauseWhenUnfocused) {
+      pauseWhenUnfocused_(options.pauseWhenUnfocused),
+      fixedFrameTime_(std::isfinite(options.fixedFrameTime) ? options.fixedFrameTime : 0) {
     UpdateLayout();
     Audio::SetOutput(&audio_);
     // Sprites learn their size from a PNG's header, so an image is decoded only once it is drawn
@@ -353,7 +357,7 @@ bool SdlBackend::PollEvents() {
         clock_.Restart();
         return true;
     }
-    clock_.Tick();
+    if (fixedFrameTime_ <= 0) clock_.Tick();
     return true;
 }
 
@@ -383,6 +387,14 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& why) {
     if (!saved) why = SDL_GetError();
     SDL_FreeSurface(shot);
     return saved;
+}
+
+bool SdlBackend::MeasureTexts(Scene& scene, std::vector<DrawnText>& texts, std::string& /*why*/) {
+    FrameData frame;
+    std::vector<UiDrawSource> sources;
+    frame.Collect(scene, &sources);
+    drawer_.MeasureTexts(frame, sources, box_, texts);
+    return true;
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {

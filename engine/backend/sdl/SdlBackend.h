@@ -26,6 +26,9 @@ struct SdlBackendOptions {
     // Stop stepping and mute while the window is in the background. Automation in a window may
     // turn this off so a script never waits for the user to click back into it.
     bool pauseWhenUnfocused = true;
+    // Seconds of every frame, stepped as fast as frames are drawn, so a scripted run repeats and
+    // does not wait on the clock; 0 or less: frames last as long as they take on the clock.
+    float fixedFrameTime = 0;
 };
 
 // A window drawn with SDL2: the world through the main camera, the UI canvases on top, sound
