@@ -119,7 +119,8 @@ void ChestManager::Open(const Chest& chest) {
         if (engine::Selectable* pressed = ui->selected()) pressed->gameObject().SetActive(false);
 }
 
-std::string ChestManager::FreeAtKey(FreeChest chest) {
+// A literal: the countdown reads it every frame.
+std::string_view ChestManager::FreeAtKey(FreeChest chest) {
     switch (chest) {
         case FreeChest::Cardboard:
             return "CardboardBox_FreeAt";
@@ -133,7 +134,7 @@ std::string ChestManager::FreeAtKey(FreeChest chest) {
 
 std::int64_t ChestManager::SecondsUntilFree(FreeChest chest) const {
     const engine::SaveStore& store = engine::SaveStore::Current();
-    const std::string key = FreeAtKey(chest);
+    const std::string_view key = FreeAtKey(chest);
     const std::int64_t left = store.HasKey(key) ? store.GetInt(key) - engine::WallClock::Now() : 0;
     // A time further ahead than one interval (the clock was set back) waits one interval at most.
     return std::clamp<std::int64_t>(left, 0, freeChestIntervalSeconds);
@@ -153,10 +154,10 @@ void ChestManager::OnStart() {
     engine::SaveStore& store = engine::SaveStore::Current();
     const std::int64_t latest = engine::WallClock::Now() + freeChestIntervalSeconds;
     for (FreeChest chest : {FreeChest::Cardboard, FreeChest::Gold, FreeChest::Legendary}) {
-        const std::string key = FreeAtKey(chest);
+        const std::string_view key = FreeAtKey(chest);
         if (store.HasKey(key) && store.GetInt(key) > latest) {
             engine::Log::Warning(
-                "Saved " + key +
+                "Saved " + std::string(key) +
                 " lies more than one interval ahead; the chest is free one interval from now");
             store.SetInt(key, static_cast<int>(latest));
         }

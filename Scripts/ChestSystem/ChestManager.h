@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -65,7 +66,7 @@ class ChestManager : public engine::Component {
     // scene.
     std::int64_t SecondsUntilFree(FreeChest chest) const;
     // The saved key holding when `chest` is free again, in wall-clock seconds.
-    static std::string FreeAtKey(FreeChest chest);
+    static std::string_view FreeAtKey(FreeChest chest);
     // "FREE IN 5:42:10", on two lines so it fits the chest's button.
     static std::string Countdown(std::int64_t seconds);
 

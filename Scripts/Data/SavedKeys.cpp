@@ -95,9 +95,10 @@ std::vector<std::string> DamagedValuesNotices(const std::vector<std::string>& ke
         const bool reset = std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
             return FindSavedKey(key) == &saved;
         });
-        const std::string notice = "SAVE PARTLY DAMAGED\n" + std::string(saved.told);
-        if (reset && std::find(notices.begin(), notices.end(), notice) == notices.end())
-            notices.push_back(notice);
+        if (!reset) continue;  // asked every frame, mostly of no key: nothing is built then
+        std::string notice = "SAVE PARTLY DAMAGED\n" + std::string(saved.told);
+        if (std::find(notices.begin(), notices.end(), notice) == notices.end())
+            notices.push_back(std::move(notice));
     }
     return notices;
 }

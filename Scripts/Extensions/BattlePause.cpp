@@ -9,17 +9,19 @@
 
 void BattlePause::Listen(engine::Scene& scene, const std::function<void()>& pause,
                          const std::function<void()>& resume) {
-    const BattleState& state = BattleState::Of(scene);
-    state_ = &state;
-    auto resumeUnlessHeld = [&state, resume] {
-        if (!state.holdsStill()) resume();
+    state_ = &BattleState::Of(scene);
+    pause_ = pause;
+    resume_ = resume;
+    auto paused = [this] { pause_(); };
+    auto resumeUnlessHeld = [this] {
+        if (!state_->holdsStill()) resume_();
     };
-    subscriptions_ = {Hook::onThrowStarting.Subscribe(pause),
+    subscriptions_ = {Hook::onThrowStarting.Subscribe(paused),
                       Hook::onThrowEnding.Subscribe(resumeUnlessHeld),
-                      UpgradeSelectManager::onPowerUpPanelOpened.Subscribe(pause),
+                      UpgradeSelectManager::onPowerUpPanelOpened.Subscribe(paused),
                       UpgradeSelectManager::onPowerUpPanelClosed.Subscribe(resumeUnlessHeld),
-                      TowerController::onGameLose.Subscribe(pause),
-                      EnemyTowerController::onGameWin.Subscribe(pause)};
+                      TowerController::onGameLose.Subscribe(paused),
+                      EnemyTowerController::onGameWin.Subscribe(paused)};
 }
 
 void BattlePause::Stop() {

@@ -18,6 +18,11 @@ class Scene;
 // never called.
 class BattlePause {
   public:
+    BattlePause() = default;
+    // Its subscriptions call back into it where it stands.
+    BattlePause(const BattlePause&) = delete;
+    BattlePause& operator=(const BattlePause&) = delete;
+
     // Starts listening; a part that starts while the battle stands still should take holdsStill().
     void Listen(engine::Scene& scene, const std::function<void()>& pause,
                 const std::function<void()>& resume);
@@ -28,5 +33,8 @@ class BattlePause {
 
   private:
     const BattleState* state_ = nullptr;  // the scene's, which outlives its listeners
+    // Kept here, so a unit taken from a pool listens again without copying them into new
+    // listeners.
+    std::function<void()> pause_, resume_;
     std::array<engine::Subscription, 6> subscriptions_;
 };

@@ -205,9 +205,13 @@ bool TakeCooldown(float& lastAttackTime, float cooldown) {
 void LogAttack(const engine::GameObject& attacker, const engine::GameObject& target, int damage,
                bool area) {
     if (!engine::Log::Listening()) return;
-    engine::Log::Info(attacker.name() + " is attacking " + target.name() + " with " +
-                      (area ? "area of effect" : "single target") + " attack for " +
-                      std::to_string(damage) + " damage!");
+    // Written on every hit: the line is built in a buffer that keeps its room.
+    thread_local std::string line;
+    line.clear();
+    line.append(attacker.name()).append(" is attacking ").append(target.name()).append(" with ");
+    line.append(area ? "area of effect" : "single target").append(" attack for ");
+    line.append(std::to_string(damage)).append(" damage!");
+    engine::Log::Info(line);
 }
 
 void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* renderer,

@@ -10,7 +10,8 @@
 namespace engine {
 
 // A scoped subscription: the listener is unsubscribed when this is destroyed or reset. Components
-// keep their subscriptions as members, so a destroyed component can never be called.
+// keep their subscriptions as members, so a destroyed component can never be called. It holds a
+// weak handle on its signal's state and the listener's id, so subscribing allocates nothing.
 class Subscription {
   public:
     Subscription() = default;
@@ -18,8 +19,9 @@ class Subscription {
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
-            unsubscribe_ = std::move(other.unsubscribe_);
-            other.unsubscribe_ = nullptr;
+            state_ = std::move(other.state_);
+            remove_ = std::exchange(other.remove_, nullptr);
+            id_ = other.id_;
         }
         return *this;
     }
@@ -28,20 +30,21 @@ class Subscription {
     ~Subscription() { Reset(); }
 
     void Reset() {
-        if (unsubscribe_) {
-            auto unsubscribe = std::move(unsubscribe_);
-            unsubscribe_ = nullptr;
-            unsubscribe();
-        }
+        if (!remove_) return;
+        auto remove = std::exchange(remove_, nullptr);
+        if (std::shared_ptr<void> state = std::exchange(state_, {}).lock()) remove(state.get(), id_);
     }
-    bool Active() const { return static_cast<bool>(unsubscribe_); }
+    bool Active() const { return remove_ != nullptr; }
 
   private:
     template <typename...>
     friend class Signal;
-    explicit Subscription(std::function<void()> unsubscribe)
-        : unsubscribe_(std::move(unsubscribe)) {}
-    std::function<void()> unsubscribe_;
+    using Remove = void (*)(void* state, std::uint64_t id);
+    Subscription(std::weak_ptr<void> state, Remove remove, std::uint64_t id)
+        : state_(std::move(state)), remove_(remove), id_(id) {}
+    std::weak_ptr<void> state_;
+    Remove remove_ = nullptr;
+    std::uint64_t id_ = 0;
 };
 
 // A multicast notification. Delivery is synchronous, in subscription order, to the listeners that
@@ -57,12 +60,16 @@ class Signal {
     Signal& operator=(const Signal&) = delete;
 
     [[nodiscard]] Subscription Subscribe(Listener listener) {
-        std::uint64_t id = state_->nextId++;
-        state_->slots.push_back({id, std::move(listener), false});
-        std::weak_ptr<State> weak = state_;
-        return Subscription([weak, id] {
-            if (auto state = weak.lock()) state->Remove(id);
-        });
+        State& s = *state_;
+        std::uint64_t id = s.nextId++;
+        // A slot left spare by listeners that went is taken again: units that come and go from
+        // a pool subscribe and leave without making the list grow or shrink.
+        if (s.used < s.slots.size())
+            s.slots[s.used] = {id, std::move(listener), false};
+        else
+            s.slots.push_back({id, std::move(listener), false});
+        ++s.used;
+        return Subscription(std::weak_ptr<void>(state_), &State::RemoveFrom, id);
     }
 
     void Raise(Args... args) {
@@ -71,8 +78,8 @@ class Signal {
         ++s.depth;
         // Only the slots present now; a deque keeps a running listener in place when another
         // listener subscribes during its delivery.
-        std::size_t count = s.slots.size();
-        for (std::size_t i = 0; i < count && i < s.slots.size(); ++i) {
+        std::size_t count = s.used;
+        for (std::size_t i = 0; i < count && i < s.used; ++i) {
             if (!s.slots[i].removed) s.slots[i].listener(args...);
         }
         if (--s.depth == 0) s.Compact();
@@ -80,7 +87,7 @@ class Signal {
 
     std::size_t ListenerCount() const {
         std::size_t n = 0;
-        for (const auto& slot : state_->slots) n += slot.removed ? 0 : 1;
+        for (std::size_t i = 0; i < state_->used; ++i) n += state_->slots[i].removed ? 0 : 1;
         return n;
     }
 
@@ -91,27 +98,38 @@ class Signal {
         bool removed = false;
     };
     struct State {
+        // The listeners in subscription order are the first `used` slots; the rest are spare.
         std::deque<Slot> slots;
+        std::size_t used = 0;
         std::uint64_t nextId = 1;
         int depth = 0;
         std::size_t removed = 0;  // slots marked removed and not yet erased
 
+        static void RemoveFrom(void* state, std::uint64_t id) {
+            static_cast<State*>(state)->Remove(id);
+        }
         void Remove(std::uint64_t id) {
             // Slots stay in subscription order, so their ids rise: a binary search finds it.
-            auto slot = std::lower_bound(slots.begin(), slots.end(), id,
+            const auto end = slots.begin() + static_cast<std::ptrdiff_t>(used);
+            auto slot = std::lower_bound(slots.begin(), end, id,
                                          [](const Slot& s, std::uint64_t v) { return s.id < v; });
-            if (slot == slots.end() || slot->id != id || slot->removed) return;
+            if (slot == end || slot->id != id || slot->removed) return;
             // The listener may be running right now, so its storage is only freed once the
             // outermost delivery has ended; and the removed are erased in one sweep once they
             // are half the slots, so a crowd of listeners leaving one after another costs no
             // scan each.
             slot->removed = true;
             ++removed;
-            if (depth == 0 && removed * 2 > slots.size()) Compact();
+            if (depth == 0 && removed * 2 > used) Compact();
         }
+        // Moves the listeners that stay to the front, in order; the slots behind them become
+        // spare, their listeners freed.
         void Compact() {
             if (removed == 0) return;
-            std::erase_if(slots, [](const Slot& s) { return s.removed; });
+            const auto end = slots.begin() + static_cast<std::ptrdiff_t>(used);
+            const auto kept = std::remove_if(slots.begin(), end, [](const Slot& s) { return s.removed; });
+            for (auto spare = kept; spare != end; ++spare) spare->listener = nullptr;
+            used = static_cast<std::size_t>(kept - slots.begin());
             removed = 0;
         }
     };

@@ -35,8 +35,28 @@ void Selectable::RefreshTint() {
 
 void Button::Press() {
     if (!interactable() || !isActiveAndEnabled()) return;
-    auto handlers = handlers_;  // handlers may add or remove handlers
-    for (const auto& handler : handlers) handler();
+    // The handlers present now run in place: one added meanwhile waits in added_, and a removal
+    // waits for the press to end, so a press copies nothing.
+    ++pressing_;
+    const std::size_t count = handlers_.size();
+    for (std::size_t i = 0; i < count; ++i) handlers_[i]();
+    if (--pressing_ > 0) return;
+    if (clearAfterPress_) handlers_.clear();
+    clearAfterPress_ = false;
+    for (auto& handler : added_) handlers_.push_back(std::move(handler));
+    added_.clear();
+}
+
+void Button::AddListener(std::function<void()> handler) {
+    (pressing_ > 0 ? added_ : handlers_).push_back(std::move(handler));
+}
+
+void Button::RemoveAllListeners() {
+    added_.clear();
+    if (pressing_ > 0)
+        clearAfterPress_ = true;
+    else
+        handlers_.clear();
 }
 
 float Slider::Constrain(float value) const {

@@ -57,14 +57,18 @@ class Selectable : public Component {
 // over it (or on Press()).
 class Button : public Selectable {
   public:
-    void AddListener(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
-    void RemoveAllListeners() { handlers_.clear(); }
+    void AddListener(std::function<void()> handler);
+    void RemoveAllListeners();
     // Runs the handlers when the button is interactable, active and enabled; otherwise nothing.
-    // A handler added during a press first runs on the next one.
+    // A handler added during a press first runs on the next one; handlers removed during a press
+    // still run in it.
     void Press();
 
   private:
     std::vector<std::function<void()>> handlers_;
+    std::vector<std::function<void()>> added_;  // during a press
+    int pressing_ = 0;                           // presses under way (a handler may press again)
+    bool clearAfterPress_ = false;
 };
 
 // A value between minValue and maxValue (either order), shown by fillRect (stretched from the

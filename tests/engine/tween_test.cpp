@@ -296,6 +296,23 @@ TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
     EXPECT_TRUE(fresh.IsActive());
 }
 
+// IsTweening tells whether a target has a tween running: through its delay, until it completes
+// or is killed, and never for another target's.
+TEST_F(TweenTest, IsTweeningHoldsFromTheStartThroughTheDelayToTheEnd) {
+    GameObject& other = scene.CreateObject("other");
+    EXPECT_FALSE(IsTweening(object));
+    MoveX(transform, 10, 0.3f).SetDelay(0.2f);
+    EXPECT_TRUE(IsTweening(object));
+    EXPECT_FALSE(IsTweening(other));
+    Frames(4);
+    EXPECT_TRUE(IsTweening(object));
+    Frames(1);
+    EXPECT_FALSE(IsTweening(object));
+    MoveX(transform, 0, 1);
+    KillTweensOf(object);
+    EXPECT_FALSE(IsTweening(object));
+}
+
 // Slots, their tweener memory and the callbacks are reused; nothing of an ended tween may reach
 // the next one in its slot, and what a callback holds is let go when its tween ends.
 TEST_F(TweenTest, ReusedSlotsCarryNothingOverFromTheirLastTween) {

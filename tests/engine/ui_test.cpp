@@ -251,6 +251,19 @@ TEST_F(UiTest, PressRunsHandlersInTheOrderAdded) {
     button.Press();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 
+    // Removed mid-press, the handlers still finish that press; one added after the removal stays.
+    order.clear();
+    button.AddListener([&] {
+        order.push_back(5);
+        button.RemoveAllListeners();
+        button.AddListener([&] { order.push_back(6); });
+    });
+    button.Press();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+    order.clear();
+    button.Press();
+    EXPECT_EQ(order, (std::vector<int>{6}));
+
     order.clear();
     button.RemoveAllListeners();
     Tap({300, 200});

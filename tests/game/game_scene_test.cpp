@@ -159,7 +159,7 @@ TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
     EXPECT_EQ(Hook::throwCount, 1);
-    EXPECT_EQ(TextOf("ThrowPriceText"), "20");
+    EXPECT_EQ(TextOf("ThrowPriceText"), "10");
     Run(1);
     EXPECT_LT(Camera::Main(current())->transform().position().y, -10);
     for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
@@ -208,6 +208,42 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
     EXPECT_FALSE(active("HintPanel"));
 }
 
+// A throw clears the water: the controls over it slide off the nearer edge and come back where
+// they stood; the depth gauge shows only during the throw and reaches the hook's length at the
+// bottom of the dive.
+TEST_F(GameSceneTest, AThrowSlidesTheControlsOffTheWaterAndShowsTheDepth) {
+    OpenBattle();
+    auto place = [&](const char* name) {
+        return FindObject(current(), name)->GetComponent<RectTransform>()->anchoredPosition;
+    };
+    const Vec2 wallet = place("GoldChip");
+    const Vec2 tower = place("TowerUpgradeButton");
+    GameObject* gauge = FindObject(current(), "DepthGauge");
+    ASSERT_TRUE(gauge);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    Run(0.5f);
+    EXPECT_GT(place("GoldChip").y, wallet.y + 700);   // up, off the top
+    EXPECT_LT(place("TowerUpgradeButton").y, tower.y - 700);  // down, off the bottom
+    EXPECT_TRUE(gauge->activeInHierarchy());
+    int deepest = 0;
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) {
+        runtime.Step(kDt);
+        const std::string depth = TextOf("DepthText");
+        if (endings == 0) deepest = std::max(deepest, std::stoi(depth.substr(0, depth.find(' '))));
+    }
+    ASSERT_EQ(endings, 1);
+    EXPECT_EQ(deepest, 30);
+    EXPECT_EQ(TextOf("DepthText"), "0 / 30 m");
+    Run(0.5f);
+    EXPECT_EQ(place("GoldChip"), wallet);
+    EXPECT_EQ(place("TowerUpgradeButton"), tower);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {
@@ -241,11 +277,11 @@ TEST_F(ShippedScript, FirstThrowPlaysOneThrowHeadless) {
     ASSERT_EQ(printed.size(), 6u) << out.str();
     EXPECT_EQ(printed[0], "TokenText: 20");
     EXPECT_EQ(printed[1], "ThrowPriceText: 0");
-    EXPECT_EQ(printed[2], "ThrowPriceText: 20");
+    EXPECT_EQ(printed[2], "ThrowPriceText: 10");
     EXPECT_EQ(printed[3], "Hook: 0 -10");
     // The free throw brought something up: the shallow kinds swim right across its path.
     EXPECT_GT(std::stoi(printed[4].substr(std::string("TokenText: ").size())), 20) << printed[4];
-    EXPECT_EQ(printed[5], "ThrowPriceText: 20");
+    EXPECT_EQ(printed[5], "ThrowPriceText: 10");
     EXPECT_EQ(Hook::throwCount, 1);
 
     // It was heard too: the menu's theme gives way to the battle's, then come the throw, each
@@ -271,22 +307,22 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(enemyTower->tag(), "EnemyTower");
     EXPECT_LT(tower->transform().position().x, 0);
     EXPECT_GT(enemyTower->transform().position().x, 0);
-    EXPECT_EQ(TextOf("TowerHealthText"), "1500");
-    EXPECT_EQ(TextOf("MenuHealthText"), "1500<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3000");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3000<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "300");
     // Until the arena's waves configure it, the enemy tower shows no health.
     EXPECT_EQ(TextOf("EnemyTowerHealthText"), "");
 
     Tap("TowerMenuUpgradeButton");
     EXPECT_EQ(TextOf("GoldText0"), "200");
-    EXPECT_EQ(TextOf("MenuHealthText"), "1600<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3100<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "600");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
-    EXPECT_EQ(TextOf("TowerHealthText"), "1600");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3100");
 
     Tap("GameSpeedControllerButton");
     EXPECT_EQ(Time::timeScale(), 2);
@@ -315,7 +351,7 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
     for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
         EXPECT_FALSE(active(name)) << name;
     EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
-    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "23000");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "20000");
 
     // The hide button clears the hook upgrades away until the next throw ends.
     Tap("StartWaveButton");
