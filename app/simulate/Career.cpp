@@ -153,7 +153,8 @@ CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
         while (career.playTime < limits.playSeconds) {
             if (limits.battles >= 0 && static_cast<int>(career.battles.size()) >= limits.battles)
                 break;
-            if (!first && career.arenas > 0 && recorder.arenaReached() >= career.arenas) break;
+            const int goal = limits.arenasWon >= 0 ? limits.arenasWon : career.arenas;
+            if (!first && career.arenas > 0 && recorder.arenaReached() >= goal) break;
             first = false;
             bot.Act(runtime.scene());
             engine::RunFrame(backend, runtime);

@@ -39,6 +39,7 @@ struct CareerRecord {
 struct CareerLimits {
     double playSeconds = 6 * 3600.0;  // stop after this much play
     int battles = -1;                 // stop after this many battles; negative: no limit
+    int arenasWon = -1;               // stop once this many arenas are won; negative: all
     float frameTime = 1.0f / 60;      // the game's own frame, never stretched to go faster
     int startArena = 0;               // the arena the save has reached when the career begins
     autoplay::Style style = autoplay::Style::Moderate;

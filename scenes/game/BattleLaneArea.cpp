@@ -96,7 +96,8 @@ std::vector<Template> HeroTemplates(const BattleSettings& battle) {
 
 // A label over a world object that follows it as the camera moves.
 Text& FollowingLabel(Scene& scene, const std::string& name, GameObject& canvas, GameObject& over) {
-    GameObject& node = ui_kit::Node(scene, name, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {260, 60}});
+    GameObject& node =
+        ui_kit::Node(scene, name, WorldLabelLayer(canvas), {{0, 0}, {0.5f, 0.5f}, {}, {260, 60}});
     auto& follow = node.AddComponent<FollowWorld>();
     follow.target = over.transform();
     follow.worldOffset = kTowerLabelOffset;

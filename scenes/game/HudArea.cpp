@@ -1,19 +1,24 @@
+#include <array>
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Hook/CatchCredit.h"
+#include "Scripts/Hook/DepthMeter.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Hook/ThrowHint.h"
+#include "Scripts/Hook/ThrowHud.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -99,6 +104,7 @@ void BuildThrowHint(Scene& scene, GameObject& canvas) {
     hint.hintText = ui_kit::AddText(ui_kit::Fill(scene, "HintText", panel), "", {46, kLabel});
     hint.throwHint = "tap the button to throw";
     hint.steerHint = "drag to steer";
+    hint.steerPosition = {0, 1740};  // the top edge, which the wallet leaves during a throw
 }
 
 // "+60" rising from the hook as a catch is credited, while the token chip bumps.
@@ -112,7 +118,48 @@ void BuildCatchCredit(Scene& scene, GameObject& canvas, Hook& hook, Transform& t
     label.SetActive(false);
 }
 
+constexpr Color kDepth = Color::Hex(0x9ff2e0);
+
+// What a throw clears off the water, and the depth gauge at the right edge that shows in its place.
+constexpr std::array<const char*, 10> kOverWater{
+    "GoldChip",       "XpChip",        "EnergyChip",      "TokenChip",
+    "Buy30TokenButton", "CooldownText", "PowerUpSlider",  "WaveSegmentText",
+    "GameSpeedControllerButton",       "TowerUpgradeButton"};
+
+void BuildDepthMeter(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
+    // A slim, see-through gauge hard at the edge: the tokens swimming under it stay in sight.
+    GameObject& gauge =
+        ui_kit::Node(scene, "DepthGauge", canvas, {{1, 0.5f}, {1, 0.5f}, {-12, 60}, {44, 820}});
+    ui_kit::AddImage(gauge, ui_kit::Art("panel"), {1, 1, 1, 0.6f});
+    GameObject& fill = ui_kit::Fill(scene, "DepthFill", gauge);
+    fill.GetComponent<RectTransform>()->sizeDelta = {-16, -16};  // inside the gauge's rim
+    ui_kit::AddImage(fill, nullptr, kDepth);
+    auto& meter = scene.CreateObject("DepthMeter").AddComponent<DepthMeter>();
+    meter.hook = hook;
+    meter.hookManager = managers.hookStats;
+    meter.gauge = gauge;
+    meter.fill = *fill.GetComponent<RectTransform>();
+    meter.depthText = ui_kit::Label(scene, "DepthText", gauge,
+                                    {{1, 1}, {1, 0}, {0, 12}, {260, 64}}, "",
+                                    {48, kLabel, Alignment::MiddleRight});
+    gauge.SetActive(false);
+}
+
 }  // namespace
+
+GameObject& WorldLabelLayer(GameObject& canvas) {
+    for (Transform* child : canvas.transform().children())
+        if (child->gameObject().name() == "WorldLabels") return child->gameObject();
+    return canvas;
+}
+
+void BuildThrowView(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
+    auto& hud = scene.CreateObject("ThrowHud").AddComponent<ThrowHud>();
+    for (const char* name : kOverWater)
+        if (GameObject* control = FindNamed(scene, name))
+            hud.overWater.emplace_back(*control->GetComponent<RectTransform>());
+    BuildDepthMeter(scene, canvas, managers, hook);
+}
 
 void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
     BuildWalletBar(scene, canvas, managers.data);

@@ -139,7 +139,8 @@ void BuildPassage(Scene& scene, GameObject& canvas, const PassageSettings::Place
     passage.passageSprite = placement.passageSprite;
 
     GameObject& tag =
-        ui_kit::Node(scene, "PassageTag" + suffix, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {300, 150}});
+        ui_kit::Node(scene, "PassageTag" + suffix, WorldLabelLayer(canvas),
+                     {{0, 0}, {0.5f, 0.5f}, {}, {300, 150}});
     auto& follow = tag.AddComponent<FollowWorld>();
     follow.target = gate.transform();
     follow.worldOffset = {0, 3.2f};

@@ -1,10 +1,13 @@
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "Scripts/ChestSystem/ChestManager.h"
 #include "Scripts/Data/ChestContent.h"
 #include "Scripts/Manager/Menu/ShopManager.h"
 #include "Scripts/Managers/UIManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "scenes/BattleEffects.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
@@ -175,6 +179,10 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
     chests.rewardContainersParent = chestPopUp.cards->transform();
     chests.rewardContainersParentShop = shopPopUp.cards->transform();
     chests.rewardContainerPrefab = RewardCard;
+    // A lid thrown open: a burst of air, then a bright rise.
+    const std::vector<Voice> opening{{Waveform::Noise, 0.3f, {{1, 0.5f}}},
+                                     {Waveform::Triangle, 0.35f, {{0, 0.5f}, {784, 0.5f}, {1175, 1.5f}}}};
+    chests.openSound = AddSound(chests.gameObject(), AudioClip::Tune(opening, 360, "chest"), 0.8f);
     chests.rewardGoldIcon = ui_kit::Art("icon_gold");
     chests.rewardEnergyIcon = ui_kit::Art("icon_energy");
     chests.cardboardGoldPossibilities = amounts.cardboardGoldPossibilities;

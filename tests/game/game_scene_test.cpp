@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Menu/CardList.h"
+#include "Scripts/Quest/QuestContainer.h"
+#include "Scripts/Tower/Tower.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -159,7 +165,7 @@ TEST_F(GameSceneTest, TappingStartThrowDivesAndTheCatchComesBack) {
     Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
     Tap("StartThrowButton");
     EXPECT_EQ(Hook::throwCount, 1);
-    EXPECT_EQ(TextOf("ThrowPriceText"), "20");
+    EXPECT_EQ(TextOf("ThrowPriceText"), "10");
     Run(1);
     EXPECT_LT(Camera::Main(current())->transform().position().y, -10);
     for (int frame = 0; frame < 2000 && endings == 0; ++frame) runtime.Step(kDt);
@@ -208,6 +214,83 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
     EXPECT_FALSE(active("HintPanel"));
 }
 
+// A throw clears the water: the controls over it slide off the nearer edge and come back where
+// they stood; the depth gauge shows only during the throw and reaches the hook's length at the
+// bottom of the dive.
+TEST_F(GameSceneTest, AThrowSlidesTheControlsOffTheWaterAndShowsTheDepth) {
+    OpenBattle();
+    auto place = [&](const char* name) {
+        return FindObject(current(), name)->GetComponent<RectTransform>()->anchoredPosition;
+    };
+    const Vec2 wallet = place("GoldChip");
+    const Vec2 tower = place("TowerUpgradeButton");
+    GameObject* gauge = FindObject(current(), "DepthGauge");
+    ASSERT_TRUE(gauge);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    Run(0.5f);
+    EXPECT_GT(place("GoldChip").y, wallet.y + 700);   // up, off the top
+    EXPECT_LT(place("TowerUpgradeButton").y, tower.y - 700);  // down, off the bottom
+    EXPECT_TRUE(gauge->activeInHierarchy());
+    int deepest = 0;
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) {
+        runtime.Step(kDt);
+        const std::string depth = TextOf("DepthText");
+        if (endings == 0) deepest = std::max(deepest, std::stoi(depth.substr(0, depth.find(' '))));
+    }
+    ASSERT_EQ(endings, 1);
+    EXPECT_EQ(deepest, 30);
+    EXPECT_EQ(TextOf("DepthText"), "0 / 30 m");
+    Run(0.5f);
+    EXPECT_EQ(place("GoldChip"), wallet);
+    EXPECT_EQ(place("TowerUpgradeButton"), tower);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+}
+
+// Every menu action is heard, a refusal too, and the battle's end: the battle theme stops for
+// the win's fanfare or the loss's sting.
+TEST_F(GameSceneTest, MenuActionsAndTheBattlesEndAreHeard) {
+    auto played = [] {
+        std::vector<std::string> clips;
+        for (const std::string& line : Audio::recording().lines())
+            if (line.starts_with("played ")) clips.push_back(line.substr(7));
+        return clips;
+    };
+    Open();
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+        const char* sound;
+    };
+    const std::vector<Case> menu{
+        {"a paid tower upgrade", [&] { Tap("TowerMenuUpgradeButton"); }, "upgrade"},
+        {"a refused one", [&] { Tap("TowerMenuUpgradeButton"); }, "refusal"},
+        {"a page turn", [&] { Tap("ShowPageButton0"); Run(0.5f); }, "page"},
+        {"a chest", [&] { Tap("CardboardBoxButton"); Run(1.5f); }, "chest"},
+        {"a hero card upgrade", [] { CardList::onCardUpgrade.Raise(); }, "upgrade"},
+        {"a claimed quest", [] { QuestContainer::onRewardClaimed.Raise(0); }, "claim"},
+    };
+    for (const Case& c : menu) {
+        Audio::recording().Clear();
+        c.act();
+        EXPECT_EQ(played(), std::vector<std::string>{c.sound}) << c.action;
+    }
+
+    for (bool win : {true, false}) {
+        OpenBattle();
+        Audio::recording().Clear();
+        const char* tower = win ? "EnemyTower" : "Tower";
+        FindObject(current(), tower)->GetComponent<Tower>()->TakeDamage(INT_MAX);
+        const std::vector<std::string> lines = Audio::recording().lines();
+        ASSERT_EQ(lines.size(), 2u) << tower;
+        EXPECT_EQ(lines[0], "stopped battleTheme");
+        EXPECT_EQ(lines[1], win ? "played win" : "played lose");
+    }
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {
@@ -241,11 +324,11 @@ TEST_F(ShippedScript, FirstThrowPlaysOneThrowHeadless) {
     ASSERT_EQ(printed.size(), 6u) << out.str();
     EXPECT_EQ(printed[0], "TokenText: 20");
     EXPECT_EQ(printed[1], "ThrowPriceText: 0");
-    EXPECT_EQ(printed[2], "ThrowPriceText: 20");
+    EXPECT_EQ(printed[2], "ThrowPriceText: 10");
     EXPECT_EQ(printed[3], "Hook: 0 -10");
     // The free throw brought something up: the shallow kinds swim right across its path.
     EXPECT_GT(std::stoi(printed[4].substr(std::string("TokenText: ").size())), 20) << printed[4];
-    EXPECT_EQ(printed[5], "ThrowPriceText: 20");
+    EXPECT_EQ(printed[5], "ThrowPriceText: 10");
     EXPECT_EQ(Hook::throwCount, 1);
 
     // It was heard too: the menu's theme gives way to the battle's, then come the throw, each
@@ -271,22 +354,22 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(enemyTower->tag(), "EnemyTower");
     EXPECT_LT(tower->transform().position().x, 0);
     EXPECT_GT(enemyTower->transform().position().x, 0);
-    EXPECT_EQ(TextOf("TowerHealthText"), "1500");
-    EXPECT_EQ(TextOf("MenuHealthText"), "1500<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3000");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3000<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "300");
     // Until the arena's waves configure it, the enemy tower shows no health.
     EXPECT_EQ(TextOf("EnemyTowerHealthText"), "");
 
     Tap("TowerMenuUpgradeButton");
     EXPECT_EQ(TextOf("GoldText0"), "200");
-    EXPECT_EQ(TextOf("MenuHealthText"), "1600<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3100<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "600");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
-    EXPECT_EQ(TextOf("TowerHealthText"), "1600");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3100");
 
     Tap("GameSpeedControllerButton");
     EXPECT_EQ(Time::timeScale(), 2);
@@ -315,7 +398,7 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
     for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
         EXPECT_FALSE(active(name)) << name;
     EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
-    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "23000");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "20000");
 
     // The hide button clears the hook upgrades away until the next throw ends.
     Tap("StartWaveButton");

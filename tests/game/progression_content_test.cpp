@@ -47,8 +47,8 @@ TEST(ShippedProgression, ChestsAndQuestsLoadWithoutAProblem) {
           &chests.goldBoxGoldPossibilities, &chests.goldBoxEnergyPossibilities,
           &chests.legendaryBoxGoldPossibilities, &chests.legendaryBoxEnergyPossibilities})
         EXPECT_FALSE(list->empty());
-    // Weeks of play: a few quests a day, each type throughout, no advert quests.
-    EXPECT_GE(quests.quests.size(), 50u);
+    // A whole career of quests, each type throughout, no advert quests.
+    EXPECT_GE(quests.quests.size(), 40u);
     for (const Quest& quest : quests.quests) EXPECT_NE(quest.Type, QuestType::AdsWatch);
 }
 

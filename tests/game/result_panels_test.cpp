@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kDt = 0.05f;
 // The shipped rewards and gold per kill, content/battle.json.
-const std::vector<int> kRewards{15, 22, 30, 39, 50, 62, 75, 90, 108, 128, 150, 180, 225};
+const std::vector<int> kRewards{100, 140, 195, 275, 385, 540, 755, 1055, 1475, 2065, 2895, 4050, 5670};
 constexpr int kKillBonusGold = 2;
 
 // The GAME scene as the program builds it, in a battle that is about to end.

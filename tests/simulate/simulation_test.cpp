@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -31,28 +32,39 @@ BattleRecord Battle(int arena, bool won, double seconds, double playTime, int in
 
 }  // namespace
 
-// The shipped content played by the bot: a new player's first battles. A content change that
-// makes the first arena unwinnable, endless or over in a blink fails here.
-TEST(Simulation, ANewPlayerWinsTheFirstArenaInMinutes) {
+// The shipped content played by every kind of player, a few careers each: a new player wins the
+// first arena in two to three minutes (the median over the careers, from the loading screen), and
+// every kind of player wins the first three arenas. A content change that makes an early arena
+// unwinnable, or the first one endless or over in a blink, fails here.
+TEST(Simulation, EveryKindOfPlayerWinsTheFirstArenasInMinutes) {
     engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
-    for (std::uint64_t seed : {11u, 12u}) {
-        CareerLimits limits;
-        limits.playSeconds = 15 * 60;
-        limits.battles = 2;
-        const CareerRecord career = PlayCareer(seed, limits);
-        ASSERT_EQ(career.arenas, 13);
-        ASSERT_FALSE(career.battles.empty()) << "seed " << seed;
-        const BattleRecord& first = career.battles.front();
-        EXPECT_EQ(first.arena, 0);
-        EXPECT_TRUE(first.won) << "seed " << seed;
-        EXPECT_GE(first.seconds, 30) << "seed " << seed;
-        EXPECT_LE(first.seconds, 240) << "seed " << seed;
-        EXPECT_GE(first.heroes, 3);
-        EXPECT_GE(first.kills, 4);
-        // The second battle is fought in the arena the first one opened.
-        ASSERT_EQ(career.battles.size(), 2u);
-        EXPECT_EQ(career.battles[1].arena, 1);
+    std::vector<double> firstWins;
+    for (autoplay::Style style : autoplay::kStyles) {
+        for (std::uint64_t seed : {11u, 12u}) {
+            SCOPED_TRACE(std::string(autoplay::NameOf(style)) + " seed " + std::to_string(seed));
+            CareerLimits limits;
+            limits.playSeconds = 30 * 60;
+            limits.arenasWon = 3;
+            limits.style = style;
+            const CareerRecord career = PlayCareer(seed, limits);
+            ASSERT_EQ(career.arenas, 13);
+            ASSERT_FALSE(career.battles.empty());
+            const BattleRecord& first = career.battles.front();
+            EXPECT_EQ(first.arena, 0);
+            EXPECT_GE(first.heroes, 3);
+            EXPECT_GE(first.kills, 4);
+            const auto won = [&](int arena) {
+                return std::find_if(career.battles.begin(), career.battles.end(),
+                                    [&](const BattleRecord& b) { return b.arena == arena && b.won; });
+            };
+            ASSERT_NE(won(0), career.battles.end());
+            firstWins.push_back(won(0)->playTime / 60);
+            EXPECT_NE(won(2), career.battles.end()) << "arena 3 not won in 30 min";
+        }
     }
+    const double median = Quantile(firstWins, 0.5);
+    EXPECT_GE(median, 2.0);
+    EXPECT_LE(median, 3.0);
 }
 
 TEST(Simulation, ASeedReplaysTheSameCareer) {
