@@ -37,7 +37,8 @@ void Enemy::OnStart() {
 }
 
 void Enemy::Respawn() {
-    if (started_) Revive(startScale_);
+    // One that died before its first frame has no rest scale taken yet: its own is.
+    Revive(started_ ? startScale_ : transform().localScale());
 }
 
 engine::Color Enemy::HitFlash() const {

@@ -34,8 +34,7 @@ class Enemy : public BattleUnit {
     const engine::Template* spawnedFrom = nullptr;
 
     void Initialize(EnemyConfig so);
-    // Taken out of a pool: alive again, as a new one is. One that has not had its first frame
-    // yet is new.
+    // Taken out of a pool: alive again, no cooldown running, no hit feedback left over.
     void Respawn();
     // Takes `damage`; the first hit that leaves 0 health or less runs the death steps, later
     // ones (before the unit is gone at the end of the frame) are ignored.
