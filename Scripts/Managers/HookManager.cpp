@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kBuyTokenGold = 100;
 constexpr int kBoughtTokens = 30;
 constexpr int kTokensAfterBattle = 20;
 // The length at which the hook is reported as at its largest; the upgrade still goes ahead.
@@ -143,7 +142,7 @@ bool HookManager::TryPurchaseToken(int price) {
         return false;
     }
     if (token < price) {
-        ShowNotice("NOT ENOUGH TOKEN");
+        ShowNotice("NOT ENOUGH TOKENS");
         return false;
     }
     token -= price;
@@ -261,6 +260,7 @@ void HookManager::UpdateTexts() {
     Show(lengthValueText, {metres, "m <color=green>+10 m</color>"});
     Show(menuLengthValueText, {metres, "m <color=green>+1 m</color>"});
     Show(strengthCostText, {std::to_string(strengthCost)});
-    Show(strengthValueText, {std::to_string(hookStrength), " heroes. <color=green>+1</color>"});
+    Show(strengthValueText, {std::to_string(hookStrength), hookStrength == 1 ? " hero " : " heroes ",
+                             "<color=green>+1</color>"});
     Show(offlineCostText, {std::to_string(towerUpgradeCost)});
 }

@@ -4,6 +4,7 @@
 
 #include "Scripts/ChestSystem/ChestManager.h"
 #include "Scripts/Data/ChestContent.h"
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Manager/Menu/ShopManager.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/audio/AudioClip.h"
@@ -22,6 +23,7 @@
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
 #include "scenes/game/MenuPages.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -126,6 +128,10 @@ ChestManager::FreeButton BuildChestButton(Scene& scene, GameObject& card,
     button.AddListener([chests = Ref<ChestManager>(chests), open] {
         if (chests) open(*chests);
     });
+    if (price > 0)
+        ShowPayable(button.gameObject(), [price] {
+            return DataManager::instance && DataManager::instance->gold >= price;
+        });
     ChestManager::FreeButton free;
     free.button = button;
     if (label) free.caption = *label;

@@ -9,9 +9,11 @@
 #include "Scripts/Data/MusicContent.h"
 #include "Scripts/Data/WaveContent.h"
 #include "Scripts/Managers/GameManager.h"
+#include "Scripts/Extensions/PayableLook.h"
 #include "Scripts/Manager/Menu/MenuUIManager.h"
 #include "Scripts/Managers/GameSounds.h"
 #include "Scripts/Managers/UIManager.h"
+#include "Scripts/Managers/UpgradePanelShow.h"
 #include "Scripts/Menu/PopUpController.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Wave/WaveManager.h"
@@ -22,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -46,7 +49,7 @@ constexpr std::array<const char*, 5> kGroundSets{"shore", "dunes", "frost", "emb
 // The battle-only controls the HUD and the battle lane put on the canvas.
 constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
                                                      "Buy30TokenButton",
-                                                     "CooldownText",
+                                                     "CooldownChip",
                                                      "StartThrowButton",
                                                      "HintPanel",
                                                      "HookUpgradePanel",
@@ -67,6 +70,14 @@ GameObject* MoveInto(Scene& scene, GameObject& screen, std::string_view name) {
     GameObject* control = FindNamed(scene, name);
     if (control) control->transform().SetParent(&screen.transform(), false);
     return control;
+}
+
+void ShowPayable(GameObject& control, std::function<bool()> payable) {
+    auto& look = control.AddComponent<PayableLook>();
+    look.picture = *control.GetComponent<Image>();
+    look.payableSprite = ui_kit::Art("button");
+    look.unpayableSprite = ui_kit::Art("button_dim");
+    look.payable = std::move(payable);
 }
 
 Button& CaptionButton(Scene& scene, const std::string& name, GameObject& parent, const Place& place,
@@ -188,12 +199,24 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
     for (const char* name : kBattleControls) MoveInto(scene, game, name);
     BuildWaves(scene, game, settings, lane.enemyTower);
 
-    // Hides the hook upgrades until the next throw ends, for a clear view of the lane.
+    // Hides the hook upgrades for a clear view of the lane, until SHOW, in its place, or the
+    // end of the next throw brings them back.
     if (GameObject* upgrades = managers.screens.upgradeHookPanel.get()) {
-        Button& hide = CaptionButton(scene, "StartWaveButton", *upgrades,
-                                     {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE", 52);
+        const ui_kit::Place place{{0, 0}, {0, 0}, {24, 352}, {340, 120}};
+        Button& hide =
+            CaptionButton(scene, "StartWaveButton", *upgrades, place, "HIDE\nUPGRADES", 42);
         hide.AddListener([ref = Ref<UIManager>(managers.screens)] {
             if (ref) ref->StartWave();
+        });
+        auto& show = game.AddComponent<UpgradePanelShow>();
+        Button& showButton =
+            CaptionButton(scene, "ShowUpgradesButton", game, place, "SHOW\nUPGRADES", 42);
+        showButton.gameObject().SetActive(false);
+        show.upgradeHookPanel = *upgrades;
+        show.throwStartingButton = managers.screens.throwStartingButton;
+        show.showButton = showButton.gameObject();
+        showButton.AddListener([ref = Ref<UpgradePanelShow>(show)] {
+            if (ref) ref->ShowUpgrades();
         });
     }
 

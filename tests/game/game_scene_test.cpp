@@ -85,7 +85,7 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
         {"OfflineCostText", "360"},
         {"LengthValueText", "30m <color=green>+10 m</color>"},
         {"MenuLengthValueText", "30m <color=green>+1 m</color>"},
-        {"StrengthValueText", "3 heroes. <color=green>+1</color>"},
+        {"StrengthValueText", "3 heroes <color=green>+1</color>"},
         {"CooldownText", "AD"},
     };
     for (const auto& [name, text] : labels) EXPECT_EQ(TextOf(name), text) << name;
@@ -368,7 +368,7 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
-    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(TextOf("TowerHealthText"), "3100");
 
     Tap("GameSpeedControllerButton");
