@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kBuyTokenGold = 100;
 constexpr int kBoughtTokens = 30;
 constexpr int kTokensAfterBattle = 20;
 // The length at which the hook is reported as at its largest; the upgrade still goes ahead.
@@ -141,7 +140,7 @@ bool HookManager::TryPurchaseToken(int price) {
         return false;
     }
     if (token < price) {
-        ShowNotice("NOT ENOUGH TOKEN");
+        ShowNotice("NOT ENOUGH TOKENS");
         return false;
     }
     token -= price;
@@ -247,6 +246,7 @@ void HookManager::UpdateTexts() {
     if (strengthCostText) strengthCostText->setText(std::to_string(strengthCost));
     if (strengthValueText)
         strengthValueText->setText(std::to_string(hookStrength) +
-                                   " heroes. <color=green>+1</color>");
+                                   (hookStrength == 1 ? " hero " : " heroes ") +
+                                   "<color=green>+1</color>");
     if (offlineCostText) offlineCostText->setText(std::to_string(towerUpgradeCost));
 }

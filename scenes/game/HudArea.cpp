@@ -7,6 +7,7 @@
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Hook/ThrowHint.h"
 #include "Scripts/Hook/ThrowHud.h"
+#include "Scripts/Managers/CooldownChip.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
@@ -57,11 +58,22 @@ Transform& BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
                   "+30", {54, kOutline, Alignment::MiddleLeft});
     ui_kit::IconLabel(scene, object, "Buy30TokenPrice", {{0.5f, 0}, {0.5f, 0}, {0, 14}, {200, 60}},
                       "icon_gold", "Buy30TokenPriceText", {44, kGold})
-        .setText("100");
+        .setText(std::to_string(kBuyTokenGold));
+    ShowPayable(buyTokens.gameObject(), [] {
+        return DataManager::instance && DataManager::instance->gold >= kBuyTokenGold;
+    });
+    // Under the button while it rests: when it can be bought again.
     GameObject& cooldown =
-        ui_kit::Node(scene, "CooldownText", canvas, {{1, 1}, {1, 1}, {-100, -306}, {200, 60}});
-    ui_kit::AddImage(cooldown, ui_kit::Art("panel"));  // drawn first, under its text
-    stats.cooldownText = ui_kit::AddText(cooldown, "AD", {44, kLabel});
+        ui_kit::Node(scene, "CooldownChip", canvas, {{1, 1}, {1, 1}, {-20, -306}, {360, 60}});
+    ui_kit::AddImage(cooldown, ui_kit::Art("panel"));
+    ui_kit::Label(scene, "CooldownCaption", cooldown, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {220, 60}},
+                  "AGAIN IN", {40, kLabel, Alignment::MiddleLeft, false});
+    stats.cooldownText =
+        ui_kit::Label(scene, "CooldownText", cooldown, {{1, 0.5f}, {1, 0.5f}, {-14, 0}, {110, 60}},
+                      "AD", {40, kLabel, Alignment::MiddleRight});
+    auto& chip = object.AddComponent<CooldownChip>();
+    chip.chip = cooldown;
+    chip.label = stats.cooldownText;
 
     // The buy button rests until its countdown ends, but only after a purchase that went
     // through: a refused one starts no countdown that could wake it again.

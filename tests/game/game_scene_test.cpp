@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Menu/CardList.h"
+#include "Scripts/Quest/QuestContainer.h"
+#include "Scripts/Tower/Tower.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -79,7 +85,7 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
         {"OfflineCostText", "360"},
         {"LengthValueText", "30m <color=green>+10 m</color>"},
         {"MenuLengthValueText", "30m <color=green>+1 m</color>"},
-        {"StrengthValueText", "3 heroes. <color=green>+1</color>"},
+        {"StrengthValueText", "3 heroes <color=green>+1</color>"},
         {"CooldownText", "AD"},
     };
     for (const auto& [name, text] : labels) EXPECT_EQ(TextOf(name), text) << name;
@@ -244,6 +250,47 @@ TEST_F(GameSceneTest, AThrowSlidesTheControlsOffTheWaterAndShowsTheDepth) {
     EXPECT_FALSE(gauge->activeInHierarchy());
 }
 
+// Every menu action is heard, a refusal too, and the battle's end: the battle theme stops for
+// the win's fanfare or the loss's sting.
+TEST_F(GameSceneTest, MenuActionsAndTheBattlesEndAreHeard) {
+    auto played = [] {
+        std::vector<std::string> clips;
+        for (const std::string& line : Audio::recording().lines())
+            if (line.starts_with("played ")) clips.push_back(line.substr(7));
+        return clips;
+    };
+    Open();
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+        const char* sound;
+    };
+    const std::vector<Case> menu{
+        {"a paid tower upgrade", [&] { Tap("TowerMenuUpgradeButton"); }, "upgrade"},
+        {"a refused one", [&] { Tap("TowerMenuUpgradeButton"); }, "refusal"},
+        {"a page turn", [&] { Tap("ShowPageButton0"); Run(0.5f); }, "page"},
+        {"a chest", [&] { Tap("CardboardBoxButton"); Run(1.5f); }, "chest"},
+        {"a hero card upgrade", [] { CardList::onCardUpgrade.Raise(); }, "upgrade"},
+        {"a claimed quest", [] { QuestContainer::onRewardClaimed.Raise(0); }, "claim"},
+    };
+    for (const Case& c : menu) {
+        Audio::recording().Clear();
+        c.act();
+        EXPECT_EQ(played(), std::vector<std::string>{c.sound}) << c.action;
+    }
+
+    for (bool win : {true, false}) {
+        OpenBattle();
+        Audio::recording().Clear();
+        const char* tower = win ? "EnemyTower" : "Tower";
+        FindObject(current(), tower)->GetComponent<Tower>()->TakeDamage(INT_MAX);
+        const std::vector<std::string> lines = Audio::recording().lines();
+        ASSERT_EQ(lines.size(), 2u) << tower;
+        EXPECT_EQ(lines[0], "stopped battleTheme");
+        EXPECT_EQ(lines[1], win ? "played win" : "played lose");
+    }
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {
@@ -321,7 +368,7 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
-    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(TextOf("TowerHealthText"), "3100");
 
     Tap("GameSpeedControllerButton");
