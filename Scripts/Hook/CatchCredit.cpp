@@ -39,10 +39,7 @@ void CatchCredit::ShowCredit(int value) {
     engine::GameObject& object = creditText->gameObject();
     engine::KillTweensOf(object);
     object.SetActive(true);
-    // Built in place: the compiler misreads "+" + to_string(...) as an overlapping copy.
-    std::string credit = std::to_string(value);
-    credit.insert(credit.begin(), '+');
-    creditText->setText(std::move(credit));
+    creditText->setText("+" + std::to_string(value));
     creditText->color.a = 1;
     rect->anchoredPosition = start;
     engine::TweenAnchoredPosition(*rect, start + engine::Vec2{0, riseHeight}, riseSeconds);
