@@ -327,9 +327,10 @@ test("a tapped throw and a dragged hook are drawn where the game says", async ()
   for (const picture of [rest, throwing]) {
     const colours = colourCount(picture);
     assert.ok(colours > 200, `only ${colours} colours: a blank or uniform frame`);
-    assert.ok(share(picture, gold.x * ratio, gold.y * ratio, 60 * scale, goldYellow) > 0.03,
-      "no gold label");
   }
+  // The controls over the water slide off for a throw; at rest the gold label is up.
+  assert.ok(share(rest, gold.x * ratio, gold.y * ratio, 60 * scale, goldYellow) > 0.03,
+    "no gold label");
   // At rest the button is orange where it stands; mid-throw it is hidden.
   const bx = button.x * ratio, by = button.y * ratio;
   assert.ok(share(rest, bx, by, 20 * scale, orange) > 0.5, "no orange start-throw button at rest");
