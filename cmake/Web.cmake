@@ -6,7 +6,7 @@
 # the site a browser is served in <build>/site (the custom target <target>_site): the page of
 # web/index.html with web/loader.js in it, content-hashed copies of the program's files, their
 # compressed copies, the icons and the service worker (web/package.mjs). The build's content
-# folder is preloaded into the page's file system at <dir> as web/WebContent.cmake packs it, and
+# folder is preloaded into the page's file system at <dir> as cmake/WebContent.cmake packs it, and
 # the labels' default font, cut down to the characters the game writes, where the engine looks
 # for it.
 

@@ -87,13 +87,14 @@ void BuildBattleEffects(Scene& scene) {
     pools.iceGolemBulletPrefabs = BulletTemplate<IceGolemBulletController>(
         "IceGolemBullet", "art/bullet_ice.png", 0.22f, heroHit);
 
+    // A puff of bone dust as wide as the unit was, big enough to read on a phone.
     ParticleBurst blood;
-    blood.count = 18;
-    blood.lifetime = 0.55f;
-    blood.speed = 3.2f;
-    blood.color = Color::Hex(0xd9d2c2);  // bone dust
-    blood.size = 0.16f;
-    blood.gravity = {0, -7};
+    blood.count = 28;
+    blood.lifetime = 0.65f;
+    blood.speed = 4.2f;
+    blood.color = Color::Hex(0xe8e1d0);
+    blood.size = 0.34f;
+    blood.gravity = {0, -6};
     auto& deaths = scene.CreateObject("DeadParticleManager").AddComponent<DeadParticleManager>();
     deaths.deadParticlePrefabs = EffectTemplate("DeadParticle", blood);
 

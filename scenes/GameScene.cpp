@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
+#include "scenes/UiKit.h"
 #include "scenes/game/ArcadeArea.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/StagesArea.h"
@@ -32,6 +33,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
+    ui_kit::Fill(scene, "WorldLabels", canvas);
     BuildHud(scene, canvas, managers, hook);
     BuildBattleControls(scene, canvas, lane, hook);
     BuildPanels(scene, canvas, managers);
@@ -39,6 +41,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildTutorial(scene);
     BuildArcade(scene, canvas);
     BuildPowerUps(scene, canvas, lane.director);
+    BuildThrowView(scene, canvas, managers, hook);
 }
 
 std::string DescribeLastThrow(const engine::Scene& scene) {

@@ -8,7 +8,7 @@ packages=(
     libbox2d-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev
     librsvg2-bin fonts-dejavu-core
     xvfb xauth imagemagick
-    strace
+    strace sqlite3
 )
 
 missing=()

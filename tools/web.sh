@@ -298,6 +298,7 @@ case "$command" in
         cmake --build --preset "$native" -j "$jobs" --target deepcast
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
         exec 9>&-
+        node --test tests/web/serve_test.mjs
         exec node tests/web/browser_test.mjs build/web/site "build/$native/app/deepcast"
         ;;
     *)

@@ -1,7 +1,7 @@
 // The page's own start, written into the page by web/package.mjs (which fills in the site's
 // files): the loading screen's bar follows the real download of the program and its data, then
 // the program starts and its first frame (the game's loading scene) takes the screen over.
-// A download or start that fails says so, with a button to try again. One tab at a time plays:
+// A download that fails, or a program that stops, says so, with a button to try again. One tab at a time plays:
 // each writes the whole saved progress, so a second would overwrite the first one's purchases.
 (() => {
   const site = {{SITE}};
@@ -63,9 +63,11 @@
     ]);
   }
 
-  function failedToStart(what) {
-    show(`The game could not start (${what}). Reload the page to try again.`,
-      () => location.reload());
+  // The program cannot go on, whether it was starting or playing: the loading screen comes back
+  // to say so.
+  function stopped(what) {
+    screen.hidden = false;
+    show(`The game stopped (${what}). Reload the page to try again.`, () => location.reload());
   }
 
   async function start(downloads) {
@@ -83,17 +85,17 @@
       canvas: document.getElementById("canvas"),
       instantiateWasm: (imports, receive) => {
         WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code),
-          (error) => failedToStart(error.message));
+          (error) => stopped(error.message));
         return {};
       },
       getPreloadedPackage: () => data,
       locateFile: (path) => (site.files[path] ? site.files[path].name : path),
-      onAbort: (what) => failedToStart(String(what)),
+      onAbort: (what) => stopped(String(what)),
       deepcastFirstFrame: () => { screen.hidden = true; },
     };
     const element = document.createElement("script");
     element.src = URL.createObjectURL(script);
-    element.onerror = () => failedToStart("its script did not run");
+    element.onerror = () => stopped("its script did not run");
     document.body.append(element);
   }
 

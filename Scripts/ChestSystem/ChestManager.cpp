@@ -7,6 +7,7 @@
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Extensions/TransformExtensions.h"
 #include "Scripts/Managers/UIManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -94,6 +95,7 @@ void ChestManager::Open(const Chest& chest) {
     const int goldIndex = engine::Random::Range(0, static_cast<int>(chest.gold.size()));
     const int energyIndex = engine::Random::Range(0, static_cast<int>(chest.energy.size()));
     if (UIManager* screens = UIManager::instance.get()) screens->TogglePanel(*chest.popUp);
+    if (openSound) openSound->Play();
 
     // A kind whose list is empty pays from the other list instead.
     const bool energy = chest.gold.empty() || (kind == 1 && !chest.energy.empty());

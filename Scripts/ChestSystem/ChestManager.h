@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class AudioSource;
 class Button;
 class GameObject;
 class Text;
@@ -51,6 +52,7 @@ class ChestManager : public engine::Component {
     std::vector<int> legendaryBoxEnergyPossibilities;
 
     std::array<FreeButton, kFreeChests> freeButtons;  // by FreeChest
+    engine::Ref<engine::AudioSource> openSound;        // editor: heard as a chest opens
     int freeChestIntervalSeconds = 24 * 60 * 60;
 
     static constexpr int kCardboardBoxPrice = 100;

@@ -2,7 +2,9 @@
 
 #include "Scripts/Hook/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 
 void ThrowHint::OnCreate() {
     if (thrown) {
@@ -11,7 +13,10 @@ void ThrowHint::OnCreate() {
     }
     Show(throwHint);
     throwStarting_ = Hook::onThrowStarting.Subscribe([this] {
-        if (!thrown) Show(steerHint);
+        if (thrown) return;
+        Show(steerHint);
+        if (auto* rect = hintPanel ? hintPanel->GetComponent<engine::RectTransform>() : nullptr)
+            engine::TweenAnchoredPosition(*rect, steerPosition, moveSeconds);
     });
     throwEnding_ = Hook::onThrowEnding.Subscribe([this] {
         thrown = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 
@@ -19,6 +20,10 @@ class ThrowHint : public engine::Component {
     engine::Ref<engine::Text> hintText;         // editor
     std::string throwHint;                      // editor, shown before the first throw
     std::string steerHint;                      // editor, shown during it
+    // Where the panel moves while the player steers (anchored position, reference pixels): off
+    // the water the hook goes through, into the room the sliding controls leave.
+    engine::Vec2 steerPosition{};  // editor
+    float moveSeconds = 0.25f;
 
     // Whether a throw has come back up since the program started; survives scene reloads.
     static inline bool thrown = false;

@@ -25,6 +25,8 @@ inline constexpr std::array<int, 19> kDefaultCosts{120,  151,  197,  250,  324, 
 // enemy killed pays this many tokens.
 inline constexpr int kDefaultTokensPerThrow = 10;
 inline constexpr int kDefaultTokensPerKill = 10;
+// The gold price of 30 throw tokens.
+inline constexpr int kBuyTokenGold = 100;
 
 // Keeper of the hook's numbers and of the battle's throw tokens: the hook length and strength,
 // the in-battle tower level, their prices, the tokens, and the labels of the hook-upgrade panel.
@@ -57,7 +59,7 @@ class HookManager : public engine::Component {
     int tokensPerKill = kDefaultTokensPerKill;
 
     // Pays `price` tokens when they are there (a price equal to the holding is paid); otherwise
-    // shows "NOT ENOUGH TOKEN", changes nothing and returns false. A negative price is refused
+    // shows "NOT ENOUGH TOKENS", changes nothing and returns false. A negative price is refused
     // with an error line.
     bool TryPurchaseToken(int price);
     void AddToken(int value);

@@ -45,6 +45,14 @@ void TutorialManager::TutorailPanel4() {
     StartRoutine(TutorialPanel4());
 }
 
+void TutorialManager::FinishEarly() {
+    if (finishTutorial) return;
+    for (const auto* panel : {&tutorialPanel1, &tutorialPanel2, &tutorialPanel3})
+        if (*panel && (*panel)->activeSelf()) ClosePanel(*panel);
+    engine::SaveStore::Current().SetInt("Tutorial", 1);
+    finishTutorial = true;
+}
+
 engine::Routine TutorialManager::TutorialPanel4() {
     OpenPanel(tutorialPanel4);
     co_await engine::WaitSeconds(kLastPanelSeconds);

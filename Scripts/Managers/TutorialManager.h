@@ -25,6 +25,10 @@ class TutorialManager : public engine::Component {
     void TutorailPanel3();
     void TutorailPanel4();
     bool GetTutorialState() const { return finishTutorial; }
+    // The player left for a battle with a lesson still open: the tutorial counts as done (saved
+    // as the third press saves it) and the open card closes; the card pointing at PLAY is not
+    // needed any more. Does nothing once the tutorial is done.
+    void FinishEarly();
 
   protected:
     void OnCreate() override;

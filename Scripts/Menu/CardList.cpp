@@ -27,12 +27,20 @@ void CardList::HeroPanelUpdate() {
         }
         card->Config(hero.name, hero.heroIcon, CardTypeName(hero.cardType));
         card->cardIndex = static_cast<int>(i);
+        listCards_.emplace_back(*card);
+        ShowProgress(i);
         if (card->detailsButton)
             card->detailsButton->AddListener(
                 [self = engine::Ref<CardList>(*this), index = static_cast<int>(i)] {
                     if (self) self->CardDetailsPanel(index);
                 });
     }
+}
+
+void CardList::ShowProgress(std::size_t index) {
+    if (index >= listCards_.size() || !listCards_[index]) return;
+    const MenuHeroCardSO& hero = *heroes[index];
+    listCards_[index]->ShowProgress(hero.GetLevel(), hero.GetUpgradeCost());
 }
 
 void CardList::CardDetailsPanel(int index) {
@@ -64,6 +72,7 @@ void CardList::CardDetailsPanel(int index) {
                 if (self->heroes[static_cast<std::size_t>(index)]->UpgradeHero())
                     onCardUpgrade.Raise();
             }
+            self->ShowProgress(static_cast<std::size_t>(index));
             self->CardDetailsPanel(index);
         });
 }

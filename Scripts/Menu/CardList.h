@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 
+class MenuHeroListCard;
+
 namespace engine {
 class Transform;
 }
@@ -32,4 +34,10 @@ class CardList : public engine::Component {
 
   protected:
     void OnStart() override { HeroPanelUpdate(); }
+
+  private:
+    // Shows card `index`'s level and price on its list card.
+    void ShowProgress(std::size_t index);
+
+    std::vector<engine::Ref<MenuHeroListCard>> listCards_;  // by card index
 };

@@ -1,5 +1,8 @@
 #include "Scripts/Menu/MenuHeroCardSO.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "Scripts/Data/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -11,6 +14,11 @@ int MenuHeroCardSO::GetCurrentDamage() const {
 
 int MenuHeroCardSO::GetCurrentHealth() const {
     return engine::SaveStore::Current().GetInt(cardName + "_Health", health);
+}
+
+int MenuHeroCardSO::GetLevel() const {
+    const long long steps = (static_cast<long long>(GetCurrentDamage()) - damage) / kDamageStep;
+    return static_cast<int>(std::clamp(1 + steps, 1LL, static_cast<long long>(INT_MAX)));
 }
 
 int MenuHeroCardSO::GetUpgradeCost() const {

@@ -31,6 +31,8 @@ class MenuHeroCardSO {
     int GetCurrentDamage() const;
     int GetCurrentHealth() const;
     int GetUpgradeCost() const;
+    // 1 before any upgrade, one more for each: counted in damage steps above the base damage.
+    int GetLevel() const;
     // Pays the upgrade price in gold and saves +5 damage, +50 health and the doubled price (held
     // at the largest int). A refused payment changes nothing. Whether it was bought.
     bool UpgradeHero() const;

@@ -30,6 +30,7 @@ void MenuHeroDetails::Config(const std::string& name, const engine::SpritePtr& i
     Show(rangeText, FormatNumber(range));
     Show(attackSpeedText, FormatNumber(attackSpeed));
     Show(moveSpeedText, FormatNumber(moveSpeed));
+    upgradePrice = price;
     Show(upgradePriceText, std::to_string(price));
     Show(specialStatNameText, specialStatName);
     Show(specialStatText, FormatNumber(specialStat));

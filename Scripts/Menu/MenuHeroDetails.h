@@ -24,6 +24,7 @@ class MenuHeroDetails : public engine::Component {
     engine::Ref<engine::Text> cardText, damageText, healthText, rangeText, attackSpeedText,
         moveSpeedText, specialStatNameText, specialStatText, upgradePriceText;
     engine::Ref<engine::Button> upgradeButton;
+    int upgradePrice = 0;  // the price Config showed
 
     void Config(const std::string& name, const engine::SpritePtr& icon, std::string_view type,
                 const std::string& cardDetails, int damage, int health, float range,

@@ -1,5 +1,7 @@
 #include "Scripts/Menu/MenuHeroListCard.h"
 
+#include <string>
+
 #include "Scripts/Menu/CardType.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -13,6 +15,12 @@ void ShowRarityBadge(const std::vector<engine::Ref<engine::GameObject>>& badges,
             if (badges[i]) badges[i]->SetActive(i == match);
         return;
     }
+}
+
+void MenuHeroListCard::ShowProgress(int level, int price) {
+    if (levelText) levelText->setText("LEVEL " + std::to_string(level));
+    upgradePrice = price;
+    if (priceText) priceText->setText(std::to_string(price));
 }
 
 void MenuHeroListCard::Config(const std::string& name, const engine::SpritePtr& icon,

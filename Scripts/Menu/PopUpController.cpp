@@ -1,6 +1,7 @@
 #include "Scripts/Menu/PopUpController.h"
 
 #include "Scripts/Extensions/SingleInstance.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -33,6 +34,7 @@ void PopUpController::OpenPopUp(const std::string& text) {
     panel.SetActive(true);
     panel.transform().setLocalScale({0, 0, 0});
     if (popUpText) popUpText->setText(text);
+    if (noticeSound) noticeSound->Play();
     engine::ScaleTo(panel.transform(), {1, 1, 1}, kPopDuration)
         .SetEase(engine::Ease::OutBack)
         .OnComplete([self = engine::Ref<PopUpController>(this)] {

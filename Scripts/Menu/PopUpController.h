@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -20,6 +21,7 @@ class PopUpController : public engine::Component {
     // The notice panel, inactive while no notice shows, and its label (editor).
     engine::Ref<engine::GameObject> popUpPanel;
     engine::Ref<engine::Text> popUpText;
+    engine::Ref<engine::AudioSource> noticeSound;  // editor: heard as a notice opens
 
     // Shows `text`, or, when a notice is showing or opening, closes that one and drops `text`.
     void OpenPopUp(const std::string& text);

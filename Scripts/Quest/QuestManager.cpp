@@ -27,17 +27,18 @@ void QuestManager::OnCreate() {
 
 std::string QuestManager::GetQuestTitle(const Quest& quest) {
     const std::string n = std::to_string(quest.target);
+    const bool one = quest.target == 1;
     switch (quest.Type) {
         case QuestType::Kill:
-            return "Kill " + n + " enemies";
+            return "Kill " + n + (one ? " enemy" : " enemies");
         case QuestType::ArenaLevel:
-            return "Complete " + n + " arena";
+            return "Complete " + n + (one ? " arena" : " arenas");
         case QuestType::TowerUpgrade:
-            return "Upgrade tower " + n + " time";
+            return "Upgrade tower " + n + (one ? " time" : " times");
         case QuestType::AdsWatch:
-            return "Watch " + n + " ads";
+            return "Watch " + n + (one ? " ad" : " ads");
         case QuestType::UpgradeCard:
-            return "Upgrade heroes " + n + " time";
+            return "Upgrade heroes " + n + (one ? " time" : " times");
     }
     return "Blank";
 }

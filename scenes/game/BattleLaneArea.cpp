@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "Scripts/Data/BattleContent.h"
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/GameManager.h"
+#include "Scripts/Managers/GameSpeedLabel.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/FollowWorld.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -23,6 +26,7 @@
 #include "scenes/UnitTemplates.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -32,6 +36,8 @@ namespace {
 
 constexpr float kSkyTopY = kCameraHalfHeight + 1;
 constexpr Color kPowerUp = Color::Hex(0x35e2ff);
+// The speed button's tint at double speed: its warm orange turns a bright lime.
+constexpr Color kFastSpeed = Color::Hex(0xb0ff90);
 constexpr Color kHeroSide = Color::Hex(0x8be04e);
 constexpr Color kEnemySide = Color::Hex(0xff5a4f);
 
@@ -96,7 +102,8 @@ std::vector<Template> HeroTemplates(const BattleSettings& battle) {
 
 // A label over a world object that follows it as the camera moves.
 Text& FollowingLabel(Scene& scene, const std::string& name, GameObject& canvas, GameObject& over) {
-    GameObject& node = ui_kit::Node(scene, name, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {260, 60}});
+    GameObject& node =
+        ui_kit::Node(scene, name, WorldLabelLayer(canvas), {{0, 0}, {0.5f, 0.5f}, {}, {260, 60}});
     auto& follow = node.AddComponent<FollowWorld>();
     follow.target = over.transform();
     follow.worldOffset = kTowerLabelOffset;
@@ -175,8 +182,15 @@ void BuildBattleControls(Scene& scene, GameObject& canvas, const BattleLane& lan
     // Double speed, at the right edge beside the lane.
     Button& speed = WarmButton(scene, "GameSpeedControllerButton", canvas,
                                {{1, 1}, {1, 1}, {-20, -380}, {200, 120}});
-    ui_kit::Label(scene, "GameSpeedCaption", speed.gameObject(),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {180, 100}}, "x2", {60, kOutline});
+    // Its caption and colour say the speed the battle runs at.
+    auto& speedLabel = speed.gameObject().AddComponent<GameSpeedLabel>();
+    speedLabel.caption = ui_kit::Label(scene, "GameSpeedCaption", speed.gameObject(),
+                                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {180, 100}},
+                                       "SPEED\nx1", {40, kOutline});
+    speedLabel.picture = *speed.gameObject().GetComponent<Image>();
+    speedLabel.normalCaption = "SPEED\nx1";
+    speedLabel.fastCaption = "SPEED\nx2";
+    speedLabel.fastColor = kFastSpeed;
     speed.AddListener([ref = Ref<GameManager>(lane.director)] {
         if (ref) ref->GameSpeedController();
     });
@@ -208,5 +222,9 @@ void BuildBattleControls(Scene& scene, GameObject& canvas, const BattleLane& lan
                       "", {44, kOutline, Alignment::MiddleLeft});
     menu.AddListener([ref = Ref<TowerController>(lane.tower)] {
         if (ref) ref->TowerMenuUpgrade();
+    });
+    ShowPayable(menu.gameObject(), [ref = Ref<TowerController>(lane.tower)] {
+        return ref && ref->towerSO && DataManager::instance &&
+               DataManager::instance->gold >= ref->towerSO->GetUpgradeCost();
     });
 }

@@ -1,3 +1,4 @@
+#include "Scripts/Managers/TutorialManager.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -34,7 +35,10 @@ void BuildBattlePage(Scene& scene, GameObject& page, const GameManagers& manager
     Button& play = CaptionButton(scene, "PlayButton", card,
                                  {{0.5f, 1}, {0.5f, 1}, {0, -280}, {560, 200}}, "PLAY", 96);
     play.AddListener([ref = Ref<UIManager>(ui)] {
-        if (ref) ref->PlayButton();
+        if (!ref) return;
+        ref->PlayButton();
+        // A new player who plays before the last lesson has still been through the tutorial.
+        if (TutorialManager::instance) TutorialManager::instance->FinishEarly();
     });
 
     // The tower upgrade the battle lane built, now under a caption of its own in the card.

@@ -55,6 +55,15 @@ Hook& BuildHookAndField(engine::Scene& scene, const HookSettings& settings, Hook
 // that rises from a catch.
 void BuildHud(engine::Scene& scene, engine::GameObject& canvas, const GameManagers& managers,
               Hook& hook);
+// HudArea.cpp: once every control stands, what clears the water during a throw (the controls
+// over it slide off, the first throw's hint moves up) and the depth gauge that shows instead.
+void BuildThrowView(engine::Scene& scene, engine::GameObject& canvas,
+                    const GameManagers& managers, Hook& hook);
+
+// The canvas's first child, under everything else on it: labels that follow objects of the world
+// (the towers' health, the passages' names) go there, so they never cover a control. The canvas
+// itself when it has none.
+engine::GameObject& WorldLabelLayer(engine::GameObject& canvas);
 
 // PowerUpArea.cpp: the projectile and effect pools with the shots' sounds, the power-up panel on
 // a canvas of its own over the screens, wired to the director's full bar, and the passages in the

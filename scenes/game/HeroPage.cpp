@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Data/HeroCardContent.h"
 #include "Scripts/Menu/CardList.h"
 #include "Scripts/Menu/MenuHeroDetails.h"
@@ -81,12 +82,22 @@ void BuildListCard(GameObject& root) {
     card.cardNameText =
         ui_kit::Label(scene, "CardNameText" + index, root, {{0, 1}, {0, 1}, {260, -24}, {420, 80}},
                       "", {60, kGold, Alignment::MiddleLeft});
-    card.cardTypes = Badges(scene, root, {{0, 1}, {0, 1}, {260, -120}, {280, 60}}, 40, index);
+    card.cardTypes = Badges(scene, root, {{0, 1}, {0, 1}, {260, -116}, {280, 58}}, 40, index);
+    card.levelText =
+        ui_kit::Label(scene, "CardLevelText" + index, root, {{0, 1}, {0, 1}, {260, -184}, {400, 52}},
+                      "", {40, kLabel, Alignment::MiddleLeft});
+    // The way to the upgrade, with its price; dim while the gold does not reach it.
     GameObject& hint = ui_kit::Node(scene, "CardHint" + index, root,
-                                    {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {270, 120}});
+                                    {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {280, 170}});
     ui_kit::AddImage(hint, ui_kit::Art("button"));
-    ui_kit::Label(scene, "CardHintText" + index, hint,
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {250, 100}}, "UPGRADE", {44, kOutline});
+    ui_kit::Label(scene, "CardHintText" + index, hint, {{0.5f, 1}, {0.5f, 1}, {0, -16}, {260, 60}},
+                  "UPGRADE", {44, kOutline});
+    card.priceText = ui_kit::IconLabel(scene, hint, "CardPrice" + index,
+                                       {{0.5f, 0}, {0.5f, 0}, {0, 22}, {220, 70}}, "icon_gold",
+                                       "CardPriceText" + index, {44, kGold});
+    ShowPayable(hint, [ref = Ref<MenuHeroListCard>(card)] {
+        return ref && DataManager::instance && DataManager::instance->gold >= ref->upgradePrice;
+    });
 }
 
 // A stat of the details panel: its caption on the left, its value (called `stem` + "Text") on
@@ -149,6 +160,9 @@ void BuildDetails(GameObject& root) {
     Button& upgrade = CaptionButton(scene, "UpgradeHeroButton", card,
                                     {{0.5f, 0}, {0.5f, 0}, {0, 100}, {560, 180}}, "", 64);
     details.upgradeButton = upgrade;
+    ShowPayable(upgrade.gameObject(), [ref = Ref<MenuHeroDetails>(details)] {
+        return ref && DataManager::instance && DataManager::instance->gold >= ref->upgradePrice;
+    });
     GameObject& coin = ui_kit::Node(scene, "UpgradePriceCoin", upgrade.gameObject(),
                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {-150, 6}, {90, 90}});
     ui_kit::AddImage(coin, ui_kit::Art("icon_gold"));

@@ -1,19 +1,26 @@
+#include <array>
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Hook/CatchCredit.h"
+#include "Scripts/Hook/DepthMeter.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Hook/ThrowHint.h"
+#include "Scripts/Hook/ThrowHud.h"
+#include "Scripts/Managers/CooldownChip.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Particle/FloatingNumbers.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -52,11 +59,22 @@ Transform& BuildTokenRow(Scene& scene, GameObject& canvas, HookManager& stats) {
                   "+30", {54, kOutline, Alignment::MiddleLeft});
     ui_kit::IconLabel(scene, object, "Buy30TokenPrice", {{0.5f, 0}, {0.5f, 0}, {0, 14}, {200, 60}},
                       "icon_gold", "Buy30TokenPriceText", {44, kGold})
-        .setText("100");
+        .setText(std::to_string(kBuyTokenGold));
+    ShowPayable(buyTokens.gameObject(), [] {
+        return DataManager::instance && DataManager::instance->gold >= kBuyTokenGold;
+    });
+    // Under the button while it rests: when it can be bought again.
     GameObject& cooldown =
-        ui_kit::Node(scene, "CooldownText", canvas, {{1, 1}, {1, 1}, {-100, -306}, {200, 60}});
-    ui_kit::AddImage(cooldown, ui_kit::Art("panel"));  // drawn first, under its text
-    stats.cooldownText = ui_kit::AddText(cooldown, "AD", {44, kLabel});
+        ui_kit::Node(scene, "CooldownChip", canvas, {{1, 1}, {1, 1}, {-20, -306}, {360, 60}});
+    ui_kit::AddImage(cooldown, ui_kit::Art("panel"));
+    ui_kit::Label(scene, "CooldownCaption", cooldown, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {220, 60}},
+                  "AGAIN IN", {40, kLabel, Alignment::MiddleLeft, false});
+    stats.cooldownText =
+        ui_kit::Label(scene, "CooldownText", cooldown, {{1, 0.5f}, {1, 0.5f}, {-14, 0}, {110, 60}},
+                      "AD", {40, kLabel, Alignment::MiddleRight});
+    auto& chip = object.AddComponent<CooldownChip>();
+    chip.chip = cooldown;
+    chip.label = stats.cooldownText;
 
     // The buy button rests until its countdown ends, but only after a purchase that went
     // through: a refused one starts no countdown that could wake it again.
@@ -99,6 +117,7 @@ void BuildThrowHint(Scene& scene, GameObject& canvas) {
     hint.hintText = ui_kit::AddText(ui_kit::Fill(scene, "HintText", panel), "", {46, kLabel});
     hint.throwHint = "tap the button to throw";
     hint.steerHint = "drag to steer";
+    hint.steerPosition = {0, 1740};  // the top edge, which the wallet leaves during a throw
 }
 
 // "+60" rising from the hook as a catch is credited, while the token chip bumps.
@@ -112,7 +131,71 @@ void BuildCatchCredit(Scene& scene, GameObject& canvas, Hook& hook, Transform& t
     label.SetActive(false);
 }
 
+constexpr Color kDepth = Color::Hex(0x9ff2e0);
+
+// What a throw clears off the water, and the depth gauge at the right edge that shows in its place.
+constexpr std::array<const char*, 10> kOverWater{
+    "GoldChip",       "XpChip",        "EnergyChip",      "TokenChip",
+    "Buy30TokenButton", "CooldownText", "PowerUpSlider",  "WaveSegmentText",
+    "GameSpeedControllerButton",       "TowerUpgradeButton"};
+
+void BuildDepthMeter(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
+    // A slim, see-through gauge hard at the edge: the tokens swimming under it stay in sight.
+    GameObject& gauge =
+        ui_kit::Node(scene, "DepthGauge", canvas, {{1, 0.5f}, {1, 0.5f}, {-12, 60}, {44, 820}});
+    ui_kit::AddImage(gauge, ui_kit::Art("panel"), {1, 1, 1, 0.6f});
+    GameObject& fill = ui_kit::Fill(scene, "DepthFill", gauge);
+    fill.GetComponent<RectTransform>()->sizeDelta = {-16, -16};  // inside the gauge's rim
+    ui_kit::AddImage(fill, nullptr, kDepth);
+    auto& meter = scene.CreateObject("DepthMeter").AddComponent<DepthMeter>();
+    meter.hook = hook;
+    meter.hookManager = managers.hookStats;
+    meter.gauge = gauge;
+    meter.fill = *fill.GetComponent<RectTransform>();
+    meter.depthText = ui_kit::Label(scene, "DepthText", gauge,
+                                    {{1, 1}, {1, 0}, {0, 12}, {260, 64}}, "",
+                                    {48, kLabel, Alignment::MiddleRight});
+    gauge.SetActive(false);
+}
+
+// The numbers of hits and kills: pills under every control, made now and reused.
+void BuildFloatingNumbers(Scene& scene, GameObject& canvas, HookManager& stats,
+                          Transform& tokenChip) {
+    constexpr int kLabels = 24;
+    auto& numbers = scene.CreateObject("FloatingNumbers").AddComponent<FloatingNumbers>();
+    numbers.hookManager = stats;
+    numbers.tokenCounter = *tokenChip.gameObject().GetComponent<RectTransform>();
+    numbers.tokenChip = tokenChip;
+    numbers.enemyHurt = Color::Hex(0xfff1a8);
+    numbers.playerHurt = Color::Hex(0xff7a6e);
+    numbers.reward = kToken;
+    GameObject& layer = WorldLabelLayer(canvas);
+    for (int i = 0; i < kLabels; ++i) {
+        GameObject& pill = ui_kit::Node(scene, "FloatingNumber" + std::to_string(i), layer,
+                                        {{0, 0}, {0.5f, 0.5f}, {}, {150, 64}});
+        Image& back = ui_kit::AddImage(pill, ui_kit::Art("panel"), {1, 1, 1, 0.85f});
+        Text& text = ui_kit::AddText(ui_kit::Fill(scene, "FloatingNumberText" + std::to_string(i), pill), "",
+                                     {44, Color::White()});
+        numbers.labels.push_back({*pill.GetComponent<RectTransform>(), back, text});
+        pill.SetActive(false);
+    }
+}
+
 }  // namespace
+
+GameObject& WorldLabelLayer(GameObject& canvas) {
+    for (Transform* child : canvas.transform().children())
+        if (child->gameObject().name() == "WorldLabels") return child->gameObject();
+    return canvas;
+}
+
+void BuildThrowView(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
+    auto& hud = scene.CreateObject("ThrowHud").AddComponent<ThrowHud>();
+    for (const char* name : kOverWater)
+        if (GameObject* control = FindNamed(scene, name))
+            hud.overWater.emplace_back(*control->GetComponent<RectTransform>());
+    BuildDepthMeter(scene, canvas, managers, hook);
+}
 
 void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
     BuildWalletBar(scene, canvas, managers.data);
@@ -120,4 +203,5 @@ void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Ho
     BuildThrowControls(scene, canvas, managers, hook);
     BuildThrowHint(scene, canvas);
     BuildCatchCredit(scene, canvas, hook, tokenChip);
+    BuildFloatingNumbers(scene, canvas, managers.hookStats, tokenChip);
 }

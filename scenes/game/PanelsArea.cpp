@@ -81,6 +81,17 @@ void BuildHookUpgradePanel(Scene& scene, GameObject& canvas, const GameManagers&
                               {{0.5f, 0}, {0.5f, 0}, {0, 18}, {220, 66}}, "icon_token",
                               "OfflineCostText", {48, kTokenText});
 
+    ShowPayable(length.button->gameObject(), [statsRef = Ref<HookManager>(stats)] {
+        return statsRef && statsRef->token >= statsRef->lengthCost;
+    });
+    ShowPayable(strength.button->gameObject(), [statsRef = Ref<HookManager>(stats)] {
+        return statsRef && statsRef->token >= statsRef->strengthCost;
+    });
+    if (GameObject* towerUp = FindNamed(scene, "TowerUpgradeButton"))
+        ShowPayable(*towerUp, [statsRef = Ref<HookManager>(stats)] {
+            return statsRef && statsRef->token >= statsRef->towerUpgradeCost;
+        });
+
     // References are weak, so a handler never reaches a destroyed component.
     length.button->AddListener([statsRef = Ref<HookManager>(stats)] {
         if (statsRef) statsRef->BuyLength();
@@ -90,12 +101,13 @@ void BuildHookUpgradePanel(Scene& scene, GameObject& canvas, const GameManagers&
     });
 }
 
-// The notice, on a canvas of its own above everything else; it never takes the pointer.
+// The notice, on a canvas of its own above everything else, over the water below the lane, so
+// the battle stays in view; it never takes the pointer.
 void BuildNotice(Scene& scene, PopUpController& popUp) {
     GameObject& noticeCanvas = scene.CreateObject("NoticeCanvas");
     noticeCanvas.AddComponent<Canvas>().sortingOrder = 10;
     GameObject& panel = ui_kit::Node(scene, "PopUpPanel", noticeCanvas,
-                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 190}});
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {900, 190}});
     ui_kit::AddImage(panel, ui_kit::Art("panel"));
     popUp.popUpText = ui_kit::AddText(ui_kit::Fill(scene, "PopUpText", panel), "", {64});
     popUp.popUpPanel = panel;

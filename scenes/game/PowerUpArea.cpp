@@ -139,7 +139,8 @@ void BuildPassage(Scene& scene, GameObject& canvas, const PassageSettings::Place
     passage.passageSprite = placement.passageSprite;
 
     GameObject& tag =
-        ui_kit::Node(scene, "PassageTag" + suffix, canvas, {{0, 0}, {0.5f, 0.5f}, {}, {300, 150}});
+        ui_kit::Node(scene, "PassageTag" + suffix, WorldLabelLayer(canvas),
+                     {{0, 0}, {0.5f, 0.5f}, {}, {300, 150}});
     auto& follow = tag.AddComponent<FollowWorld>();
     follow.target = gate.transform();
     follow.worldOffset = {0, 3.2f};
@@ -151,6 +152,13 @@ void BuildPassage(Scene& scene, GameObject& canvas, const PassageSettings::Place
     passage.amountText =
         ui_kit::Label(scene, "AmountText" + suffix, tag, {{0.5f, 0}, {0, 0}, {6, 4}, {140, 76}}, "",
                       {50, placement.passageColor, Alignment::MiddleLeft});
+    // What the gate does, under its name: every gate heals the heroes.
+    GameObject& hint = ui_kit::Node(scene, "PassageHint" + suffix, tag,
+                                    {{0.5f, 0}, {0.5f, 1}, {0, -6}, {560, 110}});
+    ui_kit::AddImage(hint, ui_kit::Art("panel"));
+    ui_kit::AddText(ui_kit::Fill(scene, "PassageHintText" + suffix, hint),
+                    "Steer the hook through it:\nhealth for your heroes",
+                    {40, kLabel, Alignment::MiddleCenter, false});
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void QuestRow(GameObject& row) {
                           "CoinText", {48, kGold});
 
     GameObject& bar =
-        ui_kit::Node(scene, "ProgressBar", row, {{0, 0}, {0, 0}, {30, 28}, {680, 70}});
+        ui_kit::Node(scene, "ProgressBar", row, {{0, 0}, {0, 0}, {30, 28}, {500, 70}});
     ui_kit::AddImage(bar, ui_kit::Art("panel"));
     GameObject& fill = ui_kit::Fill(scene, "ProgressFill", bar);
     ui_kit::AddImage(fill, ui_kit::Art("bar"), kXp);
@@ -45,9 +45,11 @@ void QuestRow(GameObject& row) {
     slider.fillRect = *fill.GetComponent<RectTransform>();
     slider.setInteractable(false);  // the player reads it, never drags it
     container.progressBar = slider;
+    // Beside the bar, where neither its fill nor its track is behind it; it goes with the bar
+    // when the claim button takes its place.
     container.progressText =
-        ui_kit::Label(scene, "ProgressText", bar, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {680, 64}},
-                      "", {44, Color::White()});
+        ui_kit::Label(scene, "ProgressText", bar, {{1, 0.5f}, {0, 0.5f}, {20, 2}, {180, 64}}, "",
+                      {44, kLabel, Alignment::MiddleLeft});
 
     Button& claim = ui_kit::AddButton(
         scene, "ClaimButton", row, {{1, 0}, {1, 0}, {-24, 18}, {300, 120}}, ui_kit::Art("button"));

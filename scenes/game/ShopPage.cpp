@@ -1,10 +1,14 @@
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "Scripts/ChestSystem/ChestManager.h"
 #include "Scripts/Data/ChestContent.h"
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Manager/Menu/ShopManager.h"
 #include "Scripts/Managers/UIManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
@@ -14,10 +18,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "scenes/BattleEffects.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
 #include "scenes/game/MenuPages.h"
+#include "scenes/game/StagesArea.h"
 
 using namespace engine;
 using namespace game_look;
@@ -122,6 +128,10 @@ ChestManager::FreeButton BuildChestButton(Scene& scene, GameObject& card,
     button.AddListener([chests = Ref<ChestManager>(chests), open] {
         if (chests) open(*chests);
     });
+    if (price > 0)
+        ShowPayable(button.gameObject(), [price] {
+            return DataManager::instance && DataManager::instance->gold >= price;
+        });
     ChestManager::FreeButton free;
     free.button = button;
     if (label) free.caption = *label;
@@ -175,6 +185,10 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
     chests.rewardContainersParent = chestPopUp.cards->transform();
     chests.rewardContainersParentShop = shopPopUp.cards->transform();
     chests.rewardContainerPrefab = RewardCard;
+    // A lid thrown open: a burst of air, then a bright rise.
+    const std::vector<Voice> opening{{Waveform::Noise, 0.3f, {{1, 0.5f}}},
+                                     {Waveform::Triangle, 0.35f, {{0, 0.5f}, {784, 0.5f}, {1175, 1.5f}}}};
+    chests.openSound = AddSound(chests.gameObject(), AudioClip::Tune(opening, 360, "chest"), 0.8f);
     chests.rewardGoldIcon = ui_kit::Art("icon_gold");
     chests.rewardEnergyIcon = ui_kit::Art("icon_energy");
     chests.cardboardGoldPossibilities = amounts.cardboardGoldPossibilities;

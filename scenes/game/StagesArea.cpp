@@ -9,18 +9,26 @@
 #include "Scripts/Data/MusicContent.h"
 #include "Scripts/Data/WaveContent.h"
 #include "Scripts/Managers/GameManager.h"
+#include "Scripts/Extensions/PayableLook.h"
+#include "Scripts/Manager/Menu/MenuUIManager.h"
+#include "Scripts/Managers/GameSounds.h"
 #include "Scripts/Managers/UIManager.h"
+#include "Scripts/Managers/UpgradePanelShow.h"
+#include "Scripts/Menu/PopUpController.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Wave/WaveManager.h"
 #include "Scripts/Wave/WaveUIManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprites.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "scenes/BattleEffects.h"
 #include "scenes/UiKit.h"
 #include "scenes/UnitTemplates.h"
 #include "scenes/game/GameAreas.h"
@@ -41,7 +49,7 @@ constexpr std::array<const char*, 5> kGroundSets{"shore", "dunes", "frost", "emb
 // The battle-only controls the HUD and the battle lane put on the canvas.
 constexpr std::array<const char*, 9> kBattleControls{"TokenChip",
                                                      "Buy30TokenButton",
-                                                     "CooldownText",
+                                                     "CooldownChip",
                                                      "StartThrowButton",
                                                      "HintPanel",
                                                      "HookUpgradePanel",
@@ -62,6 +70,14 @@ GameObject* MoveInto(Scene& scene, GameObject& screen, std::string_view name) {
     GameObject* control = FindNamed(scene, name);
     if (control) control->transform().SetParent(&screen.transform(), false);
     return control;
+}
+
+void ShowPayable(GameObject& control, std::function<bool()> payable) {
+    auto& look = control.AddComponent<PayableLook>();
+    look.picture = *control.GetComponent<Image>();
+    look.payableSprite = ui_kit::Art("button");
+    look.unpayableSprite = ui_kit::Art("button_dim");
+    look.payable = std::move(payable);
 }
 
 Button& CaptionButton(Scene& scene, const std::string& name, GameObject& parent, const Place& place,
@@ -135,6 +151,34 @@ AudioSource& Theme(GameObject& music, ClipPtr clip) {
     return source;
 }
 
+// The sounds of the battle's end and the menu's actions, each a few notes or a sweep.
+void BuildGameSounds(Scene& scene, const GameManagers& managers, AudioSource& battleTheme) {
+    GameObject& object = scene.CreateObject("GameSounds");
+    auto& sounds = object.AddComponent<GameSounds>();
+    sounds.battleTheme = battleTheme;
+    const std::vector<Voice> fanfare{
+        {Waveform::Square, 0.3f,
+         {{523, 0.5f}, {659, 0.5f}, {784, 0.5f}, {1047, 1}, {784, 0.5f}, {1047, 2.5f}}},
+        {Waveform::Triangle, 0.4f, {{262, 1.5f}, {392, 1}, {523, 3}}}};
+    sounds.winSound = AddSound(object, AudioClip::Tune(fanfare, 300, "win"), 0.9f);
+    const std::vector<Voice> sting{
+        {Waveform::Triangle, 0.45f, {{392, 1}, {370, 1}, {349, 1}, {330, 3}}},
+        {Waveform::Sine, 0.35f, {{196, 3}, {165, 3}}}};
+    sounds.loseSound = AddSound(object, AudioClip::Tune(sting, 200, "lose"), 0.9f);
+    sounds.upgradeSound = AddSound(
+        object, AudioClip::Sweep(440, 1320, 0.28f, 0.35f, Waveform::Triangle, "upgrade"), 0.8f);
+    const std::vector<Voice> coins{
+        {Waveform::Sine, 0.4f, {{1568, 0.5f}, {2093, 0.5f}, {1568, 0.5f}, {2637, 1.5f}}}};
+    sounds.claimSound = AddSound(object, AudioClip::Tune(coins, 600, "claim"), 0.8f);
+    sounds.pageSound = AddSound(
+        object, AudioClip::Sweep(320, 640, 0.09f, 0.2f, Waveform::Sine, "page"), 0.6f);
+    if (GameObject* strip = FindNamed(scene, "MenuUIManager"))
+        sounds.pageStrip = *strip->GetComponent<MenuUIManager>();
+
+    managers.popUp.noticeSound = AddSound(
+        object, AudioClip::Sweep(330, 196, 0.2f, 0.3f, Waveform::Square, "refusal"), 0.6f);
+}
+
 }  // namespace
 
 void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& managers,
@@ -155,12 +199,24 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
     for (const char* name : kBattleControls) MoveInto(scene, game, name);
     BuildWaves(scene, game, settings, lane.enemyTower);
 
-    // Hides the hook upgrades until the next throw ends, for a clear view of the lane.
+    // Hides the hook upgrades for a clear view of the lane, until SHOW, in its place, or the
+    // end of the next throw brings them back.
     if (GameObject* upgrades = managers.screens.upgradeHookPanel.get()) {
-        Button& hide = CaptionButton(scene, "StartWaveButton", *upgrades,
-                                     {{0, 0}, {0, 0}, {24, 352}, {340, 120}}, "HIDE", 52);
+        const ui_kit::Place place{{0, 0}, {0, 0}, {24, 352}, {340, 120}};
+        Button& hide =
+            CaptionButton(scene, "StartWaveButton", *upgrades, place, "HIDE\nUPGRADES", 42);
         hide.AddListener([ref = Ref<UIManager>(managers.screens)] {
             if (ref) ref->StartWave();
+        });
+        auto& show = game.AddComponent<UpgradePanelShow>();
+        Button& showButton =
+            CaptionButton(scene, "ShowUpgradesButton", game, place, "SHOW\nUPGRADES", 42);
+        showButton.gameObject().SetActive(false);
+        show.upgradeHookPanel = *upgrades;
+        show.throwStartingButton = managers.screens.throwStartingButton;
+        show.showButton = showButton.gameObject();
+        showButton.AddListener([ref = Ref<UpgradePanelShow>(show)] {
+            if (ref) ref->ShowUpgrades();
         });
     }
 
@@ -185,4 +241,5 @@ void BuildStagesAndWaves(Scene& scene, GameObject& canvas, const GameManagers& m
     ui.playHint = settings.playHint;
     ui.everyArenaWonHint = settings.everyArenaWonHint;
     BuildMenuStrip(scene, menu, menuBar, managers);
+    BuildGameSounds(scene, managers, battleTheme);
 }

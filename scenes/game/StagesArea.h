@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ engine::GameObject* FindNamed(engine::Scene& scene, std::string_view name);
 // place and shows only with that screen.
 engine::GameObject* MoveInto(engine::Scene& scene, engine::GameObject& screen,
                              std::string_view name);
+// Dims the warm picture of `control` while `payable` says what it buys cannot be paid.
+void ShowPayable(engine::GameObject& control, std::function<bool()> payable);
 // A warm button with a dark caption across it.
 engine::Button& CaptionButton(engine::Scene& scene, const std::string& name,
                               engine::GameObject& parent, const ui_kit::Place& place,

@@ -179,7 +179,9 @@ TEST_F(ArenaPanelTest, OnlyAnHttpsLinkToAPlainHostIsOpenedAndItsHostShown) {
         panel->DiscordJoin();
         const bool opens = !c.host.empty();
         EXPECT_EQ(backend.openedUrls().size(), opened + (opens ? 1 : 0));
-        if (opens) EXPECT_EQ(backend.openedUrls().back(), c.link);
+        if (opens) {
+            EXPECT_EQ(backend.openedUrls().back(), c.link);
+        }
         EXPECT_EQ(Notice(), opens ? "OPENING\n" + c.host : "THE CHAT GROUP CANNOT BE OPENED");
         for (const LogLine& line : log.Lines())
             EXPECT_EQ(line.text.find_first_of("\n\r"), std::string::npos) << "one line";

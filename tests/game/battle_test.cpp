@@ -932,7 +932,7 @@ TEST_F(TowerTest, InBattleUpgradePaysTokensAtTheLevelsPriceBeforeAnythingChanges
     HookManager& stats = *HookManager::instance;
     stats.token = 119;
     tower->TowerUpgrade();
-    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(stats.offlineEarnings, 3);
     EXPECT_EQ(tower->health, 500);
 

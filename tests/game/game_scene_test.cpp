@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Menu/CardList.h"
+#include "Scripts/Quest/QuestContainer.h"
+#include "Scripts/Tower/Tower.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -79,7 +86,7 @@ TEST_F(GameSceneTest, FreshStoreShowsTheStartingLabels) {
         {"OfflineCostText", "360"},
         {"LengthValueText", "30m <color=green>+10 m</color>"},
         {"MenuLengthValueText", "30m <color=green>+1 m</color>"},
-        {"StrengthValueText", "3 heroes. <color=green>+1</color>"},
+        {"StrengthValueText", "3 heroes <color=green>+1</color>"},
         {"CooldownText", "AD"},
     };
     for (const auto& [name, text] : labels) EXPECT_EQ(TextOf(name), text) << name;
@@ -208,6 +215,116 @@ TEST_F(GameSceneTest, ThrowControlsHideDuringAThrowAndTheHintGoesOnceOneIsBack) 
     EXPECT_FALSE(active("HintPanel"));
 }
 
+// A throw clears the water: the controls over it slide off the nearer edge and come back where
+// they stood; the depth gauge shows only during the throw and reaches the hook's length at the
+// bottom of the dive.
+TEST_F(GameSceneTest, AThrowSlidesTheControlsOffTheWaterAndShowsTheDepth) {
+    OpenBattle();
+    auto place = [&](const char* name) {
+        return FindObject(current(), name)->GetComponent<RectTransform>()->anchoredPosition;
+    };
+    const Vec2 wallet = place("GoldChip");
+    const Vec2 tower = place("TowerUpgradeButton");
+    GameObject* gauge = FindObject(current(), "DepthGauge");
+    ASSERT_TRUE(gauge);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+
+    int endings = 0;
+    Subscription watch = Hook::onThrowEnding.Subscribe([&] { ++endings; });
+    Tap("StartThrowButton");
+    Run(0.5f);
+    EXPECT_GT(place("GoldChip").y, wallet.y + 700);   // up, off the top
+    EXPECT_LT(place("TowerUpgradeButton").y, tower.y - 700);  // down, off the bottom
+    EXPECT_TRUE(gauge->activeInHierarchy());
+    int deepest = 0;
+    for (int frame = 0; frame < 2000 && endings == 0; ++frame) {
+        runtime.Step(kDt);
+        const std::string depth = TextOf("DepthText");
+        if (endings == 0) deepest = std::max(deepest, std::stoi(depth.substr(0, depth.find(' '))));
+    }
+    ASSERT_EQ(endings, 1);
+    EXPECT_EQ(deepest, 30);
+    EXPECT_EQ(TextOf("DepthText"), "0 / 30 m");
+    Run(0.5f);
+    EXPECT_EQ(place("GoldChip"), wallet);
+    EXPECT_EQ(place("TowerUpgradeButton"), tower);
+    EXPECT_FALSE(gauge->activeInHierarchy());
+}
+
+// Every menu action is heard, a refusal too, and the battle's end: the battle theme stops for
+// the win's fanfare or the loss's sting.
+TEST_F(GameSceneTest, MenuActionsAndTheBattlesEndAreHeard) {
+    auto played = [] {
+        std::vector<std::string> clips;
+        for (const std::string& line : Audio::recording().lines())
+            if (line.starts_with("played ")) clips.push_back(line.substr(7));
+        return clips;
+    };
+    Open();
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+        const char* sound;
+    };
+    const std::vector<Case> menu{
+        {"a paid tower upgrade", [&] { Tap("TowerMenuUpgradeButton"); }, "upgrade"},
+        {"a refused one", [&] { Tap("TowerMenuUpgradeButton"); }, "refusal"},
+        {"a page turn", [&] { Tap("ShowPageButton0"); Run(0.5f); }, "page"},
+        {"a chest", [&] { Tap("CardboardBoxButton"); Run(1.5f); }, "chest"},
+        {"a hero card upgrade", [] { CardList::onCardUpgrade.Raise(); }, "upgrade"},
+        {"a claimed quest", [] { QuestContainer::onRewardClaimed.Raise(0); }, "claim"},
+    };
+    for (const Case& c : menu) {
+        Audio::recording().Clear();
+        c.act();
+        EXPECT_EQ(played(), std::vector<std::string>{c.sound}) << c.action;
+    }
+
+    for (bool win : {true, false}) {
+        OpenBattle();
+        Audio::recording().Clear();
+        const char* tower = win ? "EnemyTower" : "Tower";
+        FindObject(current(), tower)->GetComponent<Tower>()->TakeDamage(INT_MAX);
+        const std::vector<std::string> lines = Audio::recording().lines();
+        ASSERT_EQ(lines.size(), 2u) << tower;
+        EXPECT_EQ(lines[0], "stopped battleTheme");
+        EXPECT_EQ(lines[1], win ? "played win" : "played lose");
+    }
+}
+
+// A hit shows its number over what it struck, in the colour of the side that took it; a kill's
+// tokens fly to the token counter, and the labels go back to wait for the next.
+TEST_F(GameSceneTest, HitsShowTheirNumbersAndAKillsTokensFlyToTheCounter) {
+    OpenBattle();
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 24; ++i) {
+            GameObject* label = FindObject(current(), "FloatingNumber" + std::to_string(i));
+            if (label && label->activeInHierarchy())
+                texts.push_back(TextOf("FloatingNumberText" + std::to_string(i)));
+        }
+        return texts;
+    };
+    ASSERT_TRUE(shown().empty());
+    FindObject(current(), "EnemyTower")->GetComponent<Tower>()->TakeDamage(120);
+    EXPECT_EQ(shown(), std::vector<std::string>{"-120"});
+    Run(1);
+    EXPECT_TRUE(shown().empty());
+
+    Enemy::onDead.Raise({3, 2.5f});
+    const std::string reward = "+" + std::to_string(HookManager::instance->tokensPerKill);
+    EXPECT_EQ(shown(), std::vector<std::string>{reward});
+    const Vec2 counter =
+        FindObject(current(), "TokenChip")->GetComponent<RectTransform>()->ScreenRect().Center();
+    auto* rect = FindObject(current(), "FloatingNumber1")->GetComponent<RectTransform>();
+    Run(0.1f);
+    const float start = (rect->anchoredPosition - counter).Length();
+    Run(0.55f);
+    EXPECT_LT((rect->anchoredPosition - counter).Length(), start / 4);
+    Run(0.2f);
+    EXPECT_TRUE(shown().empty());
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {
@@ -285,7 +402,7 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
-    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(TextOf("TowerHealthText"), "3100");
 
     Tap("GameSpeedControllerButton");

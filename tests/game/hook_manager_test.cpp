@@ -102,7 +102,7 @@ TEST_F(HookManagerTest, FreshStoreLabels) {
     EXPECT_EQ(offlineCost.text(), "120");
     EXPECT_EQ(lengthValue.text(), "30m <color=green>+10 m</color>");
     EXPECT_EQ(menuLengthValue.text(), "30m <color=green>+1 m</color>");
-    EXPECT_EQ(strengthValue.text(), "3 heroes. <color=green>+1</color>");
+    EXPECT_EQ(strengthValue.text(), "3 heroes <color=green>+1</color>");
     EXPECT_EQ(tokenLabel.text(), "20");
     EXPECT_TRUE(store.Entries().empty());  // nothing is written by loading
 }
@@ -121,7 +121,7 @@ TEST_F(HookManagerTest, TokenPurchasesAtBelowAndAboveTheHolding) {
         EXPECT_EQ(stats.TryPurchaseToken(c.price), c.paid);
         EXPECT_EQ(stats.token, c.left);
         EXPECT_EQ(tokenLabel.text(), std::to_string(c.left));
-        EXPECT_EQ(Notice(), c.paid ? "" : "NOT ENOUGH TOKEN");
+        EXPECT_EQ(Notice(), c.paid ? "" : "NOT ENOUGH TOKENS");
         Run(2.5f);
     }
 }
@@ -151,14 +151,14 @@ TEST_F(HookManagerTest, BuyingLengthAndStrengthPaysTheTablePrice) {
     EXPECT_EQ(lengthValue.text(), "40m <color=green>+10 m</color>");
 
     stats.BuyStrength();  // 120 needed, none left
-    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(stats.hookStrength, 3);
     stats.token = 125;
     stats.BuyStrength();
     EXPECT_EQ(stats.token, 5);
     EXPECT_EQ(stats.hookStrength, 4);
     EXPECT_EQ(strengthCost.text(), "151");
-    EXPECT_EQ(strengthValue.text(), "4 heroes. <color=green>+1</color>");
+    EXPECT_EQ(strengthValue.text(), "4 heroes <color=green>+1</color>");
     EXPECT_TRUE(store.Entries().empty());  // in-battle upgrades are never saved
 }
 

@@ -119,7 +119,7 @@ TEST_F(HookTest, ThrowPricesRiseByTenAndTheLabelShowsTheNextOne) {
     EXPECT_EQ(starts, 4);
 
     hook->StartThrow();  // 40 with none left
-    EXPECT_EQ(Notice(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(Hook::throwCount, 4);
     EXPECT_EQ(priceLabel.text(), "40");
     EXPECT_EQ(starts, 4);

@@ -116,10 +116,15 @@ struct QuestTest : GameTest {
 TEST(QuestTitles, EachTypeNamesItsTargetAndAnythingElseIsBlank) {
     const std::vector<std::pair<Quest, std::string>> cases{
         {Q(QuestType::Kill, 20), "Kill 20 enemies"},
-        {Q(QuestType::ArenaLevel, 3), "Complete 3 arena"},
+        {Q(QuestType::Kill, 1), "Kill 1 enemy"},
+        {Q(QuestType::ArenaLevel, 3), "Complete 3 arenas"},
+        {Q(QuestType::ArenaLevel, 1), "Complete 1 arena"},
         {Q(QuestType::TowerUpgrade, 1), "Upgrade tower 1 time"},
+        {Q(QuestType::TowerUpgrade, 2), "Upgrade tower 2 times"},
         {Q(QuestType::AdsWatch, 4), "Watch 4 ads"},
-        {Q(QuestType::UpgradeCard, 12), "Upgrade heroes 12 time"},
+        {Q(QuestType::AdsWatch, 1), "Watch 1 ad"},
+        {Q(QuestType::UpgradeCard, 12), "Upgrade heroes 12 times"},
+        {Q(QuestType::UpgradeCard, 1), "Upgrade heroes 1 time"},
         {Q(static_cast<QuestType>(9), 5), "Blank"}};
     for (const auto& [quest, title] : cases) EXPECT_EQ(QuestManager::GetQuestTitle(quest), title);
 }

@@ -116,4 +116,19 @@ TEST_F(GameTest, ASecondTutorialRemovesItselfAndShowsNothing) {
     EXPECT_EQ(TutorialManager::instance->tutorialPanel1.get(), firstPanels[0].get());
 }
 
+// PLAY in the middle of the lessons starts the battle and counts the tutorial as done: the open
+// card closes, the card that points at PLAY never shows, and the next run shows no lesson.
+TEST_F(TutorialTest, PlayingBeforeTheLastLessonSavesTheTutorialAsDone) {
+    Open();
+    Run(0.6f, kDt);
+    Press("TutorailPanel2Button");
+    Run(0.6f, kDt);
+    Press("PlayButton");
+    EXPECT_EQ(store.GetInt("Tutorial", 0), 1);
+    EXPECT_TRUE(TutorialManager::instance->GetTutorialState());
+    Run(6, kDt);
+    EXPECT_EQ(Shown(), "....");
+    EXPECT_TRUE(FindObject(runtime.scene(), "GamePanel")->activeInHierarchy());
+}
+
 }  // namespace

@@ -264,9 +264,9 @@ struct NoticeTest : GameTest {
 };
 
 TEST_F(NoticeTest, OpensStandsAndClosesByItself) {
-    popUp.OpenPopUp("NOT ENOUGH TOKEN");
+    popUp.OpenPopUp("NOT ENOUGH TOKENS");
     EXPECT_TRUE(panel.activeSelf());
-    EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH TOKEN");
+    EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH TOKENS");
     EXPECT_EQ(panel.transform().localScale(), (Vec3{0, 0, 0}));
     Run(0.2f);
     EXPECT_NEAR(panel.transform().localScale().x, 1, 1e-4);
@@ -306,10 +306,10 @@ TEST_F(NoticeTest, NoticeClosedEarlyDoesNotCutTheNextOneShort) {
         popUp.OpenPopUp("NOT ENOUGH ENERGY");  // closes the first notice
         Run(c.nextAt - c.closeAt);
         ASSERT_FALSE(panel.activeSelf());
-        popUp.OpenPopUp("NOT ENOUGH TOKEN");  // opens for 0.2 s, then stands for 1.8 s
+        popUp.OpenPopUp("NOT ENOUGH TOKENS");  // opens for 0.2 s, then stands for 1.8 s
         Run(1.9f);
         EXPECT_TRUE(panel.activeSelf());
-        EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH TOKEN");
+        EXPECT_EQ(popUp.popUpText->text(), "NOT ENOUGH TOKENS");
         EXPECT_NEAR(panel.transform().localScale().x, 1, 1e-4);
         Run(0.2f);  // closing
         EXPECT_TRUE(panel.activeSelf());

@@ -14,7 +14,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync, accessSync, constants } from "node:fs";
+import { accessSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync }
+  from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
 import { chromium } from "playwright-core";
@@ -78,8 +79,8 @@ const consoleLines = [];  // [console level, game log level] of every game log l
 let sentBefore = 0;
 const liveSockets = new Set();
 let closedSocketBytes = 0;
-async function startServer() {
-  server = await serve(pageFolder, port ?? 0);
+async function startServer(folder = pageFolder) {
+  server = await serve(folder, port ?? 0);
   port = server.address().port;
   server.on("connection", (socket) => {
     liveSockets.add(socket);
@@ -326,9 +327,10 @@ test("a tapped throw and a dragged hook are drawn where the game says", async ()
   for (const picture of [rest, throwing]) {
     const colours = colourCount(picture);
     assert.ok(colours > 200, `only ${colours} colours: a blank or uniform frame`);
-    assert.ok(share(picture, gold.x * ratio, gold.y * ratio, 60 * scale, goldYellow) > 0.03,
-      "no gold label");
   }
+  // The controls over the water slide off for a throw; at rest the gold label is up.
+  assert.ok(share(rest, gold.x * ratio, gold.y * ratio, 60 * scale, goldYellow) > 0.03,
+    "no gold label");
   // At rest the button is orange where it stands; mid-throw it is hidden.
   const bx = button.x * ratio, by = button.y * ratio;
   assert.ok(share(rest, bx, by, 20 * scale, orange) > 0.5, "no orange start-throw button at rest");
@@ -410,6 +412,11 @@ test("each page alone: the phone's drawing buffer is capped, and frame rates", a
   assert.ok(phone > 0 && wide > 0);
 });
 
+async function stopServer() {
+  server.closeAllConnections();
+  await new Promise((done) => server.close(done));
+}
+
 // Waits until the page's service worker has kept the site and controls the page.
 function waitForServiceWorker(on) {
   return on.evaluate(async () => {
@@ -447,8 +454,7 @@ test("a new visitor on a phone's link, a repeat visit, offline play and two tabs
   // With the server gone the kept site starts, and plays.
   await link.send("Network.emulateNetworkConditions", { ...kSlowLink, latency: 0,
     downloadThroughput: -1, uploadThroughput: -1 });
-  server.closeAllConnections();
-  await new Promise((done) => server.close(done));
+  await stopServer();
   try {
     await openPage(first);
     await playFor(0.5, first);
@@ -494,4 +500,49 @@ test("the site installs as a phone app with the game's icons", async () => {
   assert.deepEqual(app.icons.map(([said]) => said).sort(), ["192x192", "512x512"]);
   assert.equal(app.appleTouchIcon, "180x180");
   assert.equal(app.favicon, "32x32");
+});
+
+test("a failed download says so in words, and trying again starts the game", async () => {
+  const visitor = await browser.newContext(kPhoneContext);
+  const on = await visitor.newPage();
+  await visitor.route(/\.data$/, (route) => route.abort());
+  await on.goto(pageAddress());
+  await on.getByText("The game could not be downloaded").waitFor();
+  await visitor.unroute(/\.data$/);
+  await on.getByRole("button", { name: "Try again" }).click();
+  await waitForFirstFrame(on);
+  assert.equal(await on.locator("#loading").isHidden(), true);
+  await visitor.close();
+});
+
+test("a new build served takes the kept one's place", async () => {
+  const visitor = await browser.newContext(kPhoneContext);
+  const on = await newPhonePage(visitor);
+  await openPage(on);
+  await waitForServiceWorker(on);
+  const [kept] = await on.evaluate(() => caches.keys());
+
+  // The next build: another page, and so another worker with another cache.
+  const next = join(work, "next-site");
+  cpSync(pageFolder, next, { recursive: true });
+  for (const suffix of [".br", ".gz"]) rmSync(join(next, `index.html${suffix}`), { force: true });
+  writeFileSync(join(next, "index.html"),
+    readFileSync(join(next, "index.html"), "utf8").replace("</body>",
+      "<!-- the next build --></body>"));
+  writeFileSync(join(next, "sw.js"), readFileSync(join(next, "sw.js"), "utf8")
+    .replace(kept, `${kept}-next`));
+  await stopServer();
+  await startServer(next);
+  try {
+    await openPage(on);
+    assert.ok((await on.content()).includes("the next build"));
+    await on.waitForFunction(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === `${old}-next`;
+    }, kept);
+  } finally {
+    await stopServer();
+    await startServer();
+  }
+  await visitor.close();
 });

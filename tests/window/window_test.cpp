@@ -151,12 +151,12 @@ TEST(Window, ScriptedThrowIsDrawnWhereTheObjectsStand) {
     const int buttonY = by - static_cast<int>(160 * scale);
     EXPECT_GT(rest.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0.5);
     EXPECT_LT(picture.Share(buttonX, buttonY, static_cast<int>(20 * scale), orange), 0.1);
-    // The gold label is drawn in gold yellow, with its coin beside it.
+    // The gold label is drawn in gold yellow, with its coin beside it; mid-throw it has slid off
+    // the water with the rest of the top bar.
     auto [gx, gy] = toPixel(positions["GoldText0"]);
-    for (const Picture* frame : {&rest, &picture})
-        EXPECT_GT(
-            frame->Share(gx, gy, 60, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }),
-            0.03);
+    auto gold = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+    EXPECT_GT(rest.Share(gx, gy, 60, gold), 0.03);
+    EXPECT_LT(picture.Share(gx, gy, 60, gold), 0.01);
     // Mid-throw the camera is under water: the middle of the frame is deep blue.
     EXPECT_GT(picture.Share(picture.width() / 2, picture.height() / 2, 60,
                             [](Rgb c) { return c.b > c.r + 30; }),
