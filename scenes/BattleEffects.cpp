@@ -66,12 +66,12 @@ AudioSource& AddSound(GameObject& object, ClipPtr clip, float volume) {
 
 void BuildBattleEffects(Scene& scene) {
     GameObject& sounds = scene.CreateObject("BulletSounds");
-    AudioSource& heroHit = AddSound(sounds, AudioClip::NoiseBurst(0.09f, 0.22f, "hit"), 0.8f);
+    AudioSource& heroHit = AddSound(sounds, AudioClip::NoiseBurst(0.09f, 0.6f, "hit"), 1);
     AudioSource& enemyHit =
         AddSound(sounds, AudioClip::Sweep(260, 120, 0.12f, 0.25f, Waveform::Square, "hurt"), 0.7f);
     auto& shots = sounds.AddComponent<BulletSounds>();
     shots.angelShot = AddSound(
-        sounds, AudioClip::Sweep(1400, 900, 0.08f, 0.18f, Waveform::Triangle, "arrow"), 0.6f);
+        sounds, AudioClip::Sweep(1400, 900, 0.08f, 0.3f, Waveform::Triangle, "arrow"), 0.6f);
     shots.iceShot =
         AddSound(sounds, AudioClip::Sweep(1800, 2600, 0.14f, 0.18f, Waveform::Sine, "frost"), 0.7f);
     shots.enemyShot =
