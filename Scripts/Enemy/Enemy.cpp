@@ -3,6 +3,7 @@
 #include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Wave/WaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SaveStore.h"
@@ -27,6 +28,17 @@ void Enemy::Initialize(EnemyConfig so) {
         healthSlider->maxValue = static_cast<float>(health);
         healthSlider->setValue(static_cast<float>(health));
     }
+}
+
+void Enemy::OnStart() {
+    TakeLooks();
+    startScale_ = transform().localScale();
+    started_ = true;
+}
+
+void Enemy::Respawn() {
+    // One that died before its first frame has no rest scale taken yet: its own is.
+    Revive(started_ ? startScale_ : transform().localScale());
 }
 
 engine::Color Enemy::HitFlash() const {
@@ -56,5 +68,16 @@ void Enemy::Die() {
     if (engine::Log::Listening())  // the count is formatted only for a listener
         engine::Log::Info("ENEMY COUNT: " + std::to_string(GameManager::enemyCount));
     ReleaseShots();
-    engine::Destroy(gameObject());
+    if (!spawnedBy) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    // It takes part in the rest of the frame, as one being destroyed does.
+    scene().AtEndOfFrame(gameObject(), [](engine::GameObject& object) {
+        Enemy* enemy = object.GetComponent<Enemy>();
+        if (WaveManager* spawner = enemy ? enemy->spawnedBy.get() : nullptr)
+            spawner->ReleaseEnemy(*enemy);
+        else
+            engine::Destroy(object);
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "Scripts/Enemy/Enemy.h"
@@ -62,7 +64,12 @@ engine::Vec2 MuzzlePosition(const engine::Transform* muzzle, const engine::Compo
 
 namespace {
 std::vector<engine::Collider*>& SpareAreaHits() {
-    thread_local std::vector<engine::Collider*> spare;
+    // Room for a crowd from the start, so the first crowded frames of a battle grow nothing.
+    thread_local std::vector<engine::Collider*> spare = [] {
+        std::vector<engine::Collider*> room;
+        room.reserve(64);
+        return room;
+    }();
     return spare;
 }
 }  // namespace
@@ -205,13 +212,19 @@ bool TakeCooldown(float& lastAttackTime, float cooldown) {
 void LogAttack(const engine::GameObject& attacker, const engine::GameObject& target, int damage,
                bool area) {
     if (!engine::Log::Listening()) return;
-    // Written on every hit: the line is built in a buffer that keeps its room.
-    thread_local std::string line;
-    line.clear();
-    line.append(attacker.name()).append(" is attacking ").append(target.name()).append(" with ");
-    line.append(area ? "area of effect" : "single target").append(" attack for ");
-    line.append(std::to_string(damage)).append(" damage!");
-    engine::Log::Info(line);
+    // Written on every hit: the line is put together on the stack, unless the names are too
+    // long for it.
+    const char* kind = area ? "area of effect" : "single target";
+    char line[256];
+    const int length =
+        std::snprintf(line, sizeof line, "%s is attacking %s with %s attack for %d damage!",
+                      attacker.name().c_str(), target.name().c_str(), kind, damage);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof line) {
+        engine::Log::Info(std::string_view(line, static_cast<std::size_t>(length)));
+        return;
+    }
+    engine::Log::Info(attacker.name() + " is attacking " + target.name() + " with " + kind +
+                      " attack for " + std::to_string(damage) + " damage!");
 }
 
 void PlayHitFeedback(engine::GameObject& object, engine::SpriteRenderer* renderer,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Extensions/SingleInstance.h"
@@ -238,15 +240,27 @@ void HookManager::CollectDoubleMoney() {
     UpdateTokenText();
 }
 
+namespace {
+
+// Sets a label that is refreshed at every throw and mostly reads as it did: its text is put
+// together in a buffer that keeps its room, and handed over only when it changed.
+void Show(const engine::Ref<engine::Text>& label, std::initializer_list<std::string_view> parts) {
+    if (!label) return;
+    thread_local std::string text;
+    text.clear();
+    for (std::string_view part : parts) text.append(part);
+    if (label->text() != text) label->setText(text);
+}
+
+}  // namespace
+
 void HookManager::UpdateTexts() {
     const std::string metres = std::to_string(lengthMetres());
-    if (lengthCostText) lengthCostText->setText(std::to_string(lengthCost));
-    if (lengthValueText) lengthValueText->setText(metres + "m <color=green>+10 m</color>");
-    if (menuLengthValueText) menuLengthValueText->setText(metres + "m <color=green>+1 m</color>");
-    if (strengthCostText) strengthCostText->setText(std::to_string(strengthCost));
-    if (strengthValueText)
-        strengthValueText->setText(std::to_string(hookStrength) +
-                                   (hookStrength == 1 ? " hero " : " heroes ") +
-                                   "<color=green>+1</color>");
-    if (offlineCostText) offlineCostText->setText(std::to_string(towerUpgradeCost));
+    Show(lengthCostText, {std::to_string(lengthCost)});
+    Show(lengthValueText, {metres, "m <color=green>+10 m</color>"});
+    Show(menuLengthValueText, {metres, "m <color=green>+1 m</color>"});
+    Show(strengthCostText, {std::to_string(strengthCost)});
+    Show(strengthValueText, {std::to_string(hookStrength), hookStrength == 1 ? " hero " : " heroes ",
+                             "<color=green>+1</color>"});
+    Show(offlineCostText, {std::to_string(towerUpgradeCost)});
 }

@@ -59,6 +59,7 @@ void WaveManager::StartWaves(int index) {
         enemyTowerController->TowerInfoUpdate();
     }
     currentWave = wave;
+    FillPools();
     isTimerOn = true;
     SetUpSegment();
     ShowSegment(1);
@@ -137,9 +138,7 @@ bool WaveManager::TrySpawnEnemy() {
     const engine::Template& original = group.enemy[static_cast<std::size_t>(currentEnemySubIndex)];
     // A missing template still counts as this copy, so the segment keeps its rhythm.
     if (original) {
-        // Turned half round about the vertical axis, the enemies face the heroes.
-        engine::GameObject& spawned =
-            scene().Spawn(original, at, engine::Quat::Euler(0, 180, 0), enemyParent.get());
+        engine::GameObject& spawned = TakeEnemy(original, at);
         if (Enemy* enemy = spawned.GetComponent<Enemy>())
             enemy->Initialize(group.enemyLevel);
         else
@@ -163,4 +162,86 @@ void WaveManager::ShowSegment(int number) {
     if (!waveUI || !waveUI->waveSegmentText) return;
     waveUI->waveSegmentText->setText("Wave " + std::to_string(number) + " / " +
                                      std::to_string(SegmentCount()));
+}
+
+namespace {
+constexpr int kMostMadeAhead = 20;
+// Turned half round about the vertical axis, the enemies face the heroes.
+const engine::Quat kFacingHeroes = engine::Quat::Euler(0, 180, 0);
+}  // namespace
+
+WaveManager::EnemyPool& WaveManager::PoolOf(const engine::Template& original) {
+    for (auto& [made, pool] : pools_)
+        if (made == &original) return *pool;
+    auto pool = std::make_unique<EnemyPool>(EnemyPool::Actions{
+        .create =
+            [this, &original] {
+                engine::Transform* parent =
+                    madeAhead_ ? &madeAhead_->transform() : enemyParent.get();
+                return engine::Ref<engine::GameObject>(
+                    scene().Spawn(original, spawnAt_, kFacingHeroes, parent));
+            },
+        .onGet = {},
+        .onRelease = [](engine::Ref<engine::GameObject>& unit) { unit->SetActive(false); },
+        .onDestroy = {}});
+    pools_.emplace_back(&original, std::move(pool));
+    return *pools_.back().second;
+}
+
+void WaveManager::FillPools() {
+    pools_.clear();
+    if (madeAhead_) engine::Destroy(*madeAhead_);
+    madeAhead_ = scene().CreateObject("EnemiesMadeAhead", &transform());
+    madeAhead_->SetActive(false);
+    spawnAt_ = !creatEnemyPosition.empty() && creatEnemyPosition[0]
+                   ? creatEnemyPosition[0]->position()
+                   : engine::Vec3{};
+    // How many of each template the wave brings: each group brings enemyCount of each of its
+    // templates.
+    std::vector<std::pair<const engine::Template*, int>> counts;
+    for (const WaveSegmet& segment : currentWave.segments)
+        for (const WaveSegmentEnemyManage& group : segment.segmentEnemys)
+            for (const engine::Template& original : group.enemy) {
+                if (!original) continue;
+                auto found = std::find_if(counts.begin(), counts.end(),
+                                          [&](const auto& c) { return c.first == &original; });
+                if (found == counts.end()) found = counts.insert(counts.end(), {&original, 0});
+                found->second += std::max(group.enemyCount, 0);
+            }
+    std::vector<engine::Ref<engine::GameObject>> made;
+    for (const auto& [original, count] : counts) {
+        EnemyPool& pool = PoolOf(*original);
+        for (int i = 0; i < std::min(count, kMostMadeAhead); ++i) made.push_back(pool.Get());
+        // Back in reverse, so they come out in the order they were made, named as enemies made
+        // one by one would be.
+        for (auto unit = made.rbegin(); unit != made.rend(); ++unit) pool.Release(*unit);
+        made.clear();
+    }
+}
+
+engine::GameObject& WaveManager::TakeEnemy(const engine::Template& original, engine::Vec3 at) {
+    spawnAt_ = at;
+    engine::GameObject& unit = *PoolOf(original).Get();
+    if (!unit.activeInHierarchy()) {  // waiting in the pool
+        unit.transform().setPosition(at);
+        unit.transform().setRotation(kFacingHeroes);
+        if (unit.transform().parent() != enemyParent.get())
+            unit.transform().SetParent(enemyParent.get());
+        unit.SetActive(true);
+    }
+    if (Enemy* enemy = unit.GetComponent<Enemy>()) {
+        enemy->Respawn();
+        enemy->spawnedBy = *this;
+        enemy->spawnedFrom = &original;
+    }
+    return unit;
+}
+
+void WaveManager::ReleaseEnemy(Enemy& enemy) {
+    for (auto& [made, pool] : pools_)
+        if (made == enemy.spawnedFrom) {
+            pool->Release(enemy.gameObject());
+            return;
+        }
+    engine::Destroy(enemy.gameObject());  // a wave started since: its pools are gone
 }

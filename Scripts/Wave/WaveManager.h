@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Extensions/BattlePause.h"
@@ -7,7 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/pool/ObjectPool.h"
 
+class Enemy;
 class EnemyTowerController;
 class WaveUIManager;
 namespace engine {
@@ -45,6 +49,8 @@ class WaveManager : public engine::Component {
     int PlayableWaveIndex(int index) const;
     void OnThrowStartingCallBack();
     void OnThrowEndingCallBack();
+    // Takes back a dead enemy it brought, at the end of the frame of its death.
+    void ReleaseEnemy(Enemy& enemy);
 
   protected:
     void OnCreate() override;
@@ -56,6 +62,20 @@ class WaveManager : public engine::Component {
     bool TrySpawnEnemy();
     void StartSegment();
     void ShowSegment(int number);
+
+    // Enemies are reused, one pool per template of the wave, filled when the wave starts with
+    // as many of each as the wave brings (at most kMostMadeAhead): a battle makes no enemy while
+    // it is played, unless more of a kind stand at once. The ones made ahead wait under an
+    // inactive holder, so each runs its creation steps when it enters the battle, as a newly
+    // spawned one does; one that died waits inactive under enemyParent.
+    using EnemyPool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
+    EnemyPool& PoolOf(const engine::Template& original);
+    void FillPools();
+    // An enemy of `original` at the spawn point `at`, alive and not yet given its level.
+    engine::GameObject& TakeEnemy(const engine::Template& original, engine::Vec3 at);
+    std::vector<std::pair<const engine::Template*, std::unique_ptr<EnemyPool>>> pools_;
+    engine::Vec3 spawnAt_{};  // where the pool's next new enemy starts
+    engine::Ref<engine::GameObject> madeAhead_;  // the inactive holder
 
     BattlePause pause_;
 };

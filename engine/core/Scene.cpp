@@ -242,7 +242,17 @@ void Scene::RunUpdateSteps() {
         std::erase_if(updaters_, [](const Updater& u) { return u.live && !u.live->updates_; });
 }
 
+void Scene::AtEndOfFrame(GameObject& object, void (*step)(GameObject&)) {
+    endOfFrame_.emplace_back(object, step);
+}
+
 void Scene::FlushDestroyed() {
+    // A step may ask for more; they run too.
+    for (std::size_t i = 0; i < endOfFrame_.size(); ++i) {
+        auto [object, step] = endOfFrame_[i];
+        if (object && !object->isDestroying()) step(*object);
+    }
+    endOfFrame_.clear();
     if (!anyDestroyed_) return;
     // Destruction steps may destroy more, add components or parent objects to what is being
     // destroyed: repeat until a pass finds nothing new. Each pass visits the marked objects in

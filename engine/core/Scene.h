@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -57,6 +58,11 @@ class Scene {
       private:
         Scene& scene_;
     };
+
+    // Runs `step` on `object` at the end of this frame, before what was marked for destruction
+    // goes, unless the object is destroyed first: a pool takes back an object that is done with
+    // for the frame, which until then takes part in it as one being destroyed would.
+    void AtEndOfFrame(GameObject& object, void (*step)(GameObject&));
 
     // The first active object with `tag`, in creation order; null when there is none.
     GameObject* FindWithTag(std::string_view tag) const;
@@ -158,6 +164,7 @@ class Scene {
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<RoutineSlot> routines_;
+    std::vector<std::pair<Ref<GameObject>, void (*)(GameObject&)>> endOfFrame_;
     std::vector<GameObject*> marked_;  // marked for destruction this frame, each once
     std::vector<GameObject*> flushPass_;
     std::vector<std::size_t> flushPositions_;

@@ -100,6 +100,27 @@ TEST_F(SceneTest, DestroyedObjectStillUpdatesThatFrameAndReadsNullAfter) {
     EXPECT_EQ(scene.objects().size(), 1u);
 }
 
+TEST_F(SceneTest, AnEndOfFrameStepRunsAfterTheFrameAndNotOnWhatIsDestroyedInIt) {
+    GameObject& kept = scene.CreateObject("kept");
+    GameObject& doomed = scene.CreateObject("doomed");
+    Probe& k = AddProbe(kept, "k");
+    AddProbe(doomed, "d");
+    runtime.Step(kDt);
+    k.onUpdate = [&](Probe& self) {
+        if (!self.gameObject().activeSelf()) return;
+        auto off = [](GameObject& object) { object.SetActive(false); };
+        scene.AtEndOfFrame(self.gameObject(), off);
+        scene.AtEndOfFrame(doomed, off);
+        Destroy(doomed);
+    };
+    journal.clear();
+    runtime.Step(kDt);
+    // The step comes after every update of the frame; the destroyed object only goes.
+    EXPECT_EQ(journal, (std::vector<std::string>{"k:update", "d:update", "k:disable",
+                                                 "d:disable", "d:destroy"}));
+    EXPECT_FALSE(kept.activeSelf());
+}
+
 TEST_F(SceneTest, UpdatesKeepTheirOrderWhenObjectsWithoutAnUpdateStepGo) {
     // A component that never had an update step is left out of the walks; destroying its object
     // later takes nothing else out.

@@ -8,6 +8,7 @@
 #include "GameTestSupport.h"
 #include "Scripts/Enemy/EnemyType/MeleeEnemy.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Managers/GameManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
@@ -49,13 +50,19 @@ struct WaveTest : GameTest {
     WaveTest() { Time::setTimeScale(1); }
     ~WaveTest() override { Time::setTimeScale(1); }
 
+    // Notes when its enemy enters the battle, made then or taken from the spawner's pool.
+    struct EntryNote : Component {
+        std::shared_ptr<std::vector<Spawn>> spawns;
+        void OnEnable() override { spawns->push_back({gameObject().name(), Time::time()}); }
+    };
+
     // An enemy that stands still (no target layer) and notes its spawn.
     Template Enemy(const std::string& name) {
         return [name, spawns = spawns](GameObject& root) {
             root.setName(name);
             root.setTag("Enemy");
             root.AddComponent<MeleeEnemy>();
-            spawns->push_back({name, Time::time()});
+            root.AddComponent<EntryNote>().spawns = spawns;
         };
     }
 
@@ -179,6 +186,38 @@ TEST_F(WaveTest, APauseFreezesOnlyTheSpawnTimer) {
     UpgradeSelectManager::onPowerUpPanelClosed.Raise();
     Run(4.1f, kDt);
     EXPECT_EQ(Order(), "AAB");
+}
+
+TEST_F(WaveTest, AKilledEnemyGoesBackAtTheEndOfItsFrameAndComesBackAsTheNextOfItsKind) {
+    Start(MakeWave({{1, {Group({"A"}, 3)}}}));
+    const std::size_t objects = scene.objects().size();
+    Run(1.05f, kDt);
+    ASSERT_EQ(Order(), "A");
+    GameObject& first = enemyParent->transform().children().front()->gameObject();
+    auto& enemy = *first.GetComponent<MeleeEnemy>();
+    int deaths = 0;
+    Subscription heard = Enemy::onDead.Subscribe([&](Vec2) { ++deaths; });
+    const int kills = GameManager::enemyCount;
+
+    // The death steps as ever; the enemy stays in the battle until the frame ends.
+    enemy.HeroTakeDamage(enemy.health);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(GameManager::enemyCount, kills + 1);
+    EXPECT_TRUE(log.Contains("enemy öldü"));
+    EXPECT_TRUE(first.activeInHierarchy());
+    runtime.Step(kDt);
+    EXPECT_FALSE(first.activeInHierarchy());
+
+    // The next A is the same object, alive at its level's health; the battle made nothing.
+    Run(1, kDt);
+    ASSERT_EQ(Order(), "AA");
+    EXPECT_TRUE(first.activeInHierarchy());
+    EXPECT_FALSE(enemy.isDead());
+    EXPECT_EQ(enemy.health, level->GetEnemyHealth());
+    EXPECT_NEAR(first.transform().position().x, 5, 1e-4);
+    Run(1, kDt);
+    EXPECT_EQ(Order(), "AAA");
+    EXPECT_EQ(scene.objects().size(), objects);
 }
 
 TEST_F(WaveTest, EveryPauseSignalSetsNormalSpeedAndEveryResumeClearsTheFlag) {
