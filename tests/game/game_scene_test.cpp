@@ -432,7 +432,7 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
     for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
         EXPECT_FALSE(active(name)) << name;
     EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
-    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "20000");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "16000");
 
     // The hide button clears the hook upgrades away until the next throw ends.
     Tap("StartWaveButton");
