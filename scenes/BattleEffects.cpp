@@ -66,12 +66,12 @@ AudioSource& AddSound(GameObject& object, ClipPtr clip, float volume) {
 
 void BuildBattleEffects(Scene& scene) {
     GameObject& sounds = scene.CreateObject("BulletSounds");
-    AudioSource& heroHit = AddSound(sounds, AudioClip::NoiseBurst(0.09f, 0.22f, "hit"), 0.8f);
+    AudioSource& heroHit = AddSound(sounds, AudioClip::NoiseBurst(0.09f, 0.6f, "hit"), 1);
     AudioSource& enemyHit =
         AddSound(sounds, AudioClip::Sweep(260, 120, 0.12f, 0.25f, Waveform::Square, "hurt"), 0.7f);
     auto& shots = sounds.AddComponent<BulletSounds>();
     shots.angelShot = AddSound(
-        sounds, AudioClip::Sweep(1400, 900, 0.08f, 0.18f, Waveform::Triangle, "arrow"), 0.6f);
+        sounds, AudioClip::Sweep(1400, 900, 0.08f, 0.3f, Waveform::Triangle, "arrow"), 0.6f);
     shots.iceShot =
         AddSound(sounds, AudioClip::Sweep(1800, 2600, 0.14f, 0.18f, Waveform::Sine, "frost"), 0.7f);
     shots.enemyShot =
@@ -87,13 +87,14 @@ void BuildBattleEffects(Scene& scene) {
     pools.iceGolemBulletPrefabs = BulletTemplate<IceGolemBulletController>(
         "IceGolemBullet", "art/bullet_ice.png", 0.22f, heroHit);
 
+    // A puff of bone dust as wide as the unit was, big enough to read on a phone.
     ParticleBurst blood;
-    blood.count = 18;
-    blood.lifetime = 0.55f;
-    blood.speed = 3.2f;
-    blood.color = Color::Hex(0xd9d2c2);  // bone dust
-    blood.size = 0.16f;
-    blood.gravity = {0, -7};
+    blood.count = 28;
+    blood.lifetime = 0.65f;
+    blood.speed = 4.2f;
+    blood.color = Color::Hex(0xe8e1d0);
+    blood.size = 0.34f;
+    blood.gravity = {0, -6};
     auto& deaths = scene.CreateObject("DeadParticleManager").AddComponent<DeadParticleManager>();
     deaths.deadParticlePrefabs = EffectTemplate("DeadParticle", blood);
 

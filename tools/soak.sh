@@ -188,8 +188,10 @@ play "$work/discover" --save "$work/discover.db" --script "$work/discover.txt"
 [ "$outcome" = ok ] || setup_fail "cannot list the buttons"
 mapfile -t buttons < <({
     grep -E '^[A-Za-z0-9]+$' "$work/discover.out"
-    # Shown only at a battle's moments: the power-up choice and the result panels.
-    printf '%s\n' SelectButton0 SelectButton1 SelectButton2 GameWinButton GameLoseButton
+    # Shown only at their moments: the power-up choice, the result panels, the reward pop-ups
+    # and the claim of a fulfilled quest.
+    printf '%s\n' SelectButton0 SelectButton1 SelectButton2 GameWinButton GameLoseButton \
+        CloseRewardPopUpButton CloseRewardPopUpShopButton ClaimButton{0..9}
 } | sort -u)
 
 # Every content file, the hero cards' included.

@@ -5,11 +5,17 @@
 #include "Scripts/Bullet/BulletController.h"
 #include "Scripts/Extensions/BattleState.h"
 #include "Scripts/Extensions/BattleSteps.h"
+#include "Scripts/Particle/FloatingNumbers.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
+
+namespace {
+// Where a hit's number starts: just over the unit's health bar.
+constexpr float kNumberHeight = 2.6f;
+}  // namespace
 
 void BattleUnit::OnEnable() {
     pause_.Listen(
@@ -51,6 +57,9 @@ bool BattleUnit::LoseHealth(int damage) {
     if (!Configured() || dead_ || BattleState::Of(scene()).over()) return false;
     health = engine::SaturatingSubtract(health, damage);
     if (healthSlider) healthSlider->setValue(static_cast<float>(health));
+    if (FloatingNumbers* numbers = FloatingNumbers::instance.get())
+        numbers->ShowDamage(transform().position().xy() + engine::Vec2{0, kNumberHeight}, damage,
+                            gameObject().CompareTag("Hero"));
     battle::PlayHitFeedback(gameObject(), characterSpriteRenderer.get(), HitFlash(),
                             originalColor, originalScale, scaleReduction);
     if (health > 0) return false;

@@ -4,10 +4,19 @@
 #include <string>
 
 #include "Scripts/Extensions/BattleSteps.h"
+#include "Scripts/Particle/FloatingNumbers.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+
+namespace {
+// Where a hit's number starts, over the tower's body; how the tower shakes under a hit.
+constexpr float kNumberHeight = 3.0f;
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeDegrees = 3;
+}  // namespace
 
 void Tower::TakeParts() {
     towerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -44,6 +53,14 @@ void Tower::TakeDamage(int damage) {
     if (battle.over() || !CanTakeDamage()) return;
     SetHealth(engine::SaturatingSubtract(health, damage), false);
     PlayFeedback();
+    // The number rises from the tower's body, which shakes under the blow.
+    if (FloatingNumbers* numbers = FloatingNumbers::instance.get())
+        numbers->ShowDamage(transform().position().xy() + engine::Vec2{0, kNumberHeight}, damage,
+                            FallResult() == BattleResult::Lost);
+    // One shake at a time: a shake starts from the rotation it finds, so one begun mid-swing
+    // would leave the tower leaning.
+    if (!shake_.IsActive())
+        shake_ = engine::ShakeRotation(transform(), kShakeSeconds, {0, 0, kShakeDegrees}, 14);
     if (health > 0 || !battle.End(FallResult())) return;
     Fall();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Slider;
@@ -46,4 +47,7 @@ class Tower : public engine::Component {
     void AddHealth(int amount);
     void ShowHealth();
     void PlayFeedback();
+
+  private:
+    engine::Tween shake_;  // the shake of the last hit, while it runs
 };

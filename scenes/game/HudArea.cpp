@@ -9,6 +9,7 @@
 #include "Scripts/Hook/ThrowHud.h"
 #include "Scripts/Managers/CooldownChip.h"
 #include "Scripts/Managers/HookManager.h"
+#include "Scripts/Particle/FloatingNumbers.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -157,6 +158,29 @@ void BuildDepthMeter(Scene& scene, GameObject& canvas, const GameManagers& manag
     gauge.SetActive(false);
 }
 
+// The numbers of hits and kills: pills under every control, made now and reused.
+void BuildFloatingNumbers(Scene& scene, GameObject& canvas, HookManager& stats,
+                          Transform& tokenChip) {
+    constexpr int kLabels = 24;
+    auto& numbers = scene.CreateObject("FloatingNumbers").AddComponent<FloatingNumbers>();
+    numbers.hookManager = stats;
+    numbers.tokenCounter = *tokenChip.gameObject().GetComponent<RectTransform>();
+    numbers.tokenChip = tokenChip;
+    numbers.enemyHurt = Color::Hex(0xfff1a8);
+    numbers.playerHurt = Color::Hex(0xff7a6e);
+    numbers.reward = kToken;
+    GameObject& layer = WorldLabelLayer(canvas);
+    for (int i = 0; i < kLabels; ++i) {
+        GameObject& pill = ui_kit::Node(scene, "FloatingNumber" + std::to_string(i), layer,
+                                        {{0, 0}, {0.5f, 0.5f}, {}, {150, 64}});
+        Image& back = ui_kit::AddImage(pill, ui_kit::Art("panel"), {1, 1, 1, 0.85f});
+        Text& text = ui_kit::AddText(ui_kit::Fill(scene, "FloatingNumberText" + std::to_string(i), pill), "",
+                                     {44, Color::White()});
+        numbers.labels.push_back({*pill.GetComponent<RectTransform>(), back, text});
+        pill.SetActive(false);
+    }
+}
+
 }  // namespace
 
 GameObject& WorldLabelLayer(GameObject& canvas) {
@@ -179,4 +203,5 @@ void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Ho
     BuildThrowControls(scene, canvas, managers, hook);
     BuildThrowHint(scene, canvas);
     BuildCatchCredit(scene, canvas, hook, tokenChip);
+    BuildFloatingNumbers(scene, canvas, managers.hookStats, tokenChip);
 }

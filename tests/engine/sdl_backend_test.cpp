@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -378,6 +379,29 @@ TEST_F(SdlBackendTest, MissingImageIsReportedOnceAndDrawnMagenta) {
     EXPECT_EQ(LinesMentioning(log, (content / "art/nothing-here.png").string()), 1);
     ExpectColor(second, 270, 480, {255, 0, 255}, "missing sprite");
     ExpectColor(second, 50, 910, {255, 0, 255}, "missing UI image");
+}
+
+// An image named by content is read only from a plain file inside the content folder: a white
+// picture outside it, reached by a way up, an absolute path or a link, and a pipe inside it, which
+// would hold the start for ever, are all drawn as the placeholder.
+TEST_F(SdlBackendTest, ImagesOutsideTheContentFolderOrNotPlainFilesAreNeverRead) {
+    const fs::path outside = content.string() + "_outside.png";
+    fs::copy_file(content / "white.png", outside, fs::copy_options::overwrite_existing);
+    fs::create_symlink(outside, content / "link.png");
+    ASSERT_EQ(mkfifo((content / "pipe.png").c_str(), 0600), 0);
+    Open(540, 960);
+    LogCapture log;
+    AddCamera(Color::Black());
+    GameObject& canvas = AddCanvas();
+    const std::string names[] = {"../" + outside.filename().string(), outside.string(), "link.png",
+                                 "pipe.png"};
+    for (int i = 0; i < 4; ++i)
+        AddUi<Image>(canvas, {250.0f * i, 0, 200, 200}).sprite = Sprites::Load(names[i]);
+    Picture picture = Frame();
+    for (int i = 0; i < 4; ++i) ExpectColor(picture, 50 + 125 * i, 910, {255, 0, 255}, names[i]);
+    EXPECT_EQ(LinesMentioning(log, "lies outside the content folder"), 3);
+    EXPECT_EQ(LinesMentioning(log, "is not a plain file"), 1);
+    fs::remove(outside);
 }
 
 TEST_F(SdlBackendTest, TextDrawsInItsRunColoursAndMeasuresWithTheFont) {

@@ -10,6 +10,7 @@
 
 #include "GameTestSupport.h"
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Managers/GameManager.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Menu/CardList.h"
@@ -291,6 +292,39 @@ TEST_F(GameSceneTest, MenuActionsAndTheBattlesEndAreHeard) {
     }
 }
 
+// A hit shows its number over what it struck, in the colour of the side that took it; a kill's
+// tokens fly to the token counter, and the labels go back to wait for the next.
+TEST_F(GameSceneTest, HitsShowTheirNumbersAndAKillsTokensFlyToTheCounter) {
+    OpenBattle();
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 24; ++i) {
+            GameObject* label = FindObject(current(), "FloatingNumber" + std::to_string(i));
+            if (label && label->activeInHierarchy())
+                texts.push_back(TextOf("FloatingNumberText" + std::to_string(i)));
+        }
+        return texts;
+    };
+    ASSERT_TRUE(shown().empty());
+    FindObject(current(), "EnemyTower")->GetComponent<Tower>()->TakeDamage(120);
+    EXPECT_EQ(shown(), std::vector<std::string>{"-120"});
+    Run(1);
+    EXPECT_TRUE(shown().empty());
+
+    Enemy::onDead.Raise({3, 2.5f});
+    const std::string reward = "+" + std::to_string(HookManager::instance->tokensPerKill);
+    EXPECT_EQ(shown(), std::vector<std::string>{reward});
+    const Vec2 counter =
+        FindObject(current(), "TokenChip")->GetComponent<RectTransform>()->ScreenRect().Center();
+    auto* rect = FindObject(current(), "FloatingNumber1")->GetComponent<RectTransform>();
+    Run(0.1f);
+    const float start = (rect->anchoredPosition - counter).Length();
+    Run(0.55f);
+    EXPECT_LT((rect->anchoredPosition - counter).Length(), start / 4);
+    Run(0.2f);
+    EXPECT_TRUE(shown().empty());
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {
@@ -398,7 +432,7 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
     for (const char* name : {"MenuPanel", "MenuBar", "TowerMenuUpgradeButton", "ArenaTileset1"})
         EXPECT_FALSE(active(name)) << name;
     EXPECT_EQ(TextOf("WaveSegmentText"), "Wave 1 / 2");
-    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "20000");
+    EXPECT_EQ(TextOf("EnemyTowerHealthText"), "16000");
 
     // The hide button clears the hook upgrades away until the next throw ends.
     Tap("StartWaveButton");

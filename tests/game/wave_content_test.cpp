@@ -61,7 +61,9 @@ TEST(ShippedWaves, ThirteenArenasLoadCleanlyAndGrowHarder) {
         const Wave& before = settings.waves[i - 1];
         const Wave& wave = settings.waves[i];
         EXPECT_GE(wave.segments.size(), before.segments.size());
-        EXPECT_GT(wave.waveTower->maxHealth, before.waveTower->maxHealth);
+        // The first arena's tower stands long enough for a new player's first battle to teach the
+        // throw; from the second arena on each tower is sturdier than the last.
+        if (i > 1) EXPECT_GT(wave.waveTower->maxHealth, before.waveTower->maxHealth);
         EXPECT_GE(MaxLevel(wave), MaxLevel(before));
         EXPECT_GT(Enemies(wave), Enemies(before));
         EXPECT_LE(MeanInterval(wave), MeanInterval(before));
