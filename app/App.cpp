@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -32,6 +33,7 @@ namespace {
 
 // What a newcomer sees on a machine without a display: one throw of the hook, played headless.
 constexpr const char* kNoDisplayScript = DEEPCAST_CONTENT_DIR "/scripts/first_throw.txt";
+constexpr std::uint64_t kNoDisplaySeed = 1;
 
 #ifdef __EMSCRIPTEN__
 // A browser page opens no modules: the window backend is linked in.
@@ -70,9 +72,15 @@ std::unique_ptr<engine::Backend> OpenWindow(const Options& options, const std::s
 }  // namespace
 
 int Run(const Options& options) {
-    engine::Log::SinkHandle logSink;
+    engine::Log::SinkHandle logSink, verboseSink;
     if (options.logPath.empty()) {
+#ifdef __EMSCRIPTEN__
+        // A page's log is its console, which sorts the lines by level itself.
         logSink = engine::Log::AddStderrSink();
+#else
+        // A player's terminal hears what went wrong, not the game's running commentary.
+        if (!options.verbose) logSink = engine::Log::AddStderrSink(engine::LogLevel::Warning);
+#endif
     } else {
         // Like the store, the log may go to a folder that does not exist yet.
         std::error_code ignored;
@@ -85,6 +93,7 @@ int Run(const Options& options) {
             return 1;
         }
     }
+    if (options.verbose) verboseSink = engine::Log::AddStderrSink();
 
     const std::string content =
         options.contentPath.empty() ? DEEPCAST_CONTENT_DIR : options.contentPath;
@@ -94,12 +103,7 @@ int Run(const Options& options) {
         return 2;
     }
 
-    engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     engine::Sprites::SetContentRoot(content);
-    // The store and the runtime live on the heap: a browser page keeps them after Run (below).
-    auto store = std::make_unique<engine::SaveStore>(options.savePath);
-    CheckSavedValues(*store);
-    engine::SaveStore::SetCurrent(store.get());
 
     std::string scriptPath = options.scriptPath;
     bool playsNoDisplayScript = false;
@@ -116,6 +120,16 @@ int Run(const Options& options) {
                       << scriptPath << '\n';
         }
     }
+    // The stand-in for a window shows what a throw does, the same throw every time, and keeps
+    // the player's progress out of it: a fixed seed unless one was given, a store in memory.
+    engine::Random::Seed(options.seed                ? *options.seed
+                         : playsNoDisplayScript ? kNoDisplaySeed
+                                                : std::random_device{}());
+    // The store and the runtime live on the heap: a browser page keeps them after Run (below).
+    auto store = playsNoDisplayScript ? std::make_unique<engine::SaveStore>()
+                                      : std::make_unique<engine::SaveStore>(options.savePath);
+    CheckSavedValues(*store);
+    engine::SaveStore::SetCurrent(store.get());
     // A player's window reads the calendar; headless and scripted runs keep a clock that follows
     // their frames, so they repeat exactly.
     if (backend && scriptPath.empty()) engine::WallClock::UseSystemClock();
@@ -125,7 +139,10 @@ int Run(const Options& options) {
     auto runtime = std::make_unique<engine::Runtime>();
     // Created before the first scene is built, so expect-log sees the lines written while it is.
     std::optional<engine::ScriptRunner> runner;
-    if (!scriptPath.empty()) runner.emplace(*backend, *runtime, std::cout, std::cerr);
+    // The stand-in's script prints its readings for testers; the player gets its one line.
+    std::ostream discard(nullptr);
+    if (!scriptPath.empty())
+        runner.emplace(*backend, *runtime, playsNoDisplayScript ? discard : std::cout, std::cerr);
 
     RegisterScenes(*runtime);
     RegisterDemoScene(*runtime);
@@ -152,7 +169,7 @@ int Run(const Options& options) {
         engine::RunLoop(*backend, *runtime);
 #endif
     }
-    // The raw lines of the script end with what they mean.
+    // Its one line: what the throw caught.
     if (playsNoDisplayScript && exitCode == 0)
         std::cout << "deepcast: the scripted throw " << DescribeLastThrow(runtime->scene()) << '\n';
 

@@ -24,6 +24,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments,
             options.softwareRenderer = true;
             continue;
         }
+        if (option == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         if (option == "--help" || option == "-h") {
             options.help = true;
             continue;
@@ -100,7 +104,9 @@ std::string Usage() {
            "  --seed N          seed the random generator (a whole number)\n"
            "  --save FILE       saved-progress store (default: the user's data folder)\n"
            "  --script FILE     run an automation script, then exit\n"
-           "  --log FILE        write the debug log to FILE instead of standard error\n"
+           "  --log FILE        write the whole debug log to FILE; standard error then hears none\n"
+           "  --verbose         write the whole debug log to standard error, not only its warnings\n"
+           "                    and errors\n"
            "  --dt SECONDS      frame time (default 1/60); a window given one steps its frames\n"
            "                    as fast as it draws them, not on the clock\n"
            "  --software        draw the window with the software renderer\n"

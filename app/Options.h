@@ -15,6 +15,7 @@ struct Options {
     std::string savePath;               // the saved-progress store
     std::string scriptPath;             // empty: no script, play until the user quits
     std::string logPath;                // empty: the debug log goes to standard error
+    bool verbose = false;               // standard error hears the whole log, not its warnings
     float frameTime = 1.0f / 60.0f;     // seconds per headless frame
     bool fixedFrames = false;           // --dt given: a window steps frames of frameTime too
     bool softwareRenderer = false;      // draw the window with the software renderer

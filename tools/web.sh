@@ -252,7 +252,8 @@ build_libraries() {
     done
 }
 
-# One run at a time on the cache: another one's build or clean-up would pull its files away.
+# One build at a time on the cache: another one's build or clean-up would pull its files away.
+# The lock is let go once the site is built.
 lock_cache() {
     mkdir -p "$cache"
     exec 9>"$cache/lock"
@@ -279,13 +280,13 @@ build_page() {
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPCAST_TESTS=OFF \
         -DCMAKE_FIND_ROOT_PATH="$libraries" >/dev/null
     cmake --build build/web -j "$jobs" --target deepcast_site
+    exec 9>&-
 }
 
 case "$command" in
     build) build_page ;;
     serve)
         build_page
-        exec 9>&-
         exec node web/serve.mjs build/web/site "${PORT:-8080}"
         ;;
     test)
@@ -297,7 +298,6 @@ case "$command" in
         cmake --preset "$native" >/dev/null
         cmake --build --preset "$native" -j "$jobs" --target deepcast
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-        exec 9>&-
         node --test tests/web/serve_test.mjs
         exec node tests/web/browser_test.mjs build/web/site "build/$native/app/deepcast"
         ;;

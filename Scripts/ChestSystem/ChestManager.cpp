@@ -45,7 +45,7 @@ void ChestManager::GoldBoxBuy() {
 }
 void ChestManager::LegendaryBox() {
     Open({0, rewardPopUpShop, rewardContainersParentShop, legendaryBoxGoldPossibilities,
-          legendaryBoxEnergyPossibilities, false, FreeChest::Legendary});
+          legendaryBoxEnergyPossibilities, false, legendaryChestPicture, FreeChest::Legendary});
 }
 
 ChestManager::Chest ChestManager::Cardboard(int price) const {
@@ -55,6 +55,7 @@ ChestManager::Chest ChestManager::Cardboard(int price) const {
             cardboardGoldPossibilities,
             cardboardEnergyPossibilities,
             true,
+            cardboardChestPicture,
             std::nullopt};
 }
 
@@ -65,6 +66,7 @@ ChestManager::Chest ChestManager::GoldChest(int price) const {
             goldBoxGoldPossibilities,
             goldBoxEnergyPossibilities,
             false,
+            goldChestPicture,
             std::nullopt};
 }
 
@@ -101,11 +103,12 @@ void ChestManager::Open(const Chest& chest) {
     const bool energy = chest.gold.empty() || (kind == 1 && !chest.energy.empty());
     if (energy) {
         const int amount = chest.energy[static_cast<std::size_t>(energyIndex)];
-        ShowCard(*chest.cardParent, rewardEnergyIcon, amount, chest.energyIconOnFirstImage);
+        ShowCard(*chest.cardParent, rewardEnergyIcon, amount, chest.energyIconOnFirstImage,
+                 chest.picture);
         wallet->AddEnergy(amount);
     } else {
         const int amount = chest.gold[static_cast<std::size_t>(goldIndex)];
-        ShowCard(*chest.cardParent, rewardGoldIcon, amount, false);
+        ShowCard(*chest.cardParent, rewardGoldIcon, amount, false, chest.picture);
         wallet->AddGold(amount);
     }
 
@@ -185,7 +188,7 @@ void ChestManager::ShowFreeButtons() {
 }
 
 void ChestManager::ShowCard(engine::Transform& parent, const engine::SpritePtr& icon, int amount,
-                            bool iconOnFirstImage) {
+                            bool iconOnFirstImage, const engine::SpritePtr& picture) {
     if (!rewardContainerPrefab) return;
     engine::GameObject& card = scene().Spawn(rewardContainerPrefab, &parent);
     if (card.transform().childCount() > 0)
@@ -195,4 +198,9 @@ void ChestManager::ShowCard(engine::Transform& parent, const engine::SpritePtr& 
         if (auto* image = card.GetComponentInChildren<engine::Image>()) image->sprite = icon;
     if (auto* label = card.GetComponentInChildren<engine::Text>())
         label->setText(std::to_string(amount));
+    const std::size_t children = card.transform().childCount();
+    if (picture && children > 1)
+        if (auto* image =
+                card.transform().GetChild(children - 1)->gameObject().GetComponent<engine::Image>())
+            image->sprite = picture;
 }

@@ -43,6 +43,10 @@ class ChestManager : public engine::Component {
     engine::Ref<engine::Transform> rewardContainersParentShop;
     engine::SpritePtr rewardGoldIcon;
     engine::SpritePtr rewardEnergyIcon;
+    // The picture of each chest, shown on its reward card as it opens (editor).
+    engine::SpritePtr cardboardChestPicture;
+    engine::SpritePtr goldChestPicture;
+    engine::SpritePtr legendaryChestPicture;
     // The amounts each chest can pay; an amount listed twice is twice as likely.
     std::vector<int> cardboardGoldPossibilities;
     std::vector<int> cardboardEnergyPossibilities;
@@ -84,14 +88,16 @@ class ChestManager : public engine::Component {
         const std::vector<int>& energy;
         // The cardboard chest also puts the energy icon on the card's first image.
         bool energyIconOnFirstImage;
-        std::optional<FreeChest> free;  // none for a bought chest
+        const engine::SpritePtr& picture;  // the chest the card shows opening
+        std::optional<FreeChest> free;     // none for a bought chest
     };
     Chest Cardboard(int price) const;
     Chest GoldChest(int price) const;
     void Open(const Chest& chest);
-    // Spawns the reward card under `parent` with `icon` and `amount`.
+    // Spawns the reward card under `parent` with `icon` and `amount`, and `picture` on its last
+    // child's image, when it has one: the chest that opens over the reward.
     void ShowCard(engine::Transform& parent, const engine::SpritePtr& icon, int amount,
-                  bool iconOnFirstImage);
+                  bool iconOnFirstImage, const engine::SpritePtr& picture);
     void ShowFreeButtons();
 
     std::array<bool, kFreeChests> servedThisScene_{};

@@ -40,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->scene_ = &scene_;
     Component& c = *component;
     components_.push_back(std::move(component));
+    found_ = {};
     ++scene_.treeVersion_;
     scene_.Register(c);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,9 +61,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Found& found : found_)
+            if (found.type == type) return static_cast<T*>(found.component);
+        T* result = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                result = t;
+                break;
+            }
+        found_[nextFound_++ % found_.size()] = {
+            type, const_cast<void*>(static_cast<const void*>(result))};
+        return result;
     }
 
     template <typename T>
@@ -112,6 +123,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The last few GetComponent answers by type, none found included, so the lookups a battle
+    // makes every frame skip the casts; forgotten whenever a component is added.
+    struct Found {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;
+    };
+    mutable std::array<Found, 4> found_{};
+    mutable std::uint8_t nextFound_ = 0;
 };
 
 // Marks `object` and its descendants for destruction at the end of the frame.

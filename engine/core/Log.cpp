@@ -96,8 +96,9 @@ Log::SinkHandle Log::AddSink(Sink sink) {
 #ifdef __EMSCRIPTEN__
 // In a browser the console is the log: each level goes to the console's own level, so a page's
 // errors stand out from its information.
-Log::SinkHandle Log::AddStderrSink() {
-    return AddSink([](LogLevel level, std::string_view text) {
+Log::SinkHandle Log::AddStderrSink(LogLevel least) {
+    return AddSink([least](LogLevel level, std::string_view text) {
+        if (level < least) return;
         int flags = EM_LOG_CONSOLE;
         if (level == LogLevel::Warning) flags |= EM_LOG_WARN;
         if (level == LogLevel::Error) flags |= EM_LOG_ERROR;
@@ -107,8 +108,10 @@ Log::SinkHandle Log::AddStderrSink() {
     });
 }
 #else
-Log::SinkHandle Log::AddStderrSink() {
-    return AddSink([](LogLevel level, std::string_view text) { WriteLine(stderr, level, text); });
+Log::SinkHandle Log::AddStderrSink(LogLevel least) {
+    return AddSink([least](LogLevel level, std::string_view text) {
+        if (level >= least) WriteLine(stderr, level, text);
+    });
 }
 #endif
 

@@ -54,8 +54,8 @@ class Log {
     };
     [[nodiscard]] static SinkHandle AddSink(Sink sink);
 
-    // Writes "LEVEL<TAB>text" lines to standard error.
-    [[nodiscard]] static SinkHandle AddStderrSink();
+    // Writes "LEVEL<TAB>text" lines of `least` and graver levels to standard error.
+    [[nodiscard]] static SinkHandle AddStderrSink(LogLevel least = LogLevel::Info);
     // Writes "LEVEL<TAB>text" lines to a file, flushed per line. Returns an empty handle and
     // reports the failure on the other sinks when the file cannot be opened; a later failed write
     // (a full disk) is reported once on standard error and ends the file's log.

@@ -222,11 +222,29 @@ struct LayerGrid {
     int columns = 0, rows = 0;
     float maxReach = 0;
     std::vector<int> cellStart;  // entries of cell i: [cellStart[i], cellStart[i + 1])
-    // The position beside the body, so a search reads the cells' entries in one sweep.
+    // What the searches read of a body, beside it, so they sweep the cells' entries without
+    // following the body to its collider: the position, the radius of a circle centred on it
+    // (-1 for any other shape, tested from the body), and the creation index for ties.
     struct Entry {
         Vec2 position;
+        float circle;
+        std::uint64_t creation;
         const PhysicsBody* body;
     };
+    static Entry EntryOf(const PhysicsBody& body) {
+        const Placement& p = body.placement;
+        const bool centredCircle = body.collider->shape() == Collider::Shape::Circle &&
+                                   p.localCentre.x == 0 && p.localCentre.y == 0 &&
+                                   std::isfinite(p.angle);
+        return {p.position, centredCircle ? p.radius : -1.0f, body.collider->creationIndex(),
+                &body};
+    }
+    // Overlaps for the entry's body, as Overlaps works it out.
+    static bool EntryOverlaps(const Entry& e, Vec2 centre, float radius) {
+        if (e.circle < 0) return Overlaps(*e.body->collider, e.body->placement, centre, radius);
+        const float reach = e.circle + radius;
+        return LengthSquared(centre - e.position) <= reach * reach;
+    }
     std::vector<Entry> entries;
     std::vector<const PhysicsBody*> outside;  // beyond kGridLimit or not finite
     std::vector<std::pair<int, const PhysicsBody*>> scratch;
@@ -310,8 +328,8 @@ struct LayerGrid {
         std::vector<int>& next = fill_;
         next.assign(cellStart.begin(), cellStart.end() - 1);
         for (const auto& [index, body] : scratch)
-            entries[static_cast<std::size_t>(next[static_cast<std::size_t>(index)]++)] = {
-                body->placement.position, body};
+            entries[static_cast<std::size_t>(next[static_cast<std::size_t>(index)]++)] =
+                EntryOf(*body);
     }
 
     // Improves `best` (at distance `bestDistance`) with this layer's answer.
@@ -329,21 +347,22 @@ struct LayerGrid {
         // Squared distances clearly beyond the best so far are skipped without a square root;
         // the rest are compared exactly as a plain scan compares them.
         float skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
-        auto consider = [&](Vec2 position, const PhysicsBody* body) {
-            const Vec2 d = position - centre;
+        std::uint64_t bestCreation = best ? best->collider->creationIndex() : 0;
+        auto consider = [&](const Entry& entry) {
+            const Vec2 d = entry.position - centre;
             if (d.x * d.x + d.y * d.y > skipBeyond) return;
             const float distance = d.Length();
             bool better = distance < bestDistance ||
-                          (distance == bestDistance && best &&
-                           body->collider->creationIndex() < best->collider->creationIndex());
-            if (better && Overlaps(*body->collider, body->placement, centre, radius)) {
-                best = body;
+                          (distance == bestDistance && best && entry.creation < bestCreation);
+            if (better && EntryOverlaps(entry, centre, radius)) {
+                best = entry.body;
+                bestCreation = entry.creation;
                 bestDistance = distance;
                 skipBeyond = bestDistance * bestDistance * (1 + 1e-5f) + 1e-30f;
                 setLimit();
             }
         };
-        for (const PhysicsBody* body : outside) consider(body->placement.position, body);
+        for (const PhysicsBody* body : outside) consider(EntryOf(*body));
         // A centre that is not finite is at no finite distance from anything in the cells.
         if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y))) return;
         if (!packed.empty()) {
@@ -401,9 +420,8 @@ struct LayerGrid {
 
     // Appends to `hits` every body of this layer whose shape overlaps the circle.
     void Overlapping(Vec2 centre, float radius, std::vector<Collider*>& hits) const {
-        VisitNear(centre, radius, [&](Vec2, const PhysicsBody* body) {
-            if (Overlaps(*body->collider, body->placement, centre, radius))
-                hits.push_back(body->collider);
+        VisitNear(centre, radius, [&](const Entry& entry) {
+            if (EntryOverlaps(entry, centre, radius)) hits.push_back(entry.body->collider);
         });
     }
 
@@ -411,7 +429,7 @@ struct LayerGrid {
     // do not).
     template <typename Consider>
     void VisitNear(Vec2 centre, float radius, Consider consider) const {
-        for (const PhysicsBody* body : outside) consider(body->placement.position, body);
+        for (const PhysicsBody* body : outside) consider(EntryOf(*body));
         const float reach = radius + maxReach;
         // A reach that is not a number reaches nothing (and would pick no cell).
         if (columns == 0 || !(std::isfinite(centre.x) && std::isfinite(centre.y)) ||
@@ -453,10 +471,10 @@ struct LayerGrid {
             if (body->packedAt < previous_.size() && previous_[body->packedAt].body == body)
                 kept_[body->packedAt] = body;
             else
-                entries.push_back({body->placement.position, body});
+                entries.push_back(EntryOf(*body));
         }
         for (const PhysicsBody* body : kept_)
-            if (body) entries.push_back({body->placement.position, body});
+            if (body) entries.push_back(EntryOf(*body));
         for (std::size_t i = 1; i < entries.size(); ++i) {
             const Entry entry = entries[i];
             std::size_t at = i;
@@ -549,7 +567,7 @@ struct LayerGrid {
         unsigned bits = LaneBits(squared[0] <= limit) | LaneBits(squared[1] <= limit) << 4;
         for (; bits != 0; bits &= bits - 1) {
             const std::size_t e = g * 8 + static_cast<std::size_t>(std::countr_zero(bits));
-            if (e < entries.size()) consider(entries[e].position, entries[e].body);
+            if (e < entries.size()) consider(entries[e]);
         }
     }
 
@@ -557,8 +575,7 @@ struct LayerGrid {
     void VisitCell(int x, int y, Consider& consider) const {
         const std::size_t i = static_cast<std::size_t>(y) * columns + x;
         for (int e = cellStart[i]; e < cellStart[i + 1]; ++e) {
-            const Entry& entry = entries[static_cast<std::size_t>(e)];
-            consider(entry.position, entry.body);
+            consider(entries[static_cast<std::size_t>(e)]);
         }
     }
 
@@ -792,7 +809,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const std::uint32_t layers = touches[static_cast<std::size_t>(mover->layer)] & passive;
             for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
                 gridOf(std::countr_zero(rest))
-                    .VisitNear(at.position, reach, [&](Vec2, const PhysicsBody* other) {
+                    .VisitNear(at.position, reach, [&](const LayerGrid::Entry& entry) {
+                        const PhysicsBody* other = entry.body;
                         // Both sides are never on one object: an object has one layer.
                         if (!ShapesOverlap(moving, at, *other->collider, other->placement)) return;
                         Collider* a = mover->collider;

@@ -26,8 +26,8 @@ using ui_kit::Place;
 namespace {
 
 constexpr float kCardWidth = 1000;
-constexpr float kCardHeight = 250;
-constexpr float kCardSpacing = 20;
+constexpr float kCardHeight = 290;
+constexpr float kCardSpacing = 28;
 constexpr Color kDim = Color::Hex(0x0a1a3f, 0.85f);
 
 struct Rarity {

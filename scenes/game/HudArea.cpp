@@ -136,7 +136,7 @@ constexpr Color kDepth = Color::Hex(0x9ff2e0);
 // What a throw clears off the water, and the depth gauge at the right edge that shows in its place.
 constexpr std::array<const char*, 10> kOverWater{
     "GoldChip",       "XpChip",        "EnergyChip",      "TokenChip",
-    "Buy30TokenButton", "CooldownText", "PowerUpSlider",  "WaveSegmentText",
+    "Buy30TokenButton", "CooldownChip", "PowerUpSlider",  "WaveSegmentText",
     "GameSpeedControllerButton",       "TowerUpgradeButton"};
 
 void BuildDepthMeter(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {

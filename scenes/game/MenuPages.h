@@ -17,6 +17,8 @@ void BuildHeroPage(engine::Scene& scene, engine::GameObject& page, const GameMan
 void BuildBattlePage(engine::Scene& scene, engine::GameObject& page, const GameManagers& managers);
 void BuildArenaPage(engine::Scene& scene, engine::GameObject& page, const GameManagers& managers);
 void BuildQuestPage(engine::Scene& scene, engine::GameObject& page, const GameManagers& managers);
+// A badge on the quest page's tab `tab`, shown while a quest waits to be claimed.
+void BuildQuestBadge(engine::Scene& scene, engine::GameObject& tab);
 
 // A page's heading at its top.
 void PageTitle(engine::Scene& scene, engine::GameObject& page, const char* name, const char* title);

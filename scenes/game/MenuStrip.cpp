@@ -67,7 +67,7 @@ GameObject& BuildPage(Scene& scene, GameObject& pagesParent, int index, const Pa
     return area;
 }
 
-void BuildBarButton(Scene& scene, GameObject& parent, int index, const PageKind& kind) {
+GameObject& BuildBarButton(Scene& scene, GameObject& parent, int index, const PageKind& kind) {
     const std::string suffix = std::to_string(index);
     Button& button =
         ui_kit::AddButton(scene, "ShowPageButton" + suffix, parent,
@@ -84,6 +84,7 @@ void BuildBarButton(Scene& scene, GameObject& parent, int index, const PageKind&
     pageButton.label = label.gameObject();
     pageButton.iconMoveDistance = 26;
     pageButton.animationDuration = 0.2f;
+    return button.gameObject();
 }
 
 }  // namespace
@@ -108,8 +109,10 @@ void BuildMenuStrip(Scene& scene, GameObject& menuPanel, GameObject& menuBar,
     row.spacing = kBarSpacing;
     row.childAlignment = Alignment::MiddleCenter;
     row.childForceExpandHeight = true;
-    for (std::size_t i = 0; i < kPages.size(); ++i)
-        BuildBarButton(scene, buttons, static_cast<int>(i), kPages[i]);
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        GameObject& tab = BuildBarButton(scene, buttons, static_cast<int>(i), kPages[i]);
+        if (kPages[i].build == BuildQuestPage) BuildQuestBadge(scene, tab);
+    }
 
     GameObject& manager = scene.CreateObject("MenuUIManager", &menuPanel.transform());
     auto& pages = manager.AddComponent<MenuUIManager>();

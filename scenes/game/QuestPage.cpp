@@ -1,5 +1,6 @@
 #include "Scripts/Data/QuestContent.h"
 #include "Scripts/Quest/QuestContainer.h"
+#include "Scripts/Quest/QuestBadge.h"
 #include "Scripts/Quest/QuestManager.h"
 #include "Scripts/Quest/QuestTracker.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "scenes/UiKit.h"
+#include "scenes/game/StagesArea.h"
 #include "scenes/game/GameLook.h"
 #include "scenes/game/MenuPages.h"
 
@@ -81,4 +83,17 @@ void BuildQuestPage(Scene& scene, GameObject& page, const GameManagers& /*manage
     quests.QuestContainerPrefab = QuestRow;
     quests.questContainerParent = list.transform();
     object.AddComponent<QuestTracker>();
+}
+
+void BuildQuestBadge(Scene& scene, GameObject& tab) {
+    GameObject& badge =
+        ui_kit::Node(scene, "QuestBadge", tab, {{1, 1}, {0.5f, 0.5f}, {-18, -14}, {64, 64}});
+    ui_kit::AddImage(badge, ui_kit::Art("badge"));
+    ui_kit::Label(scene, "QuestBadgeText", badge, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {64, 64}},
+                  "!", {48, Color::White()});
+    badge.SetActive(false);
+    auto& watch = badge.transform().parent()->gameObject().AddComponent<QuestBadge>();
+    watch.badge = badge;
+    if (GameObject* manager = FindNamed(scene, "QuestManager"))
+        watch.quests = *manager->GetComponent<QuestManager>();
 }

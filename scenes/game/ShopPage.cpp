@@ -39,8 +39,9 @@ constexpr int kRewardSortingOrder = 5;
 constexpr float kSuspenseSeconds = 0.7f;
 constexpr std::string_view kCardParent = "RewardContainersParent";
 
-// One reward card: the icon (first child), the amount, and a chest over them that shakes for a
-// moment, then bursts away as the reward pops in. Its objects take the suffix of the card parent
+// One reward card: the icon (first child), the amount, and a chest over them (last child, its
+// picture set by the chest that opens) that shakes for a moment, then bursts away as the reward
+// pops in. Its objects take the suffix of the card parent
 // they are spawned under, so a script tells the two pop-ups' cards apart.
 void RewardCard(GameObject& card) {
     Scene& scene = card.scene();
@@ -191,6 +192,9 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
     chests.openSound = AddSound(chests.gameObject(), AudioClip::Tune(opening, 360, "chest"), 0.8f);
     chests.rewardGoldIcon = ui_kit::Art("icon_gold");
     chests.rewardEnergyIcon = ui_kit::Art("icon_energy");
+    chests.cardboardChestPicture = ui_kit::Art("chest_cardboard");
+    chests.goldChestPicture = ui_kit::Art("chest_gold");
+    chests.legendaryChestPicture = ui_kit::Art("chest_legendary");
     chests.cardboardGoldPossibilities = amounts.cardboardGoldPossibilities;
     chests.cardboardEnergyPossibilities = amounts.cardboardEnergyPossibilities;
     chests.goldBoxGoldPossibilities = amounts.goldBoxGoldPossibilities;

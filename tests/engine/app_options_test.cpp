@@ -19,7 +19,7 @@ TEST(AppOptions, ReadsEveryOption) {
     ParsedOptions parsed =
         Parse({"--headless", "--seed", "18446744073709551615", "--save", "p.db", "--script",
                "s.txt", "--log", "l.txt", "--dt", "0.02", "--software", "--screenshot", "f.png",
-               "--scene", "Demo", "--content", "mods/content"});
+               "--scene", "Demo", "--content", "mods/content", "--verbose"});
     ASSERT_EQ(parsed.error, "");
     const deepcast::Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +33,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotPath, "f.png");
     EXPECT_EQ(o.scene, "Demo");
     EXPECT_EQ(o.contentPath, "mods/content");
+    EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.help);
 }
 
@@ -48,6 +49,7 @@ TEST(AppOptions, DefaultsWhenAbsent) {
     EXPECT_EQ(parsed.options.scene, "Loading");
     EXPECT_EQ(parsed.options.contentPath, "");
     EXPECT_FALSE(parsed.options.softwareRenderer);
+    EXPECT_FALSE(parsed.options.verbose);
     EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 

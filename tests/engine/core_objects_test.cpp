@@ -180,6 +180,22 @@ TEST_F(SceneTest, FindByTagAndComponentInChildrenDepthFirst) {
     EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);
 }
 
+TEST_F(SceneTest, GetComponentFindsByBaseAndSeesComponentsAddedAfterALookup) {
+    struct Other : Component {};
+    GameObject& o = scene.CreateObject("o");
+    // Answers are remembered, the missing ones too: each lookup must still see what came since.
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Component>(), nullptr);
+    Probe& probe = AddProbe(o, "p");
+    EXPECT_EQ(o.GetComponent<Probe>(), &probe);
+    EXPECT_EQ(o.GetComponent<Component>(), &probe);
+    EXPECT_EQ(o.GetComponent<Other>(), nullptr);
+    Other& other = o.AddComponent<Other>();
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+    EXPECT_EQ(o.GetComponent<const Probe>(), &probe);
+    EXPECT_EQ(o.GetComponent<Component>(), &probe);  // the first of its kind
+}
+
 TEST_F(SceneTest, SpawnBuildsTemplateBeforeCreationSteps) {
     int seenValue = -1;
     struct Configured : Component {

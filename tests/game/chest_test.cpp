@@ -25,6 +25,9 @@ struct ChestTest : GameTest {
     SpritePtr goldIcon = std::make_shared<Sprite>();
     SpritePtr energyIcon = std::make_shared<Sprite>();
     SpritePtr background = std::make_shared<Sprite>();
+    SpritePtr cardboardChest = std::make_shared<Sprite>();
+    SpritePtr goldChest = std::make_shared<Sprite>();
+    SpritePtr legendaryChest = std::make_shared<Sprite>();
     GameObject* popUp = nullptr;
     GameObject* shopPopUp = nullptr;
     GameObject* cards = nullptr;
@@ -55,11 +58,15 @@ struct ChestTest : GameTest {
         chests->rewardContainersParentShop = shopCards->transform();
         chests->rewardGoldIcon = goldIcon;
         chests->rewardEnergyIcon = energyIcon;
-        // The card's own background comes first, then the icon and the amount.
+        chests->cardboardChestPicture = cardboardChest;
+        chests->goldChestPicture = goldChest;
+        chests->legendaryChestPicture = legendaryChest;
+        // The card's own background comes first, then the icon, the amount and the chest.
         chests->rewardContainerPrefab = [this](GameObject& card) {
             card.AddComponent<Image>().sprite = background;
             card.scene().CreateObject("Icon", &card.transform()).AddComponent<Image>();
             card.scene().CreateObject("Amount", &card.transform()).AddComponent<Text>();
+            card.scene().CreateObject("Chest", &card.transform()).AddComponent<Image>();
         };
         chests->cardboardGoldPossibilities = chests->goldBoxGoldPossibilities =
             chests->legendaryBoxGoldPossibilities = {40};
@@ -67,10 +74,11 @@ struct ChestTest : GameTest {
             chests->legendaryBoxEnergyPossibilities = {6};
     }
 
-    // The one card under `parent`: its background, icon and amount.
+    // The one card under `parent`: its background, icon, amount and chest.
     struct Card {
         SpritePtr background, icon;
         std::string amount;
+        SpritePtr chest;
     };
     Card OnlyCard(GameObject& parent) {
         EXPECT_EQ(parent.transform().childCount(), 1u);
@@ -78,7 +86,8 @@ struct ChestTest : GameTest {
         GameObject& card = parent.transform().GetChild(0)->gameObject();
         return {card.GetComponent<Image>()->sprite,
                 card.transform().GetChild(0)->gameObject().GetComponent<Image>()->sprite,
-                card.transform().GetChild(1)->gameObject().GetComponent<Text>()->text()};
+                card.transform().GetChild(1)->gameObject().GetComponent<Text>()->text(),
+                card.transform().GetChild(2)->gameObject().GetComponent<Image>()->sprite};
     }
 
     // A chest button that holds the selection, as after a press.
@@ -129,7 +138,7 @@ TEST_F(ChestTest, EachOpeningPaysTheDrawnKindAndEntryAndShowsOneCard) {
     EXPECT_TRUE(sawGold && sawEnergy);
 }
 
-TEST_F(ChestTest, EveryChestUsesItsOwnListsPopUpAndCardParent) {
+TEST_F(ChestTest, EveryChestUsesItsOwnListsPopUpCardParentAndPicture) {
     Make(1000);
     chests->cardboardGoldPossibilities = {11};
     chests->cardboardEnergyPossibilities = {1};
@@ -143,13 +152,17 @@ TEST_F(ChestTest, EveryChestUsesItsOwnListsPopUpAndCardParent) {
         int price;
         std::vector<std::string> amounts;  // gold, energy
         bool shop;
+        SpritePtr picture;
     };
     const Case cases[] = {
-        {"CardboardBox", [](ChestManager& c) { c.CardboardBox(); }, 0, {"11", "1"}, false},
-        {"CardboardBoxBuy", [](ChestManager& c) { c.CardboardBoxBuy(); }, 100, {"11", "1"}, false},
-        {"GoldBox", [](ChestManager& c) { c.GoldBox(); }, 0, {"22", "2"}, false},
-        {"GoldBoxBuy", [](ChestManager& c) { c.GoldBoxBuy(); }, 250, {"22", "2"}, false},
-        {"LegendaryBox", [](ChestManager& c) { c.LegendaryBox(); }, 0, {"33", "3"}, true}};
+        {"CardboardBox", [](ChestManager& c) { c.CardboardBox(); }, 0, {"11", "1"}, false,
+         cardboardChest},
+        {"CardboardBoxBuy", [](ChestManager& c) { c.CardboardBoxBuy(); }, 100, {"11", "1"}, false,
+         cardboardChest},
+        {"GoldBox", [](ChestManager& c) { c.GoldBox(); }, 0, {"22", "2"}, false, goldChest},
+        {"GoldBoxBuy", [](ChestManager& c) { c.GoldBoxBuy(); }, 250, {"22", "2"}, false, goldChest},
+        {"LegendaryBox", [](ChestManager& c) { c.LegendaryBox(); }, 0, {"33", "3"}, true,
+         legendaryChest}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         popUp->SetActive(false);
@@ -162,6 +175,7 @@ TEST_F(ChestTest, EveryChestUsesItsOwnListsPopUpAndCardParent) {
         const Card card = OnlyCard(parent);
         const bool gold = card.icon == goldIcon;
         EXPECT_EQ(card.amount, c.amounts[gold ? 0 : 1]);
+        EXPECT_EQ(card.chest, c.picture);  // each chest shows itself opening
         const int paid = std::stoi(card.amount);
         EXPECT_EQ(wallet->gold, goldBefore - c.price + (gold ? paid : 0));
         EXPECT_EQ(wallet->energy, energyBefore + (gold ? 0 : paid));

@@ -15,6 +15,7 @@
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Menu/CardList.h"
 #include "Scripts/Quest/QuestContainer.h"
+#include "Scripts/Quest/QuestManager.h"
 #include "Scripts/Tower/Tower.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
@@ -323,6 +324,24 @@ TEST_F(GameSceneTest, HitsShowTheirNumbersAndAKillsTokensFlyToTheCounter) {
     EXPECT_LT((rect->anchoredPosition - counter).Length(), start / 4);
     Run(0.2f);
     EXPECT_TRUE(shown().empty());
+}
+
+// The quest tab carries a badge exactly while an open quest waits to be claimed.
+TEST_F(GameSceneTest, TheQuestTabShowsABadgeWhileAQuestCanBeClaimed) {
+    Open();
+    GameObject* badge = FindObject(current(), "QuestBadge");
+    ASSERT_TRUE(badge);
+    auto* quests = FindObject(current(), "QuestManager")->GetComponent<QuestManager>();
+    ASSERT_FALSE(quests->GetCurrentQuest().empty());
+    runtime.Step(kDt);
+    EXPECT_FALSE(badge->activeSelf());
+    const int first = quests->GetCurrentQuest().begin()->first;
+    quests->UpdateQuestProgress(first, 1);
+    runtime.Step(kDt);
+    EXPECT_TRUE(badge->activeSelf());
+    QuestContainer::onRewardClaimed.Raise(first);
+    runtime.Step(kDt);
+    EXPECT_FALSE(badge->activeSelf());
 }
 
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program

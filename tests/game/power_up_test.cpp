@@ -207,7 +207,9 @@ TEST_F(PowerUpTest, OneCardCountsPerOpeningAndNoChoiceAskedForIsLost) {
         std::vector<std::string> next = heard.Take();
         ASSERT_EQ(next.size(), choices > 1 ? 3u : 2u);
         EXPECT_EQ(next[1], "closed");
-        if (choices > 1) EXPECT_EQ(next[2], "opened");
+        if (choices > 1) {
+            EXPECT_EQ(next[2], "opened");
+        }
         Run(0.3f);
         EXPECT_EQ(panel->activeSelf(), choices > 1);
     }

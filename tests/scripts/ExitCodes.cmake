@@ -38,10 +38,27 @@ expect_run(0 err "Cannot write log file /dev/full \\(No space left on device\\)"
 expect_run(2 err "--content ${WORK}/no-content is not a folder"
            --headless --save "${WORK}/progress.db" --content "${WORK}/no-content")
 
-# Without a display the program plays one throw headless and ends with what it caught.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                        --unset=SDL_VIDEODRIVER "${DEEPCAST}" --seed 1 --save "${WORK}/fallback.db"
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT code EQUAL 0 OR NOT out MATCHES "\ndeepcast: the scripted throw caught [0-9]+ hero(es)?, \\+[0-9]+ tokens\n$")
-    message(FATAL_ERROR "deepcast without a display: exit ${code}\n${out}\n${err}")
+# Standard error hears the warnings and errors of a run, the whole log only with --verbose.
+expect_run(0 err "^$" --headless --save "${WORK}/quiet.db" --scene Demo
+           --script "${SCRIPTS}/demo.txt")
+expect_run(0 err "INFO\tDemoButton pressed \\(1\\)" --headless --save "${WORK}/verbose.db"
+           --scene Demo --script "${SCRIPTS}/demo.txt" --verbose)
+
+# Without a display the program says so in one line, plays one throw headless, the same throw
+# every time, and ends with what it caught in one line; the player's save is never opened.
+foreach(run 1 2)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                            --unset=SDL_VIDEODRIVER "${DEEPCAST}" --save "${WORK}/fallback.db"
+                    RESULT_VARIABLE code OUTPUT_VARIABLE out${run} ERROR_VARIABLE err)
+    if(NOT code EQUAL 0
+       OR NOT out${run} MATCHES "^deepcast: the scripted throw caught [0-9]+ hero(es)?, \\+[0-9]+ tokens\n$"
+       OR NOT err MATCHES "^deepcast: no display \\([^\n]*\\); running headless with [^\n]*\n$")
+        message(FATAL_ERROR "deepcast without a display: exit ${code}\n${out${run}}\n${err}")
+    endif()
+endforeach()
+if(NOT out1 STREQUAL out2)
+    message(FATAL_ERROR "deepcast without a display threw differently:\n${out1}${out2}")
+endif()
+if(EXISTS "${WORK}/fallback.db")
+    message(FATAL_ERROR "deepcast without a display wrote the save it was given")
 endif()
