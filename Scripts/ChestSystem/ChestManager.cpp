@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Data/WalletGain.h"
 #include "Scripts/Extensions/TransformExtensions.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/audio/AudioSource.h"
@@ -101,15 +102,21 @@ void ChestManager::Open(const Chest& chest) {
 
     // A kind whose list is empty pays from the other list instead.
     const bool energy = chest.gold.empty() || (kind == 1 && !chest.energy.empty());
+    // The reward is the wallet's at once, and saved; its labels and the gain under them show it
+    // as the card reveals it.
+    wallet->HoldLabels(revealSeconds);
+    WalletGain* gain = WalletGain::instance.get();
     if (energy) {
         const int amount = chest.energy[static_cast<std::size_t>(energyIndex)];
         ShowCard(*chest.cardParent, rewardEnergyIcon, amount, chest.energyIconOnFirstImage,
                  chest.picture);
         wallet->AddEnergy(amount);
+        if (gain) gain->ShowEnergy(amount, revealSeconds);
     } else {
         const int amount = chest.gold[static_cast<std::size_t>(goldIndex)];
         ShowCard(*chest.cardParent, rewardGoldIcon, amount, false, chest.picture);
         wallet->AddGold(amount);
+        if (gain) gain->ShowGold(amount, revealSeconds);
     }
 
     if (chest.free) {

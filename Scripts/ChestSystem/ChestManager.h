@@ -57,6 +57,8 @@ class ChestManager : public engine::Component {
 
     std::array<FreeButton, kFreeChests> freeButtons;  // by FreeChest
     engine::Ref<engine::AudioSource> openSound;        // editor: heard as a chest opens
+    // How long the card takes to reveal the reward: the wallet's labels show it from then on.
+    float revealSeconds = 0;
     int freeChestIntervalSeconds = 24 * 60 * 60;
 
     static constexpr int kCardboardBoxPrice = 100;

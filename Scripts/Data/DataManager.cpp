@@ -1,5 +1,6 @@
 #include "Scripts/Data/DataManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Scripts/Data/SavedKeys.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Text.h"
 
@@ -39,9 +41,7 @@ void DataManager::Load() {
     energy = LoadBalance(store, "Energy", energy);
     engine::Log::Info("GOLD" + std::to_string(gold) + "XP" + std::to_string(xp));
     Save();
-    RefreshLabels(GoldText, gold);
-    RefreshLabels(XpText, xp);
-    RefreshLabels(EnergyText, energy);
+    RefreshAllLabels();
 }
 
 int DataManager::LoadBalance(const engine::SaveStore& store, const char* key, int absent) {
@@ -54,6 +54,10 @@ int DataManager::LoadBalance(const engine::SaveStore& store, const char* key, in
 }
 
 void DataManager::OnUpdate() {
+    if (holdUntil_ > 0 && engine::Time::time() >= holdUntil_) {
+        holdUntil_ = 0;
+        RefreshAllLabels();
+    }
     // Told once the notice is free, so no refusal notice swallows it.
     PopUpController* popUp = PopUpController::instance.get();
     if (popUp && popUp->IsShowing()) return;
@@ -89,9 +93,21 @@ void DataManager::Save() const {
     store.SetInt("Energy", energy);
 }
 
-void DataManager::RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value) {
+void DataManager::RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels,
+                                int value) const {
+    if (holdUntil_ > 0) return;
     for (const auto& label : labels)
         if (label) label->setText(std::to_string(value));
+}
+
+void DataManager::RefreshAllLabels() const {
+    RefreshLabels(GoldText, gold);
+    RefreshLabels(XpText, xp);
+    RefreshLabels(EnergyText, energy);
+}
+
+void DataManager::HoldLabels(float seconds) {
+    holdUntil_ = std::max(holdUntil_, engine::Time::time() + seconds);
 }
 
 // A negative price would be a credit in disguise (and INT_MIN overflows the subtraction).

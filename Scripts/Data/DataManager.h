@@ -34,6 +34,9 @@ class DataManager : public engine::Component {
     void AddXP(int value);
     void AddEnergy(int value);
     int GetGoldCount() const { return gold; }
+    // Keeps the labels at what they show for `seconds` of game time while the values change and
+    // are saved at once as ever: a chest's reward reaches the wallet's labels as it is revealed.
+    void HoldLabels(float seconds);
 
   protected:
     void OnCreate() override;
@@ -48,7 +51,11 @@ class DataManager : public engine::Component {
     // Writes all three keys together, from the current values.
     void Save() const;
     static bool RefuseNegativePrice(int price, const char* what);
-    static void RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value);
+    // Shows `value` on `labels`, unless they are held.
+    void RefreshLabels(const std::vector<engine::Ref<engine::Text>>& labels, int value) const;
+    void RefreshAllLabels() const;
+
+    double holdUntil_ = 0;  // game time the labels are held until; 0 when they are not
 
     std::vector<std::string> untoldResets_;  // notices of damaged values still to show
 };

@@ -202,6 +202,15 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
     if (at.x != start.x || at.y != start.y) self.setPosition({at.x, at.y, 0});
 }
 
+int DepthOrder(float y, int baseOrder) {
+    const Spacing& spacing = laneSpacing;
+    if (!std::isfinite(spacing.nearY) || !std::isfinite(spacing.farY) ||
+        spacing.farY <= spacing.nearY)
+        return baseOrder;
+    const float behind = std::clamp((y - spacing.nearY) / (spacing.farY - spacing.nearY), 0.0f, 1.0f);
+    return baseOrder + static_cast<int>(std::lround((1 - behind) * (kDepthOrders - 1)));
+}
+
 bool TakeCooldown(float& lastAttackTime, float cooldown) {
     const float now = static_cast<float>(engine::Time::time());
     if (now - lastAttackTime < cooldown) return false;

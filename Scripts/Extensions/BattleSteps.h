@@ -81,6 +81,12 @@ bool CloseIn(engine::Transform& self, const engine::GameObject& target, float ra
 void KeepApart(engine::Transform& self, const engine::GameObject& target, float range,
                float moveSpeed, bool walking);
 
+// The sorting order of a unit's picture standing at depth `y`: units lower on the lane, nearer the
+// viewer, draw over those behind them, from baseOrder at the back of the lane's band to
+// baseOrder + kDepthOrders - 1 at its front (baseOrder itself when the lane sets no band).
+inline constexpr int kDepthOrders = 10;
+int DepthOrder(float y, int baseOrder);
+
 // Whether `cooldown` seconds of game time have passed since `lastAttackTime`; if so the attack
 // is taken now: lastAttackTime becomes the game time.
 bool TakeCooldown(float& lastAttackTime, float cooldown);

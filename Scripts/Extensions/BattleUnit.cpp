@@ -36,8 +36,12 @@ void BattleUnit::OnUpdate() {
     if (!Configured() || dead_) return;
     engine::GameObject* target = FindClosestTarget();
     if (!target || onThrow) return;
-    if (battle::CloseIn(transform(), *target, AttackRange(), WalkSpeed(), animator.get()))
-        Attack(*target);
+    const bool inRange =
+        battle::CloseIn(transform(), *target, AttackRange(), WalkSpeed(), animator.get());
+    if (characterSpriteRenderer)
+        characterSpriteRenderer->sortingOrder =
+            battle::DepthOrder(transform().position().y, baseSortingOrder_);
+    if (inRange) Attack(*target);
 }
 
 bool BattleUnit::TakeAttack(engine::GameObject& target) {
@@ -88,7 +92,10 @@ void BattleUnit::TakeLooks() {
     animator = gameObject().GetComponent<engine::Animator>();
     // The picture may be a child of the body (its first: the health bar comes after it).
     characterSpriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
-    if (characterSpriteRenderer) originalColor = characterSpriteRenderer->color;
+    if (characterSpriteRenderer) {
+        originalColor = characterSpriteRenderer->color;
+        baseSortingOrder_ = characterSpriteRenderer->sortingOrder;
+    }
     originalScale = transform().localScale().xy();
 }
 

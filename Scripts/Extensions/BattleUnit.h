@@ -73,5 +73,6 @@ class BattleUnit : public engine::Component {
 
   private:
     bool dead_ = false;
+    int baseSortingOrder_ = 0;  // the picture's own order, the front of the lane's depths
     BattlePause pause_;
 };

@@ -1,6 +1,7 @@
 #include "Scripts/Quest/QuestManager.h"
 
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Data/WalletGain.h"
 #include "Scripts/Extensions/NumberText.h"
 #include "Scripts/Extensions/TransformExtensions.h"
 #include "Scripts/Quest/QuestContainer.h"
@@ -115,6 +116,9 @@ void QuestManager::QuestRewardClaimedCallback(int questIndex) {
         engine::SaveStore::Transaction commit(engine::SaveStore::Current());
         SetQuestComplete(questIndex);
         wallet->AddGold(quests[static_cast<std::size_t>(questIndex)].reward);
+        // The claim is celebrated on the wallet: what it paid pops up under the gold.
+        if (WalletGain* gain = WalletGain::instance.get())
+            gain->ShowGold(quests[static_cast<std::size_t>(questIndex)].reward);
     }
     UpdateQuest();
 }

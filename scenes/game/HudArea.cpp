@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Scripts/Data/DataManager.h"
+#include "Scripts/Data/WalletGain.h"
 #include "Scripts/Hook/CatchCredit.h"
 #include "Scripts/Hook/DepthMeter.h"
 #include "Scripts/Hook/Hook.h"
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -38,6 +40,25 @@ void BuildWalletBar(Scene& scene, GameObject& canvas, DataManager& data) {
     data.GoldText = {chip("Gold", "icon_gold", 20, kGold)};
     data.XpText = {chip("Xp", "icon_xp", 373, kXp)};
     data.EnergyText = {chip("Energy", "icon_energy", 727, kEnergy)};
+}
+
+// What a reward adds, under the wallet's chips, over the reward pop-ups (order 5) and under the
+// notices (order 10).
+void BuildWalletGain(Scene& scene) {
+    GameObject& canvas = scene.CreateObject("WalletGainCanvas");
+    canvas.AddComponent<Canvas>().sortingOrder = 6;
+    auto& gain = canvas.AddComponent<WalletGain>();
+    auto pill = [&](const std::string& stem, float x, Color colour) {
+        GameObject& back =
+            ui_kit::Node(scene, stem + "GainPill", canvas, {{0, 1}, {0, 1}, {x, -140}, {333, 84}});  // under its chip
+        ui_kit::AddImage(back, ui_kit::Art("panel"));
+        Text& text =
+            ui_kit::AddText(ui_kit::Fill(scene, stem + "GainText", back), "", {42, colour});
+        back.SetActive(false);
+        return Ref<Text>(text);
+    };
+    gain.goldGainText = pill("Gold", 20, kGold);
+    gain.energyGainText = pill("Energy", 727, kEnergy);
 }
 
 // The throw tokens under the wallet bar on the left, the button that buys more on the right.
@@ -199,6 +220,7 @@ void BuildThrowView(Scene& scene, GameObject& canvas, const GameManagers& manage
 
 void BuildHud(Scene& scene, GameObject& canvas, const GameManagers& managers, Hook& hook) {
     BuildWalletBar(scene, canvas, managers.data);
+    BuildWalletGain(scene);
     Transform& tokenChip = BuildTokenRow(scene, canvas, managers.hookStats);
     BuildThrowControls(scene, canvas, managers, hook);
     BuildThrowHint(scene, canvas);

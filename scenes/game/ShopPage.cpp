@@ -37,6 +37,7 @@ constexpr Color kLegendary = Color::Hex(0xc49cff);
 constexpr int kRewardSortingOrder = 5;
 // How long the chest shakes before the reward shows.
 constexpr float kSuspenseSeconds = 0.7f;
+constexpr float kRevealSeconds = 0.35f;  // then the reward pops in
 constexpr std::string_view kCardParent = "RewardContainersParent";
 
 // One reward card: the icon (first child), the amount, and a chest over them (last child, its
@@ -63,7 +64,7 @@ void RewardCard(GameObject& card) {
 
     for (Transform* reward : {&icon.transform(), &amount.transform()}) {
         reward->setLocalScale({0, 0, 0});
-        ScaleTo(*reward, {1, 1, 1}, 0.35f).SetEase(Ease::OutBack).SetDelay(kSuspenseSeconds);
+        ScaleTo(*reward, {1, 1, 1}, kRevealSeconds).SetEase(Ease::OutBack).SetDelay(kSuspenseSeconds);
     }
     ScaleTo(chest.transform(), {1.12f, 0.9f, 1}, kSuspenseSeconds / 6)
         .SetEase(Ease::InOutSine)
@@ -192,6 +193,7 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
     chests.openSound = AddSound(chests.gameObject(), AudioClip::Tune(opening, 360, "chest"), 0.8f);
     chests.rewardGoldIcon = ui_kit::Art("icon_gold");
     chests.rewardEnergyIcon = ui_kit::Art("icon_energy");
+    chests.revealSeconds = kSuspenseSeconds + kRevealSeconds;
     chests.cardboardChestPicture = ui_kit::Art("chest_cardboard");
     chests.goldChestPicture = ui_kit::Art("chest_gold");
     chests.legendaryChestPicture = ui_kit::Art("chest_legendary");

@@ -344,6 +344,32 @@ TEST_F(GameSceneTest, TheQuestTabShowsABadgeWhileAQuestCanBeClaimed) {
     EXPECT_FALSE(badge->activeSelf());
 }
 
+// A chest's reward is the wallet's at once, but its labels move only as the card reveals it, and
+// then the wallet says what was won.
+TEST_F(GameSceneTest, TheWalletShowsAChestsRewardAsItIsRevealedAndSaysWhatItWas) {
+    Open();
+    Tap("ShowPageButton0");
+    Run(0.5f);
+    DataManager& wallet = *DataManager::instance;
+    const int gold = wallet.gold, energy = wallet.energy;
+    const std::string goldLabel = TextOf("GoldText0"), energyLabel = TextOf("EnergyText0");
+    Tap("CardboardBoxButton");
+    Run(0.5f);
+    ASSERT_TRUE(wallet.gold != gold || wallet.energy != energy);
+    EXPECT_EQ(TextOf("GoldText0"), goldLabel);
+    EXPECT_EQ(TextOf("EnergyText0"), energyLabel);
+    Run(0.8f);
+    const bool wonGold = wallet.gold != gold;
+    EXPECT_EQ(TextOf("GoldText0"), std::to_string(wallet.gold));
+    EXPECT_EQ(TextOf("EnergyText0"), std::to_string(wallet.energy));
+    const std::string said = wonGold ? "+" + std::to_string(wallet.gold - gold) + " GOLD"
+                                     : "+" + std::to_string(wallet.energy - energy) + " ENERGY";
+    EXPECT_EQ(TextOf(wonGold ? "GoldGainText" : "EnergyGainText"), said);
+    EXPECT_TRUE(FindObject(current(), wonGold ? "GoldGainPill" : "EnergyGainPill")->activeSelf());
+    Run(2);
+    EXPECT_FALSE(FindObject(current(), wonGold ? "GoldGainPill" : "EnergyGainPill")->activeSelf());
+}
+
 // A shipped script played headless in the GAME scene, on a fresh store and seed 7, as the program
 // plays it.
 struct ShippedScript : ::testing::Test {

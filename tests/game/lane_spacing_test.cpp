@@ -141,7 +141,7 @@ TEST_F(LaneSpacingTest, ACrowdOnOneSpotSpreadsOverTheLaneAndStaysApart) {
 
 // In a crowd the unit with less reach goes first: sword fighters walk through a line of archers
 // standing in reach and end up nearer the target than any of them.
-TEST_F(LaneSpacingTest, ShortReachPassesLongReachAndArchersStayInReach) {
+TEST_F(LaneSpacingTest, ShortReachPassesLongReachThroughACrowd) {
     MeleeEnemy& target = MakeTarget({5, 2.5f, 0});
     const Vec2 goal = target.transform().position().xy();
     for (int i = 0; i < 6; ++i) MakeHero<RangeHero>({0, 2.2f + 0.3f * static_cast<float>(i), 0}, 5);
@@ -161,6 +161,25 @@ TEST_F(LaneSpacingTest, ShortReachPassesLongReachAndArchersStayInReach) {
     }
     EXPECT_LT(farthestSword, nearestArcher);
     ExpectSpacedWithinTheBand();
+}
+
+}  // namespace
+
+namespace {
+
+// A unit lower on the lane, nearer the viewer, draws over one behind it; the back and the front of
+// the band take the ends of the depth orders.
+TEST_F(LaneSpacingTest, UnitsNearerTheViewerDrawOverThoseBehind) {
+    MakeTarget({5, 2.5f, 0});
+    MeleeHero& front = MakeHero<MeleeHero>({-6, 2, 0}, 1.1f);
+    MeleeHero& middle = MakeHero<MeleeHero>({-6, 3, 0}, 1.1f);
+    MeleeHero& back = MakeHero<MeleeHero>({-6, 4, 0}, 1.1f);
+    runtime.Step(0.05f);
+    auto order = [](const Hero& hero) { return hero.characterSpriteRenderer->sortingOrder; };
+    EXPECT_EQ(order(front), battle::kDepthOrders - 1);
+    EXPECT_GT(order(front), order(middle));
+    EXPECT_GT(order(middle), order(back));
+    EXPECT_EQ(order(back), 0);
 }
 
 }  // namespace
