@@ -11,6 +11,10 @@
 //       an empty scene presented in the same window: what SDL's present allocates a frame on its
 //       own (the X11 framebuffer update waits for the display with a round trip, whose reply
 //       libX11 allocates), which no drawing of ours can avoid
+//   window case=first_battle frames=N core_percent_at_60fps=P
+//       content/scripts/first_battle.txt played in the same 540 x 960 software window, from the
+//       menu to a tower's fall: the processor time it took (user and system, this process) over
+//       the time its frames last at 60 a second, as a share of one core
 //   window case=program fps=F fps_from_start=S first_frame_ms=T peak_mib=M
 //       the real program in the same display with --software: the frames a second it keeps over
 //       600 frames of the GAME scene after its first second, and over its first 600 frames from
@@ -18,9 +22,12 @@
 //       the median time from its start to its exit after its first presented frame, and its peak
 //       resident memory
 // Without a display it says so and prints no figure.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +35,9 @@
 #include "Scripts/Hook/Hook.h"
 #include "bench/Bench.h"
 #include "bench/Program.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
@@ -127,6 +137,48 @@ void GameInAWindow() {
     SaveStore::SetCurrent(nullptr);
 }
 
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void FirstBattleInAWindow() {
+    SaveStore store;
+    SaveStore::SetCurrent(&store);
+    Pointer::Set(false, {});
+    Random::Seed(1);
+    SdlBackendOptions options;
+    options.softwareRenderer = true;
+    options.contentRoot = DEEPCAST_CONTENT_DIR;
+    options.nineSliceInsets = {{"art/panel.png", 32}};
+    options.pauseWhenUnfocused = false;
+    std::string why;
+    std::unique_ptr<Backend> backend = CreateSdlBackend(options, why);
+    if (!backend) {
+        std::printf("window: no window (%s)\n", why.c_str());
+        return;
+    }
+    Runtime runtime;
+    std::ostringstream out, err;
+    ScriptRunner runner(*backend, runtime, out, err);
+    RegisterScenes(runtime);
+    runtime.OpenScene(kGameSceneName);
+    const std::uint64_t firstFrame = Time::frameCount();
+    const double start = ProcessorSeconds();
+    const int code = runner.RunFile(DEEPCAST_SOURCE_DIR "/content/scripts/first_battle.txt");
+    const double used = ProcessorSeconds() - start;
+    const auto frames = static_cast<double>(Time::frameCount() - firstFrame);
+    SaveStore::SetCurrent(nullptr);
+    if (code != 0 || frames == 0) {
+        std::printf("window case=first_battle failed: %s\n", err.str().c_str());
+        return;
+    }
+    std::printf("window case=first_battle frames=%.0f core_percent_at_60fps=%.1f\n", frames,
+                100 * used / (frames / 60));
+}
+
 void TheProgram() {
     // From the start the program plays the loading screen and then builds the GAME scene inside
     // those frames, and a scene's first frames decode the images they draw first. The frame rate
@@ -157,6 +209,7 @@ static bench::Register window("window", [] {
         return;
     }
     GameInAWindow();
+    FirstBattleInAWindow();
     TheProgram();
 });
 
