@@ -104,10 +104,14 @@ void FloatingNumbers::OnUpdate() {
             if (flight.toCounter) bump_ = 0;
             continue;
         }
-        auto onScreen = [camera](engine::Vec2 world) {
-            return camera ? engine::Canvas::ScreenToReference(
-                                camera->WorldToScreenPoint({world.x, world.y, 0}).xy())
-                          : engine::Vec2{};
+        // Kept whole on the screen, however near its edge the hit was.
+        const float half = label.rect->sizeDelta.x / 2;
+        auto onScreen = [camera, half](engine::Vec2 world) {
+            engine::Vec2 at = camera ? engine::Canvas::ScreenToReference(
+                                           camera->WorldToScreenPoint({world.x, world.y, 0}).xy())
+                                     : engine::Vec2{};
+            at.x = std::clamp(at.x, half, engine::Canvas::kReferenceWidth - half);
+            return at;
         };
         if (flight.toCounter && tokenCounter) {
             // Up a little first, then off to the counter, faster as it goes.

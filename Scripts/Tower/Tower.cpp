@@ -12,8 +12,9 @@
 #include "engine/ui/Text.h"
 
 namespace {
-// Where a hit's number starts, over the tower's body; how the tower shakes under a hit.
-constexpr float kNumberHeight = 3.0f;
+// Where a hit's number starts, over the tower's body and clear of its health label above it; how
+// the tower shakes under a hit.
+constexpr float kNumberHeight = 1.6f;
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeDegrees = 3;
 }  // namespace
