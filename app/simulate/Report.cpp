@@ -177,18 +177,28 @@ StyleFigures SummarizeStyle(std::span<const CareerRecord> careers, const std::st
 }
 
 std::vector<PowerUpFigures> SummarizePowerUps(std::span<const CareerRecord> careers) {
-    std::map<std::string, std::vector<double>> finishes;
-    for (const CareerRecord& career : careers)
-        if (!career.firstPowerUp.empty())
-            finishes[career.firstPowerUp].push_back(FinishMinutes(career));
+    struct Finishes {
+        std::vector<double> all;
+        std::array<std::vector<double>, autoplay::kStyles.size()> byStyle;
+    };
+    std::map<std::string, Finishes> finishes;
+    for (const CareerRecord& career : careers) {
+        if (career.firstPowerUp.empty()) continue;
+        Finishes& row = finishes[career.firstPowerUp];
+        row.all.push_back(FinishMinutes(career));
+        row.byStyle[static_cast<std::size_t>(career.style)].push_back(FinishMinutes(career));
+    }
     std::vector<PowerUpFigures> rows;
     for (const auto& [title, minutes] : finishes) {
         PowerUpFigures row;
         row.title = title;
-        row.careers = static_cast<int>(minutes.size());
-        row.finished = static_cast<int>(
-            std::count_if(minutes.begin(), minutes.end(), [](double m) { return m < kNever; }));
-        row.finishMedianMin = Quantile(minutes, 0.5);
+        row.careers = static_cast<int>(minutes.all.size());
+        row.finished = static_cast<int>(std::count_if(minutes.all.begin(), minutes.all.end(),
+                                                      [](double m) { return m < kNever; }));
+        row.finishMedianMin = Quantile(minutes.all, 0.5);
+        for (std::size_t style = 0; style < row.styleMedianMin.size(); ++style)
+            row.styleMedianMin[style] =
+                minutes.byStyle[style].empty() ? kNever : Quantile(minutes.byStyle[style], 0.5);
         rows.push_back(row);
     }
     return rows;
@@ -211,10 +221,16 @@ void WriteStylesCsv(std::span<const StyleFigures> styles, std::ostream& out) {
 }
 
 void WritePowerUpsCsv(std::span<const PowerUpFigures> powerUps, std::ostream& out) {
-    out << "powerup,careers,finished,finish_median_min\n";
-    for (const PowerUpFigures& p : powerUps)
+    out << "powerup,careers,finished,finish_median_min";
+    for (autoplay::Style style : autoplay::kStyles)
+        out << ',' << autoplay::NameOf(style) << "_median_min";
+    out << '\n';
+    for (const PowerUpFigures& p : powerUps) {
         out << p.title << ',' << p.careers << ',' << p.finished << ','
-            << Fixed(p.finishMedianMin, 1) << '\n';
+            << Fixed(p.finishMedianMin, 1);
+        for (double minutes : p.styleMedianMin) out << ',' << Fixed(minutes, 1);
+        out << '\n';
+    }
 }
 
 void PrintReport(const Report& report, std::ostream& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -68,12 +69,15 @@ struct StyleFigures {
 };
 StyleFigures SummarizeStyle(std::span<const CareerRecord> careers, const std::string& style);
 
-// The careers that picked one power-up first, and how soon they won every arena.
+// The careers that picked one power-up first, and how soon they won every arena: over all of
+// them, and for each kind of player apart (the kinds finish at their own pace, so a power-up
+// picked first by more eager careers would look better than it is).
 struct PowerUpFigures {
     std::string title;
     int careers = 0;
     int finished = 0;
     double finishMedianMin = 0;  // inf when fewer than half finished
+    std::array<double, autoplay::kStyles.size()> styleMedianMin{};  // by kStyles; inf: none
 };
 // One row a power-up title any career picked first, in title order.
 std::vector<PowerUpFigures> SummarizePowerUps(std::span<const CareerRecord> careers);

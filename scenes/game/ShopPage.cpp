@@ -187,9 +187,11 @@ void BuildShopPage(Scene& scene, GameObject& page, const GameManagers& managers)
     chests.rewardContainersParent = chestPopUp.cards->transform();
     chests.rewardContainersParentShop = shopPopUp.cards->transform();
     chests.rewardContainerPrefab = RewardCard;
-    // A lid thrown open: a burst of air, then a bright rise.
-    const std::vector<Voice> opening{{Waveform::Noise, 0.3f, {{1, 0.5f}}},
-                                     {Waveform::Triangle, 0.35f, {{0, 0.5f}, {784, 0.5f}, {1175, 1.5f}}}};
+    // The lid rattles while the chest shakes, then a bright rise as the reward shows (at 360
+    // beats a minute, four beats and a bit are the shake's 0.7 s).
+    const std::vector<Voice> opening{
+        {Waveform::Noise, 0.3f, {{1, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {1, 0.5f}}},
+        {Waveform::Triangle, 0.35f, {{0, 4.2f}, {784, 0.5f}, {1175, 0.5f}, {1568, 1.5f}}}};
     chests.openSound = AddSound(chests.gameObject(), AudioClip::Tune(opening, 360, "chest"), 0.8f);
     chests.rewardGoldIcon = ui_kit::Art("icon_gold");
     chests.rewardEnergyIcon = ui_kit::Art("icon_energy");

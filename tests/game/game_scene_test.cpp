@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
@@ -496,6 +497,61 @@ TEST_F(ShippedScript, FirstBattlePlaysFromTheMenuToTheWinPanel) {
         << printed;
     EXPECT_EQ(store.GetInt("WaveIndex"), 1);
     EXPECT_GT(GameManager::enemyCount, 0);
+}
+
+// The battle's controls show their state: the speed it runs at, whether the tokens pay an
+// upgrade, the way back to hidden upgrades, and the buy countdown only while it counts.
+TEST_F(GameSceneTest, BattleControlsShowTheirState) {
+    OpenBattle();
+    auto sprite = [&](const std::string& name) {
+        const Image* image = FindObject(current(), name)->GetComponent<Image>();
+        return image->sprite ? image->sprite->image : std::string("?");
+    };
+    auto active = [&](const std::string& name) { return FindObject(current(), name)->activeSelf(); };
+
+    EXPECT_EQ(TextOf("GameSpeedCaption"), "SPEED\nx1");
+    Tap("GameSpeedControllerButton");
+    EXPECT_EQ(TextOf("GameSpeedCaption"), "SPEED\nx2");
+    const Color fast = FindObject(current(), "GameSpeedControllerButton")->GetComponent<Image>()->color;
+    EXPECT_NE(fast, Color::White());
+    Tap("GameSpeedControllerButton");
+    EXPECT_EQ(TextOf("GameSpeedCaption"), "SPEED\nx1");
+
+    HookManager& stats = *HookManager::instance;
+    ASSERT_LT(stats.token, stats.lengthCost);
+    EXPECT_EQ(sprite("BuyLengthButton"), "art/button_dim.png");
+    stats.token = stats.lengthCost;
+    runtime.Step(kDt);
+    EXPECT_EQ(sprite("BuyLengthButton"), "art/button.png");
+
+    Tap("StartWaveButton");
+    EXPECT_FALSE(active("HookUpgradePanel"));
+    EXPECT_TRUE(active("ShowUpgradesButton"));
+    Tap("ShowUpgradesButton");
+    runtime.Step(kDt);
+    EXPECT_TRUE(active("HookUpgradePanel"));
+    EXPECT_FALSE(active("ShowUpgradesButton"));
+
+    EXPECT_FALSE(active("CooldownChip"));
+    Tap("Buy30TokenButton");
+    runtime.Step(kDt);
+    EXPECT_TRUE(active("CooldownChip"));
+    EXPECT_EQ(TextOf("CooldownText"), "60 s");
+}
+
+// Each hero card shows the hero's level and the price of its next upgrade, and follows an upgrade.
+TEST_F(GameSceneTest, HeroCardsShowTheirLevelAndUpgradePrice) {
+    Open();
+    const std::string price = TextOf("CardPriceText0");
+    EXPECT_EQ(TextOf("CardLevelText0"), "LEVEL 1");
+    Tap("ShowPageButton1");
+    Run(0.5f);
+    Tap("CardDetailsPanelButton0");
+    Run(0.5f);
+    EXPECT_EQ(TextOf("HeroUpgradePriceText"), price);
+    Tap("UpgradeHeroButton");
+    EXPECT_EQ(TextOf("CardLevelText0"), "LEVEL 2");
+    EXPECT_EQ(TextOf("CardPriceText0"), std::to_string(2 * std::stoi(price)));
 }
 
 }  // namespace

@@ -196,6 +196,14 @@ TEST(Simulation, FiguresOfAKindOfPlayer) {
     EXPECT_EQ(powerUps[0].careers, 2);
     EXPECT_EQ(powerUps[0].finished, 1);
     EXPECT_DOUBLE_EQ(powerUps[0].finishMedianMin, 15);
+    // Both careers are moderate ones: the other kinds picked it first in none.
+    EXPECT_DOUBLE_EQ(powerUps[0].styleMedianMin[1], 15);
+    EXPECT_TRUE(std::isinf(powerUps[0].styleMedianMin[0]));
+    std::ostringstream powerUpsCsv;
+    WritePowerUpsCsv(powerUps, powerUpsCsv);
+    EXPECT_EQ(powerUpsCsv.str(),
+              "powerup,careers,finished,finish_median_min,cautious_median_min,"
+              "moderate_median_min,eager_median_min\nFORTIFY,2,1,15.0,inf,15.0,inf\n");
 
     std::ostringstream csv;
     const std::vector<StyleFigures> styles{f};
