@@ -18,7 +18,9 @@ namespace {
 constexpr float kBumpScale = 1.2f;
 constexpr float kBumpSeconds = 0.25f;
 constexpr float kFadeShare = 0.35f;
-constexpr float kBeside = 0.5f;  // metres between the numbers of neighbouring labels  // the last part of a label's time, over which it fades
+// Metres between the numbers of neighbouring labels, side by side and one above the other.
+constexpr float kBeside = 1.6f;
+constexpr float kAbove = 0.8f;  // the last part of a label's time, over which it fades
 
 float EaseOut(float t) {
     return 1 - (1 - t) * (1 - t);
@@ -61,9 +63,13 @@ void FloatingNumbers::Launch(engine::Vec2 at, int amount, const char* sign, engi
     label.text->color = colour;
     if (label.back && backAlpha_ < 0) backAlpha_ = label.back->color.a;
     label.rect->gameObject().SetActive(true);
-    // Numbers of hits in quick succession on one spot stand side by side, not on each other.
-    const float beside = toCounter ? 0 : kBeside * static_cast<float>(static_cast<int>(slot % 5) - 2);
-    flights_[slot] = {{at.x + beside, at.y}, 0, toCounter, true};
+    // Numbers of hits in quick succession on one spot stand apart, in a small staggered grid,
+    // not on each other.
+    const engine::Vec2 apart =
+        toCounter ? engine::Vec2{}
+                  : engine::Vec2{kBeside * static_cast<float>(static_cast<int>(slot % 3) - 1),
+                                 kAbove * static_cast<float>(slot / 3 % 2)};
+    flights_[slot] = {at + apart, 0, toCounter, true};
 }
 
 void FloatingNumbers::Fade(const Label& label, float alpha) {

@@ -193,10 +193,10 @@ void BuildFloatingNumbers(Scene& scene, GameObject& canvas, HookManager& stats,
     GameObject& layer = WorldLabelLayer(canvas);
     for (int i = 0; i < kLabels; ++i) {
         GameObject& pill = ui_kit::Node(scene, "FloatingNumber" + std::to_string(i), layer,
-                                        {{0, 0}, {0.5f, 0.5f}, {}, {150, 64}});
+                                        {{0, 0}, {0.5f, 0.5f}, {}, {130, 60}});
         Image& back = ui_kit::AddImage(pill, ui_kit::Art("panel"), {1, 1, 1, 0.85f});
         Text& text = ui_kit::AddText(ui_kit::Fill(scene, "FloatingNumberText" + std::to_string(i), pill), "",
-                                     {44, Color::White()});
+                                     {40, Color::White()});
         numbers.labels.push_back({*pill.GetComponent<RectTransform>(), back, text});
         pill.SetActive(false);
     }
