@@ -208,6 +208,10 @@ void WaveManager::FillPools() {
                 if (found == counts.end()) found = counts.insert(counts.end(), {&original, 0});
                 found->second += std::max(group.enemyCount, 0);
             }
+    // Room under the enemies' parent for all of them, so taking them there grows nothing.
+    int ahead = 0;
+    for (const auto& entry : counts) ahead += std::min(entry.second, kMostMadeAhead);
+    if (enemyParent) enemyParent->ReserveChildren(enemyParent->childCount() + ahead);
     std::vector<engine::Ref<engine::GameObject>> made;
     for (const auto& [original, count] : counts) {
         EnemyPool& pool = PoolOf(*original);
