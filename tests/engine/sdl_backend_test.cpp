@@ -280,14 +280,16 @@ TEST_F(SdlBackendTest, LinksGoToTheSystemOpener) {
     fs::create_directories(bin);
     {
         std::ofstream opener(bin / "xdg-open");
-        opener << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\n";
+        // Written aside and moved into place, so the test never reads a half-written file.
+        opener << "#!/bin/sh\necho \"$1\" > '" << opened.string() << ".part' && mv '"
+               << opened.string() << ".part' '" << opened.string() << "'\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     Open(540, 960);
     backend->OpenUrl("https://example.com/group");
-    for (int i = 0; i < 100 && !fs::exists(opened); ++i)
+    for (int i = 0; i < 250 && !fs::exists(opened); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     setenv("PATH", path.c_str(), 1);
     std::ifstream file(opened);

@@ -63,7 +63,9 @@ TEST(ShippedWaves, ThirteenArenasLoadCleanlyAndGrowHarder) {
         EXPECT_GE(wave.segments.size(), before.segments.size());
         // The first arena's tower stands long enough for a new player's first battle to teach the
         // throw; from the second arena on each tower is sturdier than the last.
-        if (i > 1) EXPECT_GT(wave.waveTower->maxHealth, before.waveTower->maxHealth);
+        if (i > 1) {
+            EXPECT_GT(wave.waveTower->maxHealth, before.waveTower->maxHealth);
+        }
         EXPECT_GE(MaxLevel(wave), MaxLevel(before));
         EXPECT_GT(Enemies(wave), Enemies(before));
         EXPECT_LE(MeanInterval(wave), MeanInterval(before));
