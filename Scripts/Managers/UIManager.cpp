@@ -24,21 +24,29 @@ namespace {
 
 constexpr float kPopUpSeconds = 0.5f;
 constexpr float kCountUpSeconds = 1;
-constexpr float kCountUpStagger = 0.5f;
+constexpr float kLoseRewardSeconds = 0.5f;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-// Counts `label` up from 0 to `end` after `delay` seconds, the label empty until then.
+// Counts `label` up from 0 to `end` after `delay` seconds, playing `tick` as its figure moves.
 void CountUp(const engine::Ref<engine::Text>& label, const std::string& prefix, int end,
-             float delay, float duration) {
+             float delay, float duration, const engine::Ref<engine::AudioSource>& tick) {
     if (!label) return;
-    label->setText("");
+    // A row waiting for its turn reads 0, not blank.
+    label->setText(prefix + "0");
     engine::Text* text = label.get();
     engine::TweenValue<int>(
         text->gameObject(), [] { return 0; },
-        [text, prefix](int value) { text->setText(prefix + std::to_string(value)); }, end, duration)
+        [text, prefix, tick, shown = 0](int value) mutable {
+            if (value == shown) return;
+            shown = value;
+            text->setText(prefix + std::to_string(value));
+            // One tick at a time: a fast count does not pile its ticks into a buzz.
+            if (tick && !tick->isPlaying()) tick->Play();
+        },
+        end, duration)
         .SetDelay(delay);
 }
 
@@ -200,14 +208,16 @@ int UIManager::ArenaPlayed() const {
     return engine::SaturatingAdd(arena, 1);
 }
 
-void UIManager::ShowResult(engine::GameObject* panel, const ResultLabels& labels, int reward,
+void UIManager::ShowResult(engine::GameObject* card, const ResultLabels& labels, int reward,
                            float rewardSeconds) {
-    if (panel) panel_toggle::Open(*panel, kPopUpSeconds);
+    if (card) panel_toggle::Open(*card, kPopUpSeconds);
     ShowNumber(labels.arena, ArenaPlayed());
     const int bonus = KillBonus();
-    CountUp(labels.kills, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds);
-    CountUp(labels.bonus, "", bonus, kCountUpStagger, kCountUpSeconds);
-    CountUp(labels.gold, "", reward, 2 * kCountUpStagger, rewardSeconds);
+    // Each row counts once the one above it has finished.
+    CountUp(labels.kills, kKillsPrefix, GameManager::enemyCount, 0, kCountUpSeconds,
+            countTickSound);
+    CountUp(labels.bonus, "", bonus, kCountUpSeconds, kCountUpSeconds, countTickSound);
+    CountUp(labels.gold, "", reward, 2 * kCountUpSeconds, rewardSeconds, countTickSound);
     PayGold(engine::SaturatingAdd(reward, bonus));
 }
 
@@ -216,16 +226,16 @@ void UIManager::GameWinPanel() {
     onNewArena.Raise();
     // "WaveIndex" still names the arena just won: it moves on after the win's delivery.
     const int reward = ArenaWinReward(engine::SaveStore::Current().GetInt("WaveIndex", 0));
-    ShowResult(gameWinPanel.get(),
+    ShowResult(gameWinCard ? gameWinCard.get() : gameWinPanel.get(),
                {winArenaText, winEnemyCountText, winBonusGoldText, winGoldText}, reward,
                kCountUpSeconds);
 }
 
 void UIManager::GameLosePanel() {
     GameUIStageChanged(UIGameStage::GameLose);
-    ShowResult(gameLosePanel.get(),
+    ShowResult(gameLoseCard ? gameLoseCard.get() : gameLosePanel.get(),
                {loseArenaText, loseEnemyCountText, loseBonusGoldText, loseGoldText}, 0,
-               kCountUpStagger);
+               kLoseRewardSeconds);
 }
 
 void UIManager::GameWinButton() {

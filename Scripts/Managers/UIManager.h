@@ -26,6 +26,9 @@ class UIManager : public engine::Component {
     engine::Ref<engine::GameObject> gamePanel;
     engine::Ref<engine::GameObject> gameWinPanel;
     engine::Ref<engine::GameObject> gameLosePanel;
+    // The cards that pop up on the result panels; the panels' dim backdrops cover the screen at
+    // once, so nothing but the card grows from nothing.
+    engine::Ref<engine::GameObject> gameWinCard, gameLoseCard;
     engine::Ref<engine::GameObject> menuBar;
     engine::Ref<engine::GameObject> throwStartingButton;
     engine::Ref<engine::GameObject> upgradeHookPanel;
@@ -33,6 +36,8 @@ class UIManager : public engine::Component {
     // The result panels' labels: the arena, the enemies killed, their bonus and the gold won.
     engine::Ref<engine::Text> winArenaText, winGoldText, winBonusGoldText, winEnemyCountText;
     engine::Ref<engine::Text> loseArenaText, loseGoldText, loseBonusGoldText, loseEnemyCountText;
+    // Heard as a result panel's figures count up.
+    engine::Ref<engine::AudioSource> countTickSound;
     // Raised by every win, before the win panel pays.
     static inline engine::Signal<> onNewArena;
     engine::Ref<engine::AudioSource> mainTheme;
@@ -54,8 +59,8 @@ class UIManager : public engine::Component {
     void TogglePanel(engine::GameObject& panel);
     void StartingThrow();
     void EndingThrow();
-    // The result panels pop up, count up the kills, their bonus and the arena's reward, and pay
-    // the gold at once. A battle ends once (BattleState), so only its first result pays.
+    // The result panels pop up, count up the kills, then their bonus, then the arena's reward,
+    // and pay the gold at once. A battle ends once (BattleState), so only its first result pays.
     void GameWinPanel();
     void GameLosePanel();
     // The panels' continue buttons: reset the tower and the power-up bar and reload the game from
@@ -84,9 +89,9 @@ class UIManager : public engine::Component {
         const engine::Ref<engine::Text>& bonus;
         const engine::Ref<engine::Text>& gold;
     };
-    // What both result panels do: pop up, show the arena played, count up the kills, their bonus
-    // and `reward` (over `rewardSeconds`), and pay the gold at once.
-    void ShowResult(engine::GameObject* panel, const ResultLabels& labels, int reward,
+    // What both result panels do: pop up `card`, show the arena played, count up the kills, their
+    // bonus and `reward` (over `rewardSeconds`) one after the other, and pay the gold at once.
+    void ShowResult(engine::GameObject* card, const ResultLabels& labels, int reward,
                     float rewardSeconds);
     void Reload();
 

@@ -4,12 +4,15 @@
 
 #include "Scripts/Managers/UIManager.h"
 #include "Scripts/Tower/TowerController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "scenes/BattleEffects.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameAreas.h"
 #include "scenes/game/GameLook.h"
@@ -33,6 +36,7 @@ struct ResultLook {
 };
 
 struct ResultLabels {
+    Ref<GameObject> card;
     Ref<Text> arena, kills, bonus, gold;
 };
 
@@ -51,7 +55,7 @@ Text& GoldRow(Scene& scene, GameObject& card, const std::string& name, const cha
                          {56, kGold, Alignment::MiddleRight});
 }
 
-// The panel dims the whole screen; its card says how the battle ended and what it paid, and its
+// The panel dims the whole screen at once; its card, which pops up, says how the battle ended and what it paid, and its
 // continue button calls `onContinue` on the screen manager.
 GameObject& BuildPanel(Scene& scene, GameObject& canvas, const ResultLook& look,
                        ResultLabels& labels, UIManager& ui, void (*onContinue)(UIManager&)) {
@@ -61,6 +65,7 @@ GameObject& BuildPanel(Scene& scene, GameObject& canvas, const ResultLook& look,
     GameObject& card = ui_kit::Node(scene, "Game" + stem + "Card", panel,
                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {940, 1000}});
     ui_kit::AddImage(card, ui_kit::Art("panel"));
+    labels.card = card;
     Text& title =
         ui_kit::Label(scene, "Game" + stem + "Title", card,
                       {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 170}}, look.title, {140, look.colour});
@@ -105,6 +110,12 @@ ResultPanels BuildResultPanels(Scene& scene, GameObject& canvas, const GameManag
                    [](UIManager& screens) { screens.GameLoseButton(); });
     ui.gameWinPanel = winPanel;
     ui.gameLosePanel = losePanel;
+    ui.gameWinCard = win.card;
+    ui.gameLoseCard = lose.card;
+    // A short high click for each step of a counting figure.
+    ui.countTickSound = AddSound(scene.CreateObject("CountTickSound"),
+                                 AudioClip::Tone(1760, 0.04f, 0.3f, Waveform::Triangle, "count tick"),
+                                 0.7f);
     ui.towerController = lane.tower;
     ui.winArenaText = win.arena;
     ui.winEnemyCountText = win.kills;

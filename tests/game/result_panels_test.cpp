@@ -95,13 +95,31 @@ TEST_F(ResultPanelsTest, PanelsCountUpWhatTheyPaidAtOnce) {
         EXPECT_EQ(store.GetInt("WaveIndex"), c.waveIndex + (c.win ? 1 : 0));
         EXPECT_EQ(TextOf(stem + "ArenaText"), c.arena);
 
-        Run(0.4f, kDt);  // the bonus and the gold wait for their turn
-        EXPECT_EQ(TextOf(stem + "BonusGoldText"), "");
-        EXPECT_EQ(TextOf(stem + "GoldText"), "");
-        Run(0.2f, kDt);
-        EXPECT_NE(TextOf(stem + "BonusGoldText"), "");
-        EXPECT_EQ(TextOf(stem + "GoldText"), "");
-        Run(1.6f, kDt);
+        // The dim backdrop covers the screen from the first frame; only the card grows.
+        runtime.Step(kDt);
+        EXPECT_EQ(FindObject(current(), "Game" + stem + "Panel")->transform().localScale().x, 1);
+        EXPECT_LT(FindObject(current(), "Game" + stem + "Card")->transform().localScale().x, 1);
+
+        // The rows count one after the other, each reading 0 until its turn.
+        const auto shown = [&](const std::string& label) {
+            const std::string text = TextOf(stem + label);
+            return std::stoi(text.substr(text.find_last_of(' ') + 1));
+        };
+        const auto midway = [](int value, int end) {
+            return end < 2 ? value == 0 || value == end : value > 0 && value < end;
+        };
+        Run(0.35f, kDt);  // 0.4 s: the kills count
+        EXPECT_TRUE(midway(shown("EnemyCountText"), c.kills)) << shown("EnemyCountText");
+        EXPECT_EQ(shown("BonusGoldText"), 0);
+        EXPECT_EQ(shown("GoldText"), 0);
+        Run(1, kDt);  // 1.4 s: the bonus counts
+        EXPECT_EQ(shown("EnemyCountText"), c.kills);
+        EXPECT_TRUE(midway(shown("BonusGoldText"), c.bonus)) << shown("BonusGoldText");
+        EXPECT_EQ(shown("GoldText"), 0);
+        Run(0.8f, kDt);  // 2.2 s: the arena's reward counts
+        EXPECT_EQ(shown("BonusGoldText"), c.bonus);
+        EXPECT_TRUE(midway(shown("GoldText"), c.reward)) << shown("GoldText");
+        Run(1, kDt);
         EXPECT_EQ(TextOf(stem + "EnemyCountText"),
                   "Number of enemies killed: " + std::to_string(c.kills));
         EXPECT_EQ(TextOf(stem + "BonusGoldText"), std::to_string(c.bonus));
