@@ -76,10 +76,9 @@ std::pair<double, double> Measure(int count, Frame&& frame) {
     return {ns[ns.size() / 2], static_cast<double>(allocations) / count};
 }
 
-void GameInAWindow() {
-    SaveStore store;
-    SaveStore::SetCurrent(&store);
-    Pointer::Set(false, {});
+// The game's window as a player's machine without a graphics card draws it; says why when there
+// is none.
+std::unique_ptr<Backend> OpenWindow() {
     SdlBackendOptions options;
     options.softwareRenderer = true;
     options.contentRoot = DEEPCAST_CONTENT_DIR;
@@ -87,10 +86,16 @@ void GameInAWindow() {
     options.pauseWhenUnfocused = false;
     std::string why;
     std::unique_ptr<Backend> backend = CreateSdlBackend(options, why);
-    if (!backend) {
-        std::printf("window: no window (%s)\n", why.c_str());
-        return;
-    }
+    if (!backend) std::printf("window: no window (%s)\n", why.c_str());
+    return backend;
+}
+
+void GameInAWindow() {
+    std::unique_ptr<Backend> backend = OpenWindow();
+    if (!backend) return;
+    SaveStore store;
+    SaveStore::SetCurrent(&store);
+    Pointer::Set(false, {});
     Runtime runtime;
     auto frame = [&] {
         runtime.Step(kFrame);
@@ -114,6 +119,7 @@ void GameInAWindow() {
         if ((hook = object->GetComponent<Hook>())) break;
     if (!hook) {
         std::printf("window: the GAME scene has no hook\n");
+        SaveStore::SetCurrent(nullptr);
         return;
     }
     bool ended = false;
@@ -145,21 +151,12 @@ double ProcessorSeconds() {
 }
 
 void FirstBattleInAWindow() {
+    std::unique_ptr<Backend> backend = OpenWindow();
+    if (!backend) return;
     SaveStore store;
     SaveStore::SetCurrent(&store);
     Pointer::Set(false, {});
     Random::Seed(1);
-    SdlBackendOptions options;
-    options.softwareRenderer = true;
-    options.contentRoot = DEEPCAST_CONTENT_DIR;
-    options.nineSliceInsets = {{"art/panel.png", 32}};
-    options.pauseWhenUnfocused = false;
-    std::string why;
-    std::unique_ptr<Backend> backend = CreateSdlBackend(options, why);
-    if (!backend) {
-        std::printf("window: no window (%s)\n", why.c_str());
-        return;
-    }
     Runtime runtime;
     std::ostringstream out, err;
     ScriptRunner runner(*backend, runtime, out, err);
