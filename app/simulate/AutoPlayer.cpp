@@ -302,8 +302,10 @@ void AutoPlayer::ActInMenu(Scene& scene) {
             Tap(scene, sight_.Active("TogglePanelButton"));
         return;
     }
-    // Quest rewards and free chests are taken before any spending.
+    // Quest rewards and free chests are taken before any spending, and a chest is bought for
+    // energy before any upgrade when Play cannot be paid.
     if (Collect(scene)) return;
+    if (ShortOfEnergy() && BuyEnergy(scene, gold)) return;
     // A hero card whose price it has not seen yet is looked at first.
     for (int card = 0; card < cards; ++card) {
         if (heroPrices_[static_cast<std::size_t>(card)] >= 0) continue;
@@ -345,6 +347,23 @@ bool AutoPlayer::Collect(Scene& scene) {
             ++claims_;
         else
             ShowPage(scene, 0);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::ShortOfEnergy() const {
+    return sight_.Shown("PlayPriceRow") &&
+           sight_.Label("EnergyText0") < sight_.Label("PlayPriceText");
+}
+
+bool AutoPlayer::BuyEnergy(Scene& scene, int gold) {
+    // The dearer chest pays more energy; each can be bought once a menu visit.
+    for (const char* chest : {"GoldBoxBuy", "CardboardBoxBuy"}) {
+        GameObject* button = sight_.Named(std::string(chest) + "Button");
+        const int price = sight_.Label(std::string(chest) + "Caption");
+        if (!button || !button->activeSelf() || price < 0 || gold < price) continue;
+        if (!Tap(scene, button)) ShowPage(scene, 0);
         return true;
     }
     return false;

@@ -136,6 +136,10 @@ class AutoPlayer {
     void ActOnPowerUps(engine::Scene& scene);
     // Claims a ready quest reward or opens a free chest; false when there is none.
     bool Collect(engine::Scene& scene);
+    // Whether the Play button asks more energy than the wallet shows.
+    bool ShortOfEnergy() const;
+    // Buys a chest the shown gold pays, for the energy it may bring; false when none can be.
+    bool BuyEnergy(engine::Scene& scene, int gold);
     // Steers a rising hook; true while a throw is under way.
     bool Steer(engine::Scene& scene);
     // Presses `button` now and lets go on the next Act. False when it cannot be tapped.
