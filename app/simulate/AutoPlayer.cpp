@@ -266,6 +266,10 @@ void AutoPlayer::Act(Scene& scene) {
 }
 
 void AutoPlayer::ActInMenu(Scene& scene) {
+    if (!spendsInMenu_) {
+        PressPlay(scene);
+        return;
+    }
     const int gold = sight_.Label("GoldText0");
     if (!lastOffer_.empty() && gold == goldBeforeOffer_) refused_.push_back(lastOffer_);
     lastOffer_.clear();
@@ -314,9 +318,16 @@ void AutoPlayer::ActInMenu(Scene& scene) {
         if (!Buy(scene, sight_.Named("TowerMenuUpgradeButton"), choice, gold)) ShowPage(scene, 2);
     } else if (choice.starts_with("hero")) {
         OpenCard(scene, std::stoi(choice.substr(4)));
-    } else if (!Tap(scene, sight_.Named("PlayButton"))) {
-        ShowPage(scene, 2);
+    } else {
+        PressPlay(scene);
     }
+}
+
+void AutoPlayer::PressPlay(Scene& scene) {
+    if (Tap(scene, sight_.Named("PlayButton")))
+        playPressed_ = true;
+    else
+        ShowPage(scene, 2);
 }
 
 bool AutoPlayer::Collect(Scene& scene) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -126,6 +127,11 @@ class AutoPlayer {
 
     // The title of the first power-up card the career picked; empty before any.
     const std::string& firstPowerUp() const { return firstPowerUp_; }
+    // Off: in the menu it goes straight to PLAY, buying, claiming and opening nothing, so a
+    // battle played from a save is fought with what the save holds.
+    void SetSpendsInMenu(bool spends) { spendsInMenu_ = spends; }
+    // Whether PLAY was pressed since the last call.
+    bool TakePlayPress() { return std::exchange(playPressed_, false); }
 
     // The reference point of `button` when a tap would press it now.
     static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, engine::GameObject* button);
@@ -145,6 +151,7 @@ class AutoPlayer {
     // Opens the details of a hero card, going to the hero page first when it is not shown.
     void OpenCard(engine::Scene& scene, int card);
     void ShowPage(engine::Scene& scene, int page);
+    void PressPlay(engine::Scene& scene);
     void Press(bool held, engine::Vec2 reference);
     // Waits a reaction time before the next decision.
     void Pause();
@@ -175,4 +182,6 @@ class AutoPlayer {
     std::vector<int> heroPrices_;
     int openCard_ = 0;
     int claims_ = 0;  // quest rewards claimed in this menu visit
+    bool spendsInMenu_ = true;
+    bool playPressed_ = false;
 };
