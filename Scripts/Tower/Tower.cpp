@@ -66,7 +66,8 @@ void Tower::TakeDamage(int damage) {
     // One shake at a time: a shake starts from the rotation it finds, so one begun mid-swing
     // would leave the tower leaning.
     if (!shake_.IsActive())
-        shake_ = engine::ShakeRotation(transform(), kShakeSeconds, {0, 0, kShakeDegrees}, kShakeVibrato);
+        shake_ = engine::ShakeRotation(transform(), kShakeSeconds, {0, 0, kShakeDegrees},
+                                       kShakeVibrato);
     if (health > 0 || !battle.End(FallResult())) return;
     Fall();
 }

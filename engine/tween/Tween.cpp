@@ -303,7 +303,8 @@ Tween ShakeRotation(Transform& transform, float duration, Vec3 strength, int vib
 }
 
 void ReserveShakes(GameObject& owner, int count, float duration, int vibrato) {
-    RunnerOf(owner).ReservePaths(count, static_cast<std::size_t>(ShakeSwings(duration, vibrato)) + 2);
+    const auto points = static_cast<std::size_t>(ShakeSwings(duration, vibrato)) + 2;
+    RunnerOf(owner).ReservePaths(count, points);
 }
 
 int KillTweensOf(GameObject& target, bool complete) {

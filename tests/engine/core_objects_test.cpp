@@ -138,6 +138,25 @@ TEST_F(SceneTest, UpdatesKeepTheirOrderWhenObjectsWithoutAnUpdateStepGo) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "b:update"}));
 }
 
+TEST_F(SceneTest, DestroyingObjectsGivenComponentsLateTakesOutExactlyTheirs) {
+    // The later components of a and c were registered after every other: the flush must still
+    // find each in the scene's lists, and take nothing of b and d with them.
+    std::map<std::string, GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        objects[name] = &scene.CreateObject(name);
+        AddProbe(*objects[name], name);
+    }
+    AddProbe(*objects["a"], "a2");
+    AddProbe(*objects["c"], "c2");
+    runtime.Step(kDt);
+    Destroy(*objects["a"]);
+    Destroy(*objects["c"]);
+    runtime.Step(kDt);
+    journal.clear();
+    runtime.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:update", "d:update"}));
+}
+
 TEST_F(SceneTest, InactiveObjectWaitsForActivationToCreate) {
     GameObject& o = scene.CreateObject("sleeper");
     o.SetActive(false);
