@@ -51,20 +51,26 @@ struct Game {
 
     void Wait(float seconds) { runtime.StepFrames(static_cast<int>(seconds / kFrame), kFrame); }
 
-    // Presses the active button called `name`, as a tap does.
-    void Press(std::string_view name) {
+    // Presses the active button called `name`, as a tap does; false when there is none.
+    bool PressIfShown(std::string_view name) {
         for (const auto& object : runtime.scene().objects())
             if (object->name() == name && object->activeInHierarchy())
                 if (auto* button = object->GetComponent<Button>()) {
                     button->Press();
-                    return;
+                    return true;
                 }
-        std::printf("# no button %.*s to press\n", static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    void Press(std::string_view name) {
+        if (!PressIfShown(name))
+            std::printf("# no button %.*s to press\n", static_cast<int>(name.size()), name.data());
     }
 
-    // One throw as first_battle.txt plays it: the hook steered across the shallow water and back,
-    // then the wait for the camera to bring the catch up.
+    // One throw as first_battle.txt plays it: the first power-up card taken if a choice is open,
+    // the hook steered across the shallow water and back, the wait for the camera to bring the
+    // catch up, and the first card of a choice it brought.
     void Throw() {
+        PressIfShown("SelectButton0");
         Press("StartThrowButton");
         Wait(2.5f);
         for (int i = 0; i < 3; ++i) {
@@ -75,6 +81,7 @@ struct Game {
         }
         Pointer::Set(false, {840, 960});
         Wait(4);
+        PressIfShown("SelectButton0");
     }
 };
 
