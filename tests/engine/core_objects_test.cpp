@@ -199,6 +199,22 @@ TEST_F(SceneTest, FindByTagAndComponentInChildrenDepthFirst) {
     EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);
 }
 
+// Tag ids stand for tags: equal exactly when the tags are, whenever and however each was set.
+TEST_F(SceneTest, TagIdsAreEqualExactlyWhenTagsAre) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    EXPECT_EQ(a.tagId(), GameObject::TagIdOf("Untagged"));
+    a.setTag("Hero");
+    EXPECT_NE(a.tagId(), b.tagId());
+    b.setTag(std::string("Her") + "o");
+    EXPECT_EQ(a.tagId(), b.tagId());
+    b.setTag("hero");  // tags are compared case by case
+    EXPECT_NE(a.tagId(), b.tagId());
+    EXPECT_EQ(b.tagId(), GameObject::TagIdOf("hero"));
+    b.setTag("Untagged");
+    EXPECT_EQ(b.tagId(), scene.CreateObject("c").tagId());
+}
+
 TEST_F(SceneTest, GetComponentFindsByBaseAndSeesComponentsAddedAfterALookup) {
     struct Other : Component {};
     GameObject& o = scene.CreateObject("o");
