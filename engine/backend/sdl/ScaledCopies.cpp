@@ -141,7 +141,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         }
         return Refill(copies_.extract(unused), pixels, key, angle);
     }
-    if (auto spare = TakeSpare(texture, key)) return Refill(std::move(spare), pixels, key, angle);
+    if (auto spare = TakeSpare(texture, pixels, key)) return Refill(std::move(spare), pixels, key, angle);
 
     Copy made = MakeCopy(texture, pixels, width, height, turned);
     if (!made.texture || !Fill(pixels, key, made, angle)) {
@@ -172,11 +172,19 @@ ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
     });
 }
 
-ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const Key& key) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    if (!key.turned) SDL_GetTextureBlendMode(texture, &blend);
+ScaledCopies::Kind ScaledCopies::KindOf(SDL_Texture* texture, SDL_Surface* pixels, bool turned) {
+    // A turned copy has see-through corners whatever the part's pixels: it has their alpha, and
+    // blends.
+    if (turned) return {pixels->format->format, SDL_BLENDMODE_BLEND};
+    Kind kind;
+    SDL_QueryTexture(texture, &kind.format, nullptr, nullptr, nullptr);
+    SDL_GetTextureBlendMode(texture, &kind.blend);
+    return kind;
+}
+
+ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, SDL_Surface* pixels,
+                                                     const Key& key) {
+    const auto [format, blend] = KindOf(texture, pixels, key.turned);
     for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
         const Copy& copy = spare->mapped();
         Uint32 spareFormat = 0;
@@ -195,10 +203,7 @@ ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const
 
 ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width,
                                           int height, bool turned) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &blend);
+    const auto [format, blend] = KindOf(texture, pixels, turned);
     Copy copy;
     copy.capacityWidth = width;
     copy.capacityHeight = height;
@@ -207,7 +212,6 @@ ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pix
         copy.upright = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
         if (!copy.upright) return copy;
         width = height = static_cast<int>(std::ceil(std::hypot(width, height))) + 2;
-        blend = SDL_BLENDMODE_BLEND;
     }
     copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (copy.texture) SDL_SetTextureBlendMode(copy.texture, blend);

@@ -37,7 +37,8 @@ class ScaledCopies {
     // A texture whose top-left `width` x `height` pixels hold `source` of `texture` (whose pixels
     // are `pixels`, in a 32-bit format) scaled linearly, as the renderer scales; null when it
     // cannot be made (the caller draws the texture itself then). It has the texture's format and
-    // blend mode; its colour and alpha modulation are the caller's to set. Draws of one part at
+    // blend mode (a format without alpha holds the pixels' bytes as they are); its colour and
+    // alpha modulation are the caller's to set. Draws of one part at
     // one size with different `variant`s get copies of their own: SDL sets a blit up anew (and
     // allocates) each time a texture goes from tinted to untinted or opaque to translucent, so
     // the caller keeps those apart.
@@ -83,9 +84,15 @@ class ScaledCopies {
     // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over
     // allocates nothing); null when it cannot be filled.
     SDL_Texture* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
-    // A spare with room for `key`'s part, of `texture`'s format and blend mode; empty if none.
-    Map::node_type TakeSpare(SDL_Texture* texture, const Key& key);
-    // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels (at any
+    // The format and blend mode of copies of `texture` (whose pixels are `pixels`).
+    struct Kind {
+        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    };
+    static Kind KindOf(SDL_Texture* texture, SDL_Surface* pixels, bool turned);
+    // A spare with room for `key`'s part, of the kind its copies are; empty if none.
+    Map::node_type TakeSpare(SDL_Texture* texture, SDL_Surface* pixels, const Key& key);
+    // A copy of the kind `texture`'s copies are, with room for `width` x `height` pixels (at any
     // angle when `turned`).
     Copy MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, bool turned);
     static void Free(const Copy& copy);
