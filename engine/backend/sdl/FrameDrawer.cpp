@@ -134,13 +134,20 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
     SDL_Texture* texture = image.texture;
     SDL_Rect from = source;
     SDL_FRect to = dest;
+    const SDL_Color bytes{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    const bool tinted = (bytes.r & bytes.g & bytes.b & bytes.a) != 255;
+    // Whether what is drawn has no alpha of its own: it blends only to fade.
+    bool opaque = image.opaque;
     if (software_ && width > 0 && height > 0 &&
-        (width != source.w || height != source.h || flip != SDL_FLIP_NONE || angle != 0)) {
-        const int variant = ((ToByte(tint.r) & ToByte(tint.g) & ToByte(tint.b)) == 255 ? 0 : 1) |
-                            (ToByte(tint.a) == 255 ? 0 : 2);
+        (tinted || width != source.w || height != source.h || flip != SDL_FLIP_NONE ||
+         angle != 0)) {
+        // A copy without alpha takes the fade from the renderer.
+        const bool fades = opaque && angle == 0;
+        const SDL_Color baked{bytes.r, bytes.g, bytes.b, fades ? Uint8(255) : bytes.a};
         if (SDL_Texture* copy =
-                scaled_.Get(texture, image.pixels, source, width, height, flip, variant, angle)) {
+                scaled_.Get(texture, image.pixels, source, width, height, flip, baked, angle)) {
             texture = copy;
+            tint = {1, 1, 1, fades ? tint.a : 1};
             from = {0, 0, width, height};
             if (angle != 0) {
                 // The turned box, centred where the upright part would be.
@@ -150,13 +157,13 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
                       dest.y + (dest.h - static_cast<float>(box.y)) / 2, static_cast<float>(box.x),
                       static_cast<float>(box.y)};
                 angle = 0;
+                opaque = false;  // its corners are see-through
             }
             flip = SDL_FLIP_NONE;
         }
     }
     Tint(texture, tint);
-    // An opaque image (or its upright copy) has no alpha of its own: it blends only to fade.
-    if (image.opaque && angle == 0)
+    if (opaque)
         SDL_SetTextureBlendMode(texture,
                                 ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (angle == 0 && flip == SDL_FLIP_NONE)
