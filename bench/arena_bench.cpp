@@ -3,7 +3,9 @@
 //   arena case=NAME game_s=S allocations=N
 // battle_without_throw: the second 10 s of a 20 s battle in which no hook is thrown (the waves
 // come, enemies walk, fight and die); second_throw: a whole throw, from its tap to the heroes it
-// brings, after a first one alike.
+// brings, after a first one alike; later_throws: the eight throws after those two, in the same
+// battle, whose catches find the hero pools (filled before play for two throws) used up while
+// the heroes of the earlier throws still fight, and make the rest.
 
 #include <cstdio>
 #include <string_view>
@@ -51,20 +53,26 @@ struct Game {
 
     void Wait(float seconds) { runtime.StepFrames(static_cast<int>(seconds / kFrame), kFrame); }
 
-    // Presses the active button called `name`, as a tap does.
-    void Press(std::string_view name) {
+    // Presses the active button called `name`, as a tap does; false when there is none.
+    bool PressIfShown(std::string_view name) {
         for (const auto& object : runtime.scene().objects())
             if (object->name() == name && object->activeInHierarchy())
                 if (auto* button = object->GetComponent<Button>()) {
                     button->Press();
-                    return;
+                    return true;
                 }
-        std::printf("# no button %.*s to press\n", static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    void Press(std::string_view name) {
+        if (!PressIfShown(name))
+            std::printf("# no button %.*s to press\n", static_cast<int>(name.size()), name.data());
     }
 
-    // One throw as first_battle.txt plays it: the hook steered across the shallow water and back,
-    // then the wait for the camera to bring the catch up.
+    // One throw as first_battle.txt plays it: the first power-up card taken if a choice is open,
+    // the hook steered across the shallow water and back, the wait for the camera to bring the
+    // catch up, and the first card of a choice it brought.
     void Throw() {
+        PressIfShown("SelectButton0");
         Press("StartThrowButton");
         Wait(2.5f);
         for (int i = 0; i < 3; ++i) {
@@ -75,6 +83,7 @@ struct Game {
         }
         Pointer::Set(false, {840, 960});
         Wait(4);
+        PressIfShown("SelectButton0");
     }
 };
 
@@ -98,6 +107,10 @@ static bench::Register arena("arena", [] {
         const std::uint64_t before = bench::Allocations();
         game.Throw();
         Print("second_throw", 12.5, before);
+        constexpr int kLaterThrows = 8;
+        const std::uint64_t later = bench::Allocations();
+        for (int i = 0; i < kLaterThrows; ++i) game.Throw();
+        Print("later_throws", 12.5 * kLaterThrows, later);
     }
 });
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -573,10 +574,14 @@ void PrintEnd(const char* what, const EndState& end) {
                 end.alive[0], end.alive[1], end.health[0], end.health[1], end.x, end.y);
 }
 
+// DEEPCAST_BATTLE_UNITS=1000 runs only the battle of that size (the naive loop takes minutes at
+// the big sizes, which a profile of a small one does not need).
 static bench::Register battle("battle", [] {
     Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
     const Kinds kinds = LoadKinds();
+    const char* only = std::getenv("DEEPCAST_BATTLE_UNITS");
     for (const auto [perSide, runs] : kSizes) {
+        if (only && *only && std::atoi(only) != perSide) continue;
         std::printf(
             "# %d a side: after %d warm frames (the crowds have met and fought), medians of %d "
             "runs of %d frames\n",

@@ -1,7 +1,9 @@
 // The scaling suite: what one object costs with 100, 1,000 and 10,000 of them, for every engine
 // cost that used to grow faster than the work, and the heap allocations of a frame. Lines read
 //   scale case=NAME n=N ns_per_object=… allocations_per_frame=…
-// so a script can compare the three sizes (a flat cost stays within 2x of itself).
+// and, once every case has run, how much the cost of one object grew from 100 to 10,000 (a flat
+// cost stays within 2x of itself):
+//   scale case=NAME growth_100_to_10000=…
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,9 +52,26 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kSizes[] = {100, 1000, 10000};
 
+// The cost of one object with the fewest and the most objects, by case.
+std::map<std::string, std::map<int, double>>& Figures() {
+    static std::map<std::string, std::map<int, double>> figures;
+    return figures;
+}
+
 void Print(const std::string& name, int n, double nsPerObject, double allocationsPerFrame) {
     std::printf("scale case=%s n=%d ns_per_object=%.1f allocations_per_frame=%.2f\n", name.c_str(),
                 n, nsPerObject, allocationsPerFrame);
+    Figures()[name][n] = nsPerObject;
+}
+
+void PrintGrowth() {
+    constexpr int kFewest = kSizes[0], kMost = kSizes[std::size(kSizes) - 1];
+    for (const auto& [name, byCount] : Figures()) {
+        const auto fewest = byCount.find(kFewest), most = byCount.find(kMost);
+        if (fewest == byCount.end() || most == byCount.end()) continue;
+        std::printf("scale case=%s growth_%d_to_%d=%.2f\n", name.c_str(), kFewest, kMost,
+                    most->second / fewest->second);
+    }
 }
 
 // Times `frame` (one frame's worth of work on n objects) after a few untimed runs.
@@ -364,6 +384,7 @@ static bench::Register scale("scale", [] {
     for (int n : kSizes) UiRefresh(n);
     for (int n : kSizes) SpriteCollect(n);
     GameScene();
+    PrintGrowth();
 });
 
 }  // namespace

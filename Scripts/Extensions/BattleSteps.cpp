@@ -63,10 +63,10 @@ engine::Vec2 MuzzlePosition(const engine::Transform* muzzle, const engine::Compo
 }
 
 namespace {
-std::vector<engine::Collider*>& SpareAreaHits() {
+std::vector<engine::GridHit>& SpareAreaHits() {
     // Room for a crowd from the start, so the first crowded frames of a battle grow nothing.
-    thread_local std::vector<engine::Collider*> spare = [] {
-        std::vector<engine::Collider*> room;
+    thread_local std::vector<engine::GridHit> spare = [] {
+        std::vector<engine::GridHit> room;
         room.reserve(64);
         return room;
     }();
@@ -119,26 +119,56 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
     const float most = spacing.speed * engine::Time::deltaTime();
     // The query lists colliders in the order they were made: those before this unit are older.
     const AreaHits near(unit.scene(), at, spacing.room.x, engine::LayerMask::Of(unit.layer()));
-    const auto self_ = std::find_if(near.begin(), near.end(), [&](engine::Collider* collider) {
-        return &collider->gameObject() == &unit;
-    });
     struct Neighbour {
         engine::Vec2 there;
         bool first;  // it goes first: less reach, or as much and older
         bool kin;    // as much reach
     };
+    // The units of its side around it, read once, in the query's order; a neighbour's reach is
+    // looked up only once this unit stands in its room. Kept between calls, so a battle's frames
+    // grow nothing.
+    struct Around {
+        const engine::GameObject* other;
+        bool older;
+        bool known;  // `neighbour.first` and `.kin` are worked out
+        Neighbour neighbour;
+    };
+    thread_local std::vector<Around> around = [] {
+        std::vector<Around> room;
+        room.reserve(64);
+        return room;
+    }();
+    around.clear();
+    bool older = true;  // until the query reaches this unit
+    for (const engine::GridHit& hit : near) {
+        if (hit.object == &unit) {
+            older = false;
+            continue;
+        }
+        if (hit.object->tagId() != unit.tagId()) continue;  // the tower shares the layer
+        around.push_back(
+            {hit.object, older, false, {hit.object->transform().position().xy(), false, false}});
+    }
+    if (around.empty()) return;
     // The units of its side whose room this unit stands in, now.
+    const bool roomy = spacing.room.x > 0 && spacing.room.y > 0;
     auto forEachInRoom = [&](auto&& visit) {
-        for (auto it = near.begin(); it != near.end(); ++it) {
-            const engine::GameObject& other = (*it)->gameObject();
-            if (&other == &unit || other.tag() != unit.tag()) continue;  // the tower shares it
-            const engine::Vec2 there = other.transform().position().xy();
-            const engine::Vec2 away{(at.x - there.x) / spacing.room.x,
-                                    (at.y - there.y) / spacing.room.y};
+        for (Around& a : around) {
+            const float dx = at.x - a.neighbour.there.x;
+            const float dy = at.y - a.neighbour.there.y;
+            // As far as the room along either axis is outside it, as the test below would also
+            // find; most neighbours are, and this spares them the divisions.
+            if (roomy && (std::abs(dx) >= spacing.room.x || std::abs(dy) >= spacing.room.y))
+                continue;
+            const engine::Vec2 away{dx / spacing.room.x, dy / spacing.room.y};
             if (away.Length() >= 1) continue;
-            const float otherRange = RangeOf(other);
-            visit(Neighbour{there, otherRange != range ? otherRange < range : it < self_,
-                            otherRange == range});
+            if (!a.known) {
+                const float otherRange = RangeOf(*a.other);
+                a.neighbour.first = otherRange != range ? otherRange < range : a.older;
+                a.neighbour.kin = otherRange == range;
+                a.known = true;
+            }
+            visit(a.neighbour);
         }
     };
     auto moveToward = [&](engine::Vec2 to, float step) {

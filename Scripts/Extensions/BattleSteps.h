@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 class Animator;
-class Collider;
 class Component;
 class GameObject;
 class Scene;
@@ -39,7 +39,7 @@ engine::Vec2 MuzzlePosition(const engine::Transform* muzzle, const engine::Compo
 // order on a tie), or null.
 engine::GameObject* FindClosestTarget(const engine::Component& unit, std::uint32_t mask);
 
-// The colliders an area attack reaches (Physics::OverlapCircleFromGrid), in a buffer that every
+// The objects an area attack reaches (Physics::OverlapCircleFromGrid), in a buffer that every
 // area attack hands on to the next, so units do not each grow a buffer of their own on their first
 // attacks. An attack set off while another one runs takes a buffer of its own.
 class AreaHits {
@@ -52,7 +52,7 @@ class AreaHits {
     auto end() const { return hits_.end(); }
 
   private:
-    std::vector<engine::Collider*> hits_;
+    std::vector<engine::GridHit> hits_;
 };
 
 // How the units of one side keep apart, so a crowd reads as so many fighters: no unit stands

@@ -34,6 +34,12 @@ void FloatingNumbers::OnCreate() {
     });
 }
 
+// The flights are sized with the labels before the first frame, so the battle's first number
+// allocates nothing.
+void FloatingNumbers::OnStart() {
+    flights_.resize(labels.size());
+}
+
 void FloatingNumbers::ShowDamage(engine::Vec2 at, int amount, bool playerSide) {
     if (amount <= 0) return;
     Launch(at, amount, "-", playerSide ? playerHurt : enemyHurt, false);

@@ -50,6 +50,7 @@ class FloatingNumbers : public engine::Component {
 
   protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnUpdate() override;
 
   private:

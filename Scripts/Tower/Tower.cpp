@@ -17,7 +17,12 @@ namespace {
 constexpr float kNumberHeight = 1.6f;
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeDegrees = 3;
+constexpr int kShakeVibrato = 14;
 }  // namespace
+
+void Tower::OnCreate() {
+    engine::ReserveShakes(gameObject(), 1, kShakeSeconds, kShakeVibrato);
+}
 
 void Tower::TakeParts() {
     towerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -61,7 +66,8 @@ void Tower::TakeDamage(int damage) {
     // One shake at a time: a shake starts from the rotation it finds, so one begun mid-swing
     // would leave the tower leaning.
     if (!shake_.IsActive())
-        shake_ = engine::ShakeRotation(transform(), kShakeSeconds, {0, 0, kShakeDegrees}, 14);
+        shake_ = engine::ShakeRotation(transform(), kShakeSeconds, {0, 0, kShakeDegrees},
+                                       kShakeVibrato);
     if (health > 0 || !battle.End(FallResult())) return;
     Fall();
 }

@@ -32,6 +32,8 @@ class Tower : public engine::Component {
     void TakeDamage(int damage);
 
   protected:
+    // Sets the memory of the tower's shake aside, so the battle's first hit allocates nothing.
+    void OnCreate() override;
     // The result the tower's fall gives the battle.
     virtual BattleResult FallResult() const = 0;
     // Announces the fall; runs once, after the battle has ended with FallResult().

@@ -16,6 +16,7 @@ constexpr int kHealthPerUpgrade = 100;
 }  // namespace
 
 void TowerController::OnCreate() {
+    Tower::OnCreate();
     healthItem_ = UpgradeSelectManager::towerHealthItem.Subscribe(
         [this](int amount) { TowerHealthUpgradeItem(amount); });
 }

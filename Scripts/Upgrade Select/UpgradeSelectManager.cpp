@@ -1,5 +1,6 @@
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Scripts/Extensions/BattleState.h"
@@ -49,7 +50,7 @@ void UpgradeSelectManager::PowerUpPanelOpen() {
         return;
     }
     // A panel with no card to press would keep the battle standing still for good.
-    if (Offerable().empty()) {
+    if (std::none_of(upgradeData.begin(), upgradeData.end(), Offerable)) {
         engine::Log::Warning("There is no power-up to offer; the power-up panel stays closed");
         return;
     }
@@ -73,11 +74,8 @@ void UpgradeSelectManager::EndChoices() {
     ClosePanel();
 }
 
-std::vector<UpgradeConfig> UpgradeSelectManager::Offerable() const {
-    std::vector<UpgradeConfig> offerable;
-    for (const UpgradeConfig& upgrade : upgradeData)
-        if (upgrade && HasEffect(upgrade->upgradeType)) offerable.push_back(upgrade);
-    return offerable;
+bool UpgradeSelectManager::Offerable(const UpgradeConfig& upgrade) {
+    return upgrade && HasEffect(upgrade->upgradeType);
 }
 
 void UpgradeSelectManager::GetUpgrade() {
@@ -85,27 +83,43 @@ void UpgradeSelectManager::GetUpgrade() {
         engine::Log::Error("The power-up choice has no container for its cards");
         return;
     }
-    TransformExtensions::Clear(*buttonTransform);
     // Drawn without putting back: no card repeats, and a short list shows each of its entries.
-    std::vector<UpgradeConfig> left = Offerable();
-    for (int card = 0; card < kCards && !left.empty(); ++card) {
+    left_.clear();
+    for (const UpgradeConfig& upgrade : upgradeData)
+        if (Offerable(upgrade)) left_.push_back(upgrade);
+    drawn_.clear();
+    while (static_cast<int>(drawn_.size()) < kCards && !left_.empty()) {
         const auto r =
-            static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(left.size())));
-        UpgradeConfig upgrade = std::move(left[r]);
-        left.erase(left.begin() + static_cast<std::ptrdiff_t>(r));
-
-        engine::GameObject& copy = scene().Spawn(buttonPrefabs, buttonTransform.get());
-        auto* button = copy.GetComponentInChildren<UpgradeSelectButton>(true);
+            static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(left_.size())));
+        drawn_.push_back(std::move(left_[r]));
+        left_.erase(left_.begin() + static_cast<std::ptrdiff_t>(r));
+    }
+    // The cards of the last draw are refilled when there are as many; otherwise they are made
+    // anew, each pressing the power-up of its place in the draw.
+    if (buttonTransform->childCount() != static_cast<int>(drawn_.size())) {
+        TransformExtensions::Clear(*buttonTransform);
+        for (std::size_t card = 0; card < drawn_.size(); ++card) {
+            engine::GameObject& copy = scene().Spawn(buttonPrefabs, buttonTransform.get());
+            auto* button = copy.GetComponentInChildren<UpgradeSelectButton>(true);
+            if (!button) continue;
+            if (engine::Button* select = button->GetButton())
+                select->AddListener([self = engine::Ref<UpgradeSelectManager>(*this), card] {
+                    if (self && card < self->drawn_.size()) self->Select(*self->drawn_[card]);
+                });
+        }
+    }
+    for (std::size_t card = 0; card < drawn_.size(); ++card) {
+        auto* button =
+            buttonTransform->GetChild(static_cast<int>(card))
+                ->gameObject()
+                .GetComponentInChildren<UpgradeSelectButton>(true);
         if (!button) {
             engine::Log::Error("The power-up card template has no UpgradeSelectButton");
             continue;
         }
-        button->Config(upgrade->upgradeBg, upgrade->upgradeIcon, upgrade->upgradeName,
-                       upgrade->upgradeDescription);
-        if (engine::Button* select = button->GetButton())
-            select->AddListener([self = engine::Ref<UpgradeSelectManager>(*this), upgrade] {
-                if (self) self->Select(*upgrade);
-            });
+        const UpgradeSelectSO& upgrade = *drawn_[card];
+        button->Config(upgrade.upgradeBg, upgrade.upgradeIcon, upgrade.upgradeName,
+                       upgrade.upgradeDescription);
     }
 }
 

@@ -52,7 +52,8 @@ class UpgradeSelectManager : public engine::Component {
     void PowerUpPanelOpen();
     // Closes an open choice without a card and drops those waiting: the battle is over.
     void EndChoices();
-    // Builds the cards: kCards different power-ups, or every one when there are fewer.
+    // Fills the cards: kCards different power-ups, or every one when there are fewer. The cards
+    // of the last draw are kept and refilled, and only made anew when their number changes.
     void GetUpgrade();
     void TowerUpgradeHealthItem(int amount);
     void HookLenghtUpgrade();
@@ -67,8 +68,12 @@ class UpgradeSelectManager : public engine::Component {
     // Raises the signal of a power-up of `type`.
     static void Grant(UpgradeType type, int amount);
     void ClosePanel();
-    // The entries a card can offer: those whose kind does something.
-    std::vector<UpgradeConfig> Offerable() const;
+    // Whether a card can offer `upgrade`: its kind does something.
+    static bool Offerable(const UpgradeConfig& upgrade);
 
     int choicesWaiting_ = 0;
+    // The power-ups on the cards, in their order, and those a draw has left; kept between draws
+    // so a draw allocates nothing once the first has been made.
+    std::vector<UpgradeConfig> drawn_;
+    std::vector<UpgradeConfig> left_;
 };

@@ -67,6 +67,7 @@ StyleHabits HabitsOf(Style style) {
 
 BattleMove ChooseBattleMove(const BattleView& view, const StyleHabits& habits) {
     const int afterThrow = view.tokens - view.throwPrice;
+    if (view.towerUnderAttack && afterThrow >= view.towerPrice) return BattleMove::BuyTower;
     if (afterThrow >= view.capacityPrice) return BattleMove::BuyCapacity;
     if (view.deeperTokens && afterThrow >= view.lengthPrice) return BattleMove::BuyLength;
     if (view.heroes >= view.enemies + habits.heroLead) return BattleMove::Wait;
@@ -220,7 +221,12 @@ std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, GameObject* object) {
 
 void AutoPlayer::Act(Scene& scene) {
     // A new scene is taken in before anything on it is pressed.
-    if (sight_.Look(scene)) Pause();
+    if (sight_.Look(scene)) {
+        refusedInBattle_.clear();
+        lastPurchase_ = autoplay::BattleMove::Wait;
+        lastTowerHealth_ = -1;
+        Pause();
+    }
     if (releaseNext_) {
         releaseNext_ = false;
         Press(false, pointer_);
@@ -266,6 +272,10 @@ void AutoPlayer::Act(Scene& scene) {
 }
 
 void AutoPlayer::ActInMenu(Scene& scene) {
+    if (!spendsInMenu_) {
+        PressPlay(scene);
+        return;
+    }
     const int gold = sight_.Label("GoldText0");
     if (!lastOffer_.empty() && gold == goldBeforeOffer_) refused_.push_back(lastOffer_);
     lastOffer_.clear();
@@ -314,9 +324,16 @@ void AutoPlayer::ActInMenu(Scene& scene) {
         if (!Buy(scene, sight_.Named("TowerMenuUpgradeButton"), choice, gold)) ShowPage(scene, 2);
     } else if (choice.starts_with("hero")) {
         OpenCard(scene, std::stoi(choice.substr(4)));
-    } else if (!Tap(scene, sight_.Named("PlayButton"))) {
-        ShowPage(scene, 2);
+    } else {
+        PressPlay(scene);
     }
+}
+
+void AutoPlayer::PressPlay(Scene& scene) {
+    if (Tap(scene, sight_.Named("PlayButton")))
+        playPressed_ = true;
+    else
+        ShowPage(scene, 2);
 }
 
 bool AutoPlayer::Collect(Scene& scene) {
@@ -385,6 +402,13 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     if (!sight_.Shown("StartThrowButton")) return;
     autoplay::BattleView view;
     view.tokens = sight_.Label("TokenText");
+    if (lastPurchase_ != autoplay::BattleMove::Wait && view.tokens == tokensBeforePurchase_)
+        refusedInBattle_.push_back(lastPurchase_);
+    lastPurchase_ = autoplay::BattleMove::Wait;
+    const auto offered = [&](autoplay::BattleMove purchase, const char* button) {
+        return sight_.Shown(button) && std::find(refusedInBattle_.begin(), refusedInBattle_.end(),
+                                                 purchase) == refusedInBattle_.end();
+    };
     view.throwPrice = sight_.Label("ThrowPriceText");
     view.capacityPrice = sight_.Label("StrengthCostText");
     view.lengthPrice = sight_.Label("LengthCostText");
@@ -397,9 +421,17 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     }
     for (const autoplay::Token& token : sight_.SwimmingTokens())
         view.deeperTokens = view.deeperTokens || token.position.y < reach;
-    // A button it cannot see (the hook panel hidden) is no offer.
-    if (!sight_.Shown("BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
-    if (!sight_.Shown("BuyLengthButton")) view.lengthPrice = view.tokens + 1;
+    const int towerHealth = sight_.Label("TowerHealthText");
+    view.towerUnderAttack = lastTowerHealth_ >= 0 && towerHealth < lastTowerHealth_;
+    lastTowerHealth_ = towerHealth;
+    view.towerPrice = sight_.Label("OfflineCostText");
+    // A button it cannot see (the hook panel hidden), or one that was refused, is no offer.
+    if (!offered(autoplay::BattleMove::BuyTower, "TowerUpgradeButton"))
+        view.towerPrice = view.tokens + 1;
+    if (!offered(autoplay::BattleMove::BuyCapacity, "BuyStrengthButton"))
+        view.capacityPrice = view.tokens + 1;
+    if (!offered(autoplay::BattleMove::BuyLength, "BuyLengthButton"))
+        view.lengthPrice = view.tokens + 1;
     view.gold = sight_.Label("GoldText0");
     view.tokenPurchaseReady = TapPoint(scene, sight_.Named("Buy30TokenButton")).has_value();
 
@@ -408,12 +440,21 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     if (move == autoplay::BattleMove::Wait && engine::Time::timeScale() == 1 &&
         Tap(scene, sight_.Named("GameSpeedControllerButton")))
         return;
+    // A purchase that leaves the tokens as they were was refused.
+    const auto purchase = [&](const char* button) {
+        if (!Tap(scene, sight_.Named(button))) return;
+        lastPurchase_ = move;
+        tokensBeforePurchase_ = view.tokens;
+    };
     switch (move) {
+        case autoplay::BattleMove::BuyTower:
+            purchase("TowerUpgradeButton");
+            break;
         case autoplay::BattleMove::BuyCapacity:
-            Tap(scene, sight_.Named("BuyStrengthButton"));
+            purchase("BuyStrengthButton");
             break;
         case autoplay::BattleMove::BuyLength:
-            Tap(scene, sight_.Named("BuyLengthButton"));
+            purchase("BuyLengthButton");
             break;
         case autoplay::BattleMove::BuyTokens:
             Tap(scene, sight_.Named("Buy30TokenButton"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -63,11 +64,14 @@ struct BattleView {
     int enemies = 0;
     int gold = -1;                   // -1: not shown
     bool tokenPurchaseReady = false;  // the buy-tokens button can be pressed
+    int towerPrice = 0;               // the in-battle tower upgrade's
+    bool towerUnderAttack = false;    // the player's tower lost health since the last look
 };
-enum class BattleMove { Wait, BuyCapacity, BuyLength, BuyTokens, Throw };
-// Upgrades come out of the surplus: +1 capacity when the tokens pay it and still the next throw;
-// then +10 m, the same way, while tokens swim deeper than the hook reaches; else a throw whenever
-// the tokens pay it and the lane wants heroes, or tokens bought with gold when they do not.
+enum class BattleMove { Wait, BuyTower, BuyCapacity, BuyLength, BuyTokens, Throw };
+// Upgrades come out of the surplus, each when the tokens pay it and still the next throw: the
+// tower's +100 health while the tower is under attack; +1 capacity; then +10 m while tokens swim
+// deeper than the hook reaches. Else a throw whenever the tokens pay it and the lane wants heroes,
+// or tokens bought with gold when they do not.
 BattleMove ChooseBattleMove(const BattleView& view, const StyleHabits& habits);
 
 // A lasting upgrade the menu offers ("tower", "hero2") and its price in gold.
@@ -126,6 +130,11 @@ class AutoPlayer {
 
     // The title of the first power-up card the career picked; empty before any.
     const std::string& firstPowerUp() const { return firstPowerUp_; }
+    // Off: in the menu it goes straight to PLAY, buying, claiming and opening nothing, so a
+    // battle played from a save is fought with what the save holds.
+    void SetSpendsInMenu(bool spends) { spendsInMenu_ = spends; }
+    // Whether PLAY was pressed since the last call.
+    bool TakePlayPress() { return std::exchange(playPressed_, false); }
 
     // The reference point of `button` when a tap would press it now.
     static std::optional<engine::Vec2> TapPoint(engine::Scene& scene, engine::GameObject* button);
@@ -145,6 +154,7 @@ class AutoPlayer {
     // Opens the details of a hero card, going to the hero page first when it is not shown.
     void OpenCard(engine::Scene& scene, int card);
     void ShowPage(engine::Scene& scene, int page);
+    void PressPlay(engine::Scene& scene);
     void Press(bool held, engine::Vec2 reference);
     // Waits a reaction time before the next decision.
     void Pause();
@@ -171,8 +181,15 @@ class AutoPlayer {
     std::vector<std::string> refused_;
     std::string lastOffer_;
     int goldBeforeOffer_ = -1;
+    // The same in a battle, by the tokens: an upgrade at its limit stays refused to the end of it.
+    std::vector<autoplay::BattleMove> refusedInBattle_;
+    autoplay::BattleMove lastPurchase_ = autoplay::BattleMove::Wait;
+    int tokensBeforePurchase_ = -1;
+    int lastTowerHealth_ = -1;  // shown at the last look in this battle; -1: none yet
     // The upgrade price of each hero card when its details were last open; -1: not seen yet.
     std::vector<int> heroPrices_;
     int openCard_ = 0;
     int claims_ = 0;  // quest rewards claimed in this menu visit
+    bool spendsInMenu_ = true;
+    bool playPressed_ = false;
 };

@@ -8,8 +8,11 @@
 #include "Scripts/Data/DataManager.h"
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Hook/Hook.h"
+#include "Scripts/Managers/HookManager.h"
+#include "Scripts/Menu/CardList.h"
 #include "Scripts/Quest/QuestContainer.h"
 #include "Scripts/Quest/QuestManager.h"
+#include "Scripts/Tower/TowerController.h"
 #include "Scripts/Wave/WaveManager.h"
 #include "engine/backend/Loop.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -22,16 +25,41 @@
 
 namespace {
 
-Hook* FindHook(engine::Scene& scene) {
+template <class T>
+T* Find(engine::Scene& scene) {
     for (const auto& object : scene.objects())
-        if (Hook* hook = object->GetComponent<Hook>()) return hook;
+        if (T* component = object->GetComponent<T>()) return component;
     return nullptr;
 }
 
-const QuestManager* FindQuests(engine::Scene& scene) {
-    for (const auto& object : scene.objects())
-        if (const QuestManager* quests = object->GetComponent<QuestManager>()) return quests;
-    return nullptr;
+// Whether the menu's upgrades can be bought yet: the game scene is up, with its wallet.
+bool UpgradesReady(engine::Scene& scene) {
+    return DataManager::instance && HookManager::instance && Find<TowerController>(scene) &&
+           Find<CardList>(scene);
+}
+
+// Buys one more level of `kind` (see CareerLimits::extraLevel) through the game's own upgrade,
+// with its price given to the wallet first. Returns the price, -1 when the game refused it.
+int BuyExtraLevel(engine::Scene& scene, const std::string& kind) {
+    DataManager& wallet = *DataManager::instance;
+    TowerController& tower = *Find<TowerController>(scene);
+    if (!tower.towerSO) return -1;
+    const int goldBefore = wallet.gold;
+    // Bought when the gold given has been paid back.
+    const auto buy = [&](int price, const auto& upgrade) {
+        wallet.AddGold(price);
+        upgrade();
+        return wallet.gold == goldBefore ? price : -1;
+    };
+    // A hook gets gold only through the tower's upgrade: its share is the metre alone.
+    if (kind == "hook")
+        return HookManager::instance->UpgradeLenght() ? tower.towerSO->GetUpgradeCost() : -1;
+    if (kind == "tower")
+        return buy(tower.towerSO->GetUpgradeCost(), [&] { tower.TowerMenuUpgrade(); });
+    for (const HeroCardConfig& card : Find<CardList>(scene)->heroes)
+        if (card && card->cardName == kind)
+            return buy(card->GetUpgradeCost(), [&] { card->UpgradeHero(); });
+    return -1;
 }
 
 // Watches the game the bot plays and writes down its battles.
@@ -43,12 +71,12 @@ class Recorder {
             lastKill_ = battle_.seconds;
         });
         claims_ = QuestContainer::onRewardClaimed.Subscribe([this](int quest) {
-            if (const QuestManager* quests = FindQuests(runtime_.scene());
+            if (const QuestManager* quests = Find<QuestManager>(runtime_.scene());
                 quests && quest >= 0 && quest < static_cast<int>(quests->quests.size()))
                 career_.questGoldClaimed += quests->quests[static_cast<std::size_t>(quest)].reward;
         });
         catches_ = Hook::onThrowEnding.Subscribe([this] {
-            if (Hook* hook = FindHook(runtime_.scene()))
+            if (Hook* hook = Find<Hook>(runtime_.scene()))
                 battle_.heroes += static_cast<int>(hook->hookedHero.size());
         });
     }
@@ -76,12 +104,15 @@ class Recorder {
             if (ended) End(won);
         }
         if (career_.questGoldOffered == 0)
-            if (const QuestManager* quests = FindQuests(runtime_.scene()))
+            if (const QuestManager* quests = Find<QuestManager>(runtime_.scene()))
                 for (const Quest& quest : quests->quests) career_.questGoldOffered += quest.reward;
         WatchGold();
     }
 
     int arenaReached() const { return engine::SaveStore::Current().GetInt("WaveIndex", 0); }
+    bool inBattle() const { return inBattle_; }
+    // The battle under way, while inBattle().
+    const BattleRecord& current() const { return battle_; }
 
   private:
     void Begin() {
@@ -140,7 +171,13 @@ CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
     engine::Random::Seed(seed);
     engine::SaveStore store;  // in memory: the career keeps nothing after it
     engine::SaveStore::SetCurrent(&store);
-    if (limits.startArena > 0) store.SetInt("WaveIndex", limits.startArena);
+    for (const engine::SaveStore::Entry& entry : limits.save) {
+        if (entry.kind == engine::SaveStore::Kind::Int)
+            store.SetInt(entry.key, static_cast<int>(entry.value));
+        else
+            store.SetFloat(entry.key, static_cast<float>(entry.value));
+    }
+    if (limits.save.empty() && limits.startArena > 0) store.SetInt("WaveIndex", limits.startArena);
     {
         engine::HeadlessBackend backend(limits.frameTime);
         engine::Runtime runtime;
@@ -148,7 +185,10 @@ CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
         // Where the program starts: the loading screen, then the menu.
         runtime.OpenScene(deepcast::Options().scene);
         AutoPlayer bot(seed, limits.style);
+        bot.SetSpendsInMenu(limits.spendsInMenu);
         Recorder recorder(runtime, career);
+        bool extraLevelDue = !limits.extraLevel.empty();
+        SavedProgress atPlay;
         bool first = true;
         while (career.playTime < limits.playSeconds) {
             if (limits.battles >= 0 && static_cast<int>(career.battles.size()) >= limits.battles)
@@ -156,10 +196,23 @@ CareerRecord PlayCareer(std::uint64_t seed, const CareerLimits& limits) {
             const int goal = limits.arenasWon >= 0 ? limits.arenasWon : career.arenas;
             if (!first && career.arenas > 0 && recorder.arenaReached() >= goal) break;
             first = false;
+            if (extraLevelDue && UpgradesReady(runtime.scene())) {
+                extraLevelDue = false;
+                career.extraLevelPrice = BuyExtraLevel(runtime.scene(), limits.extraLevel);
+            }
             bot.Act(runtime.scene());
+            if (bot.TakePlayPress() && limits.keepSaves) atPlay = store.Entries();
+            const bool wasInBattle = recorder.inBattle();
             engine::RunFrame(backend, runtime);
             recorder.AfterFrame(limits.frameTime);
+            if (limits.keepSaves && !wasInBattle && recorder.inBattle())
+                career.saves.push_back(atPlay);
         }
+        if (recorder.inBattle()) {
+            career.unfinishedArena = recorder.current().arena;
+            career.unfinishedSeconds = recorder.current().seconds;
+        }
+        career.saves.resize(std::min(career.saves.size(), career.battles.size()));
         career.firstPowerUp = bot.firstPowerUp();
         engine::Pointer::Set(false, {});
     }
@@ -175,22 +228,34 @@ std::string Serialize(const CareerRecord& career) {
     std::replace(powerUp.begin(), powerUp.end(), ' ', '_');
     out << "career " << career.seed << ' ' << autoplay::NameOf(career.style) << ' '
         << career.arenas << ' ' << career.playTime << ' ' << powerUp << ' '
-        << career.questGoldClaimed << ' ' << career.questGoldOffered << '\n';
+        << career.questGoldClaimed << ' ' << career.questGoldOffered << ' '
+        << career.unfinishedArena << ' ' << career.unfinishedSeconds << ' '
+        << career.extraLevelPrice << '\n';
     for (const BattleRecord& b : career.battles)
         out << "battle " << b.arena << ' ' << b.won << ' ' << b.seconds << ' ' << b.heroes << ' '
             << b.kills << ' ' << b.goldEarned << ' ' << b.playTime << ' ' << b.goldInvested << ' '
             << b.towerHealth << ' ' << b.hookLength << ' ' << b.towerLeft << ' '
             << b.idleAfterLastKill << ' ' << b.throwReady << ' ' << b.towerFirstHit << '\n';
+    // A save's entries follow its line, each with its key last, as keys may hold spaces.
+    for (const SavedProgress& save : career.saves) {
+        out << "save\n";
+        for (const engine::SaveStore::Entry& entry : save)
+            out << "entry " << (entry.kind == engine::SaveStore::Kind::Int ? "int" : "float")
+                << ' ' << entry.value << ' ' << entry.key << '\n';
+    }
     return out.str();
 }
 
 bool Deserialize(const std::string& text, CareerRecord& career) {
-    std::istringstream in(text);
-    std::string kind;
-    if (!(in >> kind) || kind != "career") return false;
-    std::string style, powerUp;
-    if (!(in >> career.seed >> style >> career.arenas >> career.playTime >> powerUp >>
-          career.questGoldClaimed >> career.questGoldOffered))
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line)) return false;
+    std::istringstream head(line);
+    std::string kind, style, powerUp;
+    if (!(head >> kind) || kind != "career") return false;
+    if (!(head >> career.seed >> style >> career.arenas >> career.playTime >> powerUp >>
+          career.questGoldClaimed >> career.questGoldOffered >> career.unfinishedArena >>
+          career.unfinishedSeconds >> career.extraLevelPrice))
         return false;
     const auto named = autoplay::StyleNamed(style);
     if (!named) return false;
@@ -198,14 +263,31 @@ bool Deserialize(const std::string& text, CareerRecord& career) {
     std::replace(powerUp.begin(), powerUp.end(), '_', ' ');
     career.firstPowerUp = powerUp == "-" ? "" : powerUp;
     career.battles.clear();
-    while (in >> kind) {
-        if (kind != "battle") return false;
-        BattleRecord b;
-        if (!(in >> b.arena >> b.won >> b.seconds >> b.heroes >> b.kills >> b.goldEarned >>
-              b.playTime >> b.goldInvested >> b.towerHealth >> b.hookLength >> b.towerLeft >>
-              b.idleAfterLastKill >> b.throwReady >> b.towerFirstHit))
+    career.saves.clear();
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        if (!(in >> kind)) return false;
+        if (kind == "battle") {
+            BattleRecord b;
+            if (!(in >> b.arena >> b.won >> b.seconds >> b.heroes >> b.kills >> b.goldEarned >>
+                  b.playTime >> b.goldInvested >> b.towerHealth >> b.hookLength >> b.towerLeft >>
+                  b.idleAfterLastKill >> b.throwReady >> b.towerFirstHit))
+                return false;
+            career.battles.push_back(b);
+        } else if (kind == "save") {
+            career.saves.emplace_back();
+        } else if (kind == "entry" && !career.saves.empty()) {
+            engine::SaveStore::Entry entry;
+            std::string type;
+            if (!(in >> type >> entry.value) || (type != "int" && type != "float") ||
+                in.get() != ' ' || !std::getline(in, entry.key) || entry.key.empty())
+                return false;
+            entry.kind = type == "int" ? engine::SaveStore::Kind::Int
+                                       : engine::SaveStore::Kind::Float;
+            career.saves.back().push_back(std::move(entry));
+        } else {
             return false;
-        career.battles.push_back(b);
+        }
     }
     return true;
 }

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "engine/storage/SaveStore.h"
+
+using SavedProgress = std::vector<engine::SaveStore::Entry>;
 
 // One battle of a simulated player's career, as the simulator saw it.
 struct BattleRecord {
@@ -34,6 +37,15 @@ struct CareerRecord {
     int questGoldClaimed = 0;
     int questGoldOffered = 0;  // the rewards of every quest the content has
     std::vector<BattleRecord> battles;
+    // A battle still under way when the career stopped: its arena and game seconds so far
+    // (-1: none). A battle that cannot end shows here, as it never reaches `battles`.
+    int unfinishedArena = -1;
+    double unfinishedSeconds = 0;
+    // With CareerLimits::keepSaves: the saved progress as it stood when PLAY was pressed for
+    // each battle, by battle.
+    std::vector<SavedProgress> saves;
+    // With CareerLimits::extraLevel: the gold that level cost, -1 when it could not be bought.
+    int extraLevelPrice = -1;
 };
 
 struct CareerLimits {
@@ -43,6 +55,14 @@ struct CareerLimits {
     float frameTime = 1.0f / 60;      // the game's own frame, never stretched to go faster
     int startArena = 0;               // the arena the save has reached when the career begins
     autoplay::Style style = autoplay::Style::Moderate;
+    // The saved progress the career begins from; empty: a new player's (at `startArena`).
+    SavedProgress save;
+    // Bought once the menu is up, before anything is played, with gold given for it so the
+    // wallet ends as it was: one more level of the tower upgrade ("tower"), of its +1 m of hook
+    // alone ("hook"), or of the hero card of that name. Empty: none.
+    std::string extraLevel;
+    bool spendsInMenu = true;  // off: the bot goes straight to PLAY (AutoPlayer::SetSpendsInMenu)
+    bool keepSaves = false;    // keep the saved progress of each battle's start
 };
 
 // Plays a career headless in this process: a fresh runtime, an in-memory save, the program's

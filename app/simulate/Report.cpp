@@ -233,6 +233,20 @@ void WritePowerUpsCsv(std::span<const PowerUpFigures> powerUps, std::ostream& ou
     }
 }
 
+void PrintLongBattles(std::span<const CareerRecord> careers, std::ostream& out) {
+    for (const CareerRecord& career : careers) {
+        const auto name = [&](int arena, double seconds, const char* state) {
+            out << "long battle: seed " << career.seed << " (" << autoplay::NameOf(career.style)
+                << ") fought arena " << arena + 1 << " for " << static_cast<int>(seconds / 60)
+                << " game minutes" << state << '\n';
+        };
+        for (const BattleRecord& battle : career.battles)
+            if (battle.seconds > kLongBattleSeconds) name(battle.arena, battle.seconds, "");
+        if (career.unfinishedSeconds > kLongBattleSeconds)
+            name(career.unfinishedArena, career.unfinishedSeconds, ", and it had not ended");
+    }
+}
+
 void PrintReport(const Report& report, std::ostream& out) {
     if (report.curve.empty())
         out << report.careers << " single battles, each from a new player's save that has reached "

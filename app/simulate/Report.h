@@ -88,6 +88,11 @@ void WritePowerUpsCsv(std::span<const PowerUpFigures> powerUps, std::ostream& ou
 // `stepMinutes` apart, from 0 to `playHours`.
 Report Summarize(std::span<const CareerRecord> careers, double playHours, double stepMinutes);
 
+// A battle this long is one a player would give up on; one that cannot end stays unfinished.
+inline constexpr double kLongBattleSeconds = 20 * 60;
+// One line for each battle longer than that, finished or not, naming its career.
+void PrintLongBattles(std::span<const CareerRecord> careers, std::ostream& out);
+
 // The table a designer reads in the terminal.
 void PrintReport(const Report& report, std::ostream& out);
 // One row an arena, then one row a point of the curve, each table with its own header.

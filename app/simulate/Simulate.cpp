@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "Career.h"
 #include "Report.h"
+#include "Worth.h"
 #include "engine/core/ParseNumber.h"
 #include "engine/render/Sprites.h"
 
@@ -39,7 +41,7 @@ ParsedSimulateOptions ParseSimulateOptions(std::span<const std::string_view> arg
         }
         const bool known = option == "--runs" || option == "--seed" || option == "--hours" ||
                            option == "--battles" || option == "--jobs" || option == "--out" ||
-                           option == "--content" || option == "--style";
+                           option == "--content" || option == "--style" || option == "--worth";
         if (!known) {
             parsed.error = "unknown simulate option '" + std::string(option) + "'";
             return parsed;
@@ -68,6 +70,9 @@ ParsedSimulateOptions ParseSimulateOptions(std::span<const std::string_view> arg
                 return fail("a whole number 1 or more");
         } else if (option == "--jobs") {
             if (!ParseWhole(value, options.jobs) || options.jobs < 1)
+                return fail("a whole number 1 or more");
+        } else if (option == "--worth") {
+            if (!ParseWhole(value, options.worthRepeats) || options.worthRepeats < 1)
                 return fail("a whole number 1 or more");
         } else if (option == "--style") {
             if (value == "all") {
@@ -102,33 +107,33 @@ std::string SimulateUsage() {
            "  --ladder          instead of careers, one battle in every arena a run, each from a\n"
            "                    new player's save that has reached it (arenas at equal "
            "progression)\n"
+           "  --worth N         then fight every battle of the careers N times more from its save\n"
+           "                    at PLAY, with and without one more level of each lasting upgrade\n"
+           "                    (the tower, its hook metre, each hero card): upgrades.csv gives\n"
+           "                    the win-rate points a doubling of its gold is worth\n"
            "  --out DIR         where simulation.csv, simulation.svg, styles.csv and powerups.csv\n"
-           "                    go (default: simulation)\n"
+           "                    (and upgrades.csv) go (default: simulation)\n"
            "  --content DIR     read the game's content from DIR (default: the built one)\n"
            "  --help            print this and exit\n";
 }
 
 namespace {
 
-// A worker process that plays one career and leaves it in a temporary file.
+// A worker process that plays one job and leaves its record in a temporary file.
 struct Worker {
     pid_t pid = -1;
     std::FILE* file = nullptr;
-    std::uint64_t seed = 0;
-    int arena = 0;
-    autoplay::Style style = autoplay::Style::Moderate;
+    std::size_t job = 0;
 };
 
-bool Start(Worker& worker, CareerLimits limits) {
-    limits.startArena = worker.arena;
-    limits.style = worker.style;
+bool Start(Worker& worker, const std::function<CareerRecord(std::size_t)>& play) {
     worker.file = std::tmpfile();
     if (!worker.file) return false;
     std::fflush(nullptr);
     worker.pid = fork();
     if (worker.pid < 0) return false;
     if (worker.pid == 0) {
-        const std::string text = Serialize(PlayCareer(worker.seed, limits));
+        const std::string text = Serialize(play(worker.job));
         const bool written = std::fwrite(text.data(), 1, text.size(), worker.file) == text.size();
         _exit(written && std::fflush(worker.file) == 0 ? 0 : 1);
     }
@@ -145,12 +150,123 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
+// Plays jobs 0 to count - 1, `play(job)` each in a process of its own, forked before any game
+// state exists, so every one starts as a freshly started game does; at most `jobs` at once.
+// `done(job, record)` takes each record that came back whole. Returns how many failed, each
+// named by `describe(job)`.
+int PlayInWorkers(std::size_t count, int jobs, const std::function<CareerRecord(std::size_t)>& play,
+                  const std::function<void(std::size_t, CareerRecord)>& done,
+                  const std::function<std::string(std::size_t)>& describe) {
+    std::map<pid_t, Worker> running;
+    std::size_t next = 0;
+    int failed = 0;
+    while (next < count || !running.empty()) {
+        while (next < count && static_cast<int>(running.size()) < jobs) {
+            Worker worker;
+            worker.job = next++;
+            if (!Start(worker, play)) {
+                std::cerr << "deepcast simulate: cannot start a worker for " << describe(worker.job)
+                          << '\n';
+                if (worker.file) std::fclose(worker.file);
+                ++failed;
+                continue;
+            }
+            running[worker.pid] = worker;
+        }
+        if (running.empty()) break;
+        int status = 0;
+        const pid_t ended = waitpid(-1, &status, WNOHANG);
+        if (ended <= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        auto found = running.find(ended);
+        if (found == running.end()) continue;
+        Worker worker = found->second;
+        running.erase(found);
+        const std::string text = ReadAll(worker.file);
+        std::fclose(worker.file);
+        CareerRecord record;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && Deserialize(text, record)) {
+            done(worker.job, std::move(record));
+        } else {
+            std::cerr << "deepcast simulate: " << describe(worker.job) << " failed\n";
+            ++failed;
+        }
+    }
+    return failed;
+}
+
 // How many arenas the content has; 0 when its waves cannot be read (the runs then say why).
 int ArenaCount(const std::string& content) {
     std::ifstream file(std::filesystem::path(content) / "waves.json");
     const nlohmann::json waves = nlohmann::json::parse(file, nullptr, false);
     if (!waves.is_object() || !waves.contains("waves") || !waves["waves"].is_array()) return 0;
     return static_cast<int>(waves["waves"].size());
+}
+
+// A seed of its own for each battle fought again, the same with and without the extra level.
+std::uint64_t WorthSeed(std::uint64_t career, std::size_t battle, int repeat) {
+    std::uint64_t x = career * 0x9E3779B97F4A7C15ull + battle * 0xBF58476D1CE4E5B9ull +
+                      static_cast<std::uint64_t>(repeat) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return x * 0xD6E8FEB86659FD93ull;
+}
+
+struct WorthResult {
+    std::vector<std::string> kinds;
+    std::vector<WorthBattle> battles;
+    int failed = 0;
+};
+
+// Every battle of the careers fought again `repeats` times from its save at PLAY, as it was and
+// with one more level of each kind, by a player of the career's style who spends nothing first.
+WorthResult MeasureWorth(std::span<const CareerRecord> careers, std::vector<std::string> kinds,
+                         int repeats, int jobs) {
+    struct Fight {
+        const CareerRecord* career;
+        std::size_t battle;
+        int save;
+        int repeat;
+        std::string kind;
+    };
+    std::vector<Fight> plan;
+    int save = 0;
+    for (const CareerRecord& career : careers)
+        for (std::size_t battle = 0; battle < career.saves.size(); ++battle, ++save)
+            for (int repeat = 0; repeat < repeats; ++repeat) {
+                plan.push_back({&career, battle, save, repeat, ""});
+                for (const std::string& kind : kinds)
+                    plan.push_back({&career, battle, save, repeat, kind});
+            }
+    WorthResult result;
+    result.kinds = std::move(kinds);
+    result.failed = PlayInWorkers(
+        plan.size(), jobs,
+        [&](std::size_t job) {
+            const Fight& fight = plan[job];
+            CareerLimits limits;
+            limits.playSeconds = 3600;
+            limits.battles = 1;
+            limits.style = fight.career->style;
+            limits.save = fight.career->saves[fight.battle];
+            limits.extraLevel = fight.kind;
+            limits.spendsInMenu = false;
+            return PlayCareer(WorthSeed(fight.career->seed, fight.battle, fight.repeat), limits);
+        },
+        [&](std::size_t job, CareerRecord record) {
+            const Fight& fight = plan[job];
+            // A level the game refused, or a battle that never ended, pairs with nothing.
+            if (record.battles.size() != 1 || (!fight.kind.empty() && record.extraLevelPrice < 0))
+                return;
+            result.battles.push_back({fight.save, fight.repeat, record.battles.front().arena,
+                                      fight.kind, record.battles.front().won});
+        },
+        [&](std::size_t job) {
+            return "the battle again from seed " + std::to_string(plan[job].career->seed) +
+                   "'s save " + std::to_string(plan[job].battle);
+        });
+    return result;
 }
 
 }  // namespace
@@ -173,6 +289,7 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
     CareerLimits limits;
     limits.playSeconds = options.hours * 3600;
     limits.battles = options.ladder ? 1 : options.battles;
+    limits.keepSaves = options.worthRepeats > 0;
     struct Run {
         std::uint64_t seed;
         int arena;
@@ -188,50 +305,18 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
                          ? options.jobs
                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 
-    // Each career runs in a process of its own, forked before any game state exists, so every
-    // one starts as a freshly started game does.
     const auto started = std::chrono::steady_clock::now();
     std::vector<CareerRecord> careers;
-    std::map<pid_t, Worker> running;
-    std::size_t next = 0;
-    int failed = 0;
-    while (next < plan.size() || !running.empty()) {
-        while (next < plan.size() && static_cast<int>(running.size()) < jobs) {
-            Worker worker;
-            worker.seed = plan[next].seed;
-            worker.arena = plan[next].arena;
-            worker.style = plan[next].style;
-            ++next;
-            if (!Start(worker, limits)) {
-                std::cerr << "deepcast simulate: cannot start a worker for seed " << worker.seed
-                          << '\n';
-                if (worker.file) std::fclose(worker.file);
-                ++failed;
-                continue;
-            }
-            running[worker.pid] = worker;
-        }
-        if (running.empty()) break;
-        int status = 0;
-        const pid_t done = waitpid(-1, &status, WNOHANG);
-        if (done <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        auto found = running.find(done);
-        if (found == running.end()) continue;
-        Worker worker = found->second;
-        running.erase(found);
-        const std::string text = ReadAll(worker.file);
-        std::fclose(worker.file);
-        CareerRecord career;
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && Deserialize(text, career)) {
-            careers.push_back(std::move(career));
-        } else {
-            std::cerr << "deepcast simulate: the run with seed " << worker.seed << " failed\n";
-            ++failed;
-        }
-    }
+    int failed = PlayInWorkers(
+        plan.size(), jobs,
+        [&](std::size_t job) {
+            CareerLimits run = limits;
+            run.startArena = plan[job].arena;
+            run.style = plan[job].style;
+            return PlayCareer(plan[job].seed, run);
+        },
+        [&](std::size_t, CareerRecord career) { careers.push_back(std::move(career)); },
+        [&](std::size_t job) { return "the run with seed " + std::to_string(plan[job].seed); });
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::sort(careers.begin(), careers.end(), [](const CareerRecord& a, const CareerRecord& b) {
@@ -275,6 +360,23 @@ int RunSimulate(const SimulateOptions& options, const std::string& defaultConten
     }
     std::cout << "wrote simulation.csv, simulation.svg, styles.csv and powerups.csv into "
               << folder.string() << '\n';
+    PrintLongBattles(careers, std::cout);
+    if (options.worthRepeats > 0) {
+        const WorthResult worth = MeasureWorth(careers, UpgradeKinds(content),
+                                               options.worthRepeats, jobs);
+        failed += worth.failed;
+        const std::vector<UpgradeWorth> rows = SummarizeWorth(worth.battles, worth.kinds);
+        PrintWorthByArena(worth.battles, worth.kinds, report.arenas, std::cout);
+        WriteUpgradesCsv(rows, std::cout);
+        std::ofstream upgradesCsv(folder / "upgrades.csv");
+        WriteUpgradesCsv(rows, upgradesCsv);
+        if (!upgradesCsv) {
+            std::cerr << "deepcast simulate: cannot write upgrades.csv into "
+                      << options.outputFolder << '\n';
+            return 1;
+        }
+        std::cout << "wrote upgrades.csv into " << folder.string() << '\n';
+    }
     return failed == 0 ? 0 : 1;
 }
 

@@ -19,6 +19,9 @@ struct SimulateOptions {
     // Instead of careers: each run plays one battle in every arena, each from a new player's save
     // that has reached it, so arenas compare at equal progression.
     bool ladder = false;
+    // Besides the careers: battles fought again from their saves at PLAY, with and without one
+    // more level of each lasting upgrade, this many times each (0: none); writes upgrades.csv.
+    int worthRepeats = 0;
     // The kinds of player: each plays `runs` careers on the same seeds.
     std::vector<autoplay::Style> styles{autoplay::Style::Moderate};
     std::string outputFolder = "simulation";
@@ -37,7 +40,8 @@ std::string SimulateUsage();
 
 // `deepcast simulate`: plays the runs headless over worker processes, prints the figures and
 // writes them as simulation.csv and simulation.svg into the output folder, with styles.csv (one
-// row a kind of player) and powerups.csv (one row a power-up picked first). Returns the exit code.
+// row a kind of player) and powerups.csv (one row a power-up picked first), and with --worth
+// upgrades.csv (one row a kind of lasting upgrade). Returns the exit code.
 int RunSimulate(const SimulateOptions& options, const std::string& defaultContent);
 
 }  // namespace deepcast

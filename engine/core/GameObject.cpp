@@ -1,9 +1,33 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+namespace {
+// Every tag an object has carried, in order of first use: a tag's id is its place here. A game
+// has a handful, so a search is short; objects are made on the frame loop's one thread.
+std::vector<std::string>& KnownTags() {
+    static std::vector<std::string> tags{"Untagged"};
+    return tags;
+}
+}  // namespace
+
+std::uint32_t GameObject::TagIdOf(std::string_view tag) {
+    std::vector<std::string>& tags = KnownTags();
+    const auto known = std::find(tags.begin(), tags.end(), tag);
+    if (known != tags.end()) return static_cast<std::uint32_t>(known - tags.begin());
+    tags.emplace_back(tag);
+    return static_cast<std::uint32_t>(tags.size() - 1);
+}
+
+void GameObject::setTag(std::string tag) {
+    tagId_ = TagIdOf(tag);
+    tag_ = std::move(tag);
+}
 
 GameObject::GameObject(Scene& scene, std::string name, std::uint64_t creationIndex)
     : scene_(scene), creationIndex_(creationIndex), name_(std::move(name)), transform_(*this) {}

@@ -32,8 +32,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // A number for the tag, equal for equal tags ("Untagged" is 0), so code that compares the
+    // tags of many objects every frame compares numbers instead of text.
+    std::uint32_t tagId() const { return tagId_; }
+    static std::uint32_t TagIdOf(std::string_view tag);
     // Physics layer, 0 to 31.
     int layer() const { return layer_; }
     void setLayer(int layer);
@@ -117,6 +121,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::uint64_t creationIndex_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::uint32_t tagId_ = 0;
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;

@@ -39,6 +39,28 @@ void RemoveAt(std::vector<T>& items, const std::vector<std::size_t>& positions) 
     items.resize(write);
 }
 
+// The first item of the sorted `list` whose key is not below `key`, searched from `hint`: marked
+// objects come in creation order, mostly next to each other (a crowd destroyed as it was made),
+// so doubling steps from the last find look at a few items, all near it, where a search of the
+// whole list would read log n items scattered through memory. A key before the hint (a
+// component added late to an older object) is searched for before it.
+template <typename Item, typename KeyOf>
+typename std::vector<Item>::const_iterator FindFrom(const std::vector<Item>& list,
+                                                   std::size_t hint, std::uint64_t key,
+                                                   KeyOf keyOf) {
+    auto below = [&](const Item& item, std::uint64_t k) { return keyOf(item) < k; };
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(std::min(hint, list.size()));
+    if (from != list.end() && key < keyOf(*from))
+        return std::lower_bound(list.begin(), from, key, below);
+    const std::ptrdiff_t size = list.end() - from;
+    std::ptrdiff_t low = 0, high = 1;
+    while (high <= size && keyOf(from[high - 1]) < key) {
+        low = high;
+        high *= 2;
+    }
+    return std::lower_bound(from + low, from + std::min(high, size), key, below);
+}
+
 }  // namespace
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
@@ -303,11 +325,12 @@ void Scene::FlushDestroyed() {
     std::erase_if(pendingCreate_, gone);
 
     flushPositions_.clear();
+    std::size_t hint = 0;
     for (GameObject* object : marked_) {
-        auto at = std::lower_bound(
-            objects_.begin(), objects_.end(), object->creationIndex(),
-            [](const auto& o, std::uint64_t index) { return o->creationIndex() < index; });
-        flushPositions_.push_back(static_cast<std::size_t>(at - objects_.begin()));
+        auto at = FindFrom(objects_, hint, object->creationIndex(),
+                           [](const auto& o) { return o->creationIndex(); });
+        hint = static_cast<std::size_t>(at - objects_.begin());
+        flushPositions_.push_back(hint);
     }
     marked_.clear();
     anyDestroyed_ = false;
@@ -318,19 +341,22 @@ void Scene::FlushDestroyed() {
 template <typename Item, typename Registration>
 void Scene::FindMarkedComponents(const std::vector<Item>& list, Registration registration) {
     // The lists are in creation order, as are the marked objects' components, so these are
-    // found by binary search rather than by looking at every component of the scene.
+    // found by searching on from the last one rather than by looking at every component of the
+    // scene.
     flushPositions_.clear();
+    std::size_t hint = 0;
     for (GameObject* object : marked_) {
         for (const auto& component : object->components_) {
             const std::uint64_t index = component->registrationIndex_;
-            auto at = std::lower_bound(
-                list.begin(), list.end(), index,
-                [&](const Item& item, std::uint64_t i) { return registration(item) < i; });
+            auto at = FindFrom(list, hint, index, registration);
+            hint = static_cast<std::size_t>(at - list.begin());
             if (at != list.end() && registration(*at) == index)
-                flushPositions_.push_back(static_cast<std::size_t>(at - list.begin()));
+                flushPositions_.push_back(hint);
         }
     }
-    std::sort(flushPositions_.begin(), flushPositions_.end());
+    // In order already unless a component was added late to an older object.
+    if (!std::is_sorted(flushPositions_.begin(), flushPositions_.end()))
+        std::sort(flushPositions_.begin(), flushPositions_.end());
 }
 
 void Scene::DestroyComponent(Component& component) {
@@ -406,7 +432,7 @@ void Scene::RunRoutines() {
         }
         if (ready) Resume(i);
     }
-    std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; });
+    if (std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped; }) == 0) return;
     // Slots moved: walking back leaves each owner's first slot in firstRoutineSlot_.
     for (std::size_t i = routines_.size(); i-- > 0;) routines_[i].owner->firstRoutineSlot_ = i;
 }

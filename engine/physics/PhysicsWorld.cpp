@@ -224,12 +224,14 @@ struct LayerGrid {
     std::vector<int> cellStart;  // entries of cell i: [cellStart[i], cellStart[i + 1])
     // What the searches read of a body, beside it, so they sweep the cells' entries without
     // following the body to its collider: the position, the radius of a circle centred on it
-    // (-1 for any other shape, tested from the body), and the creation index for ties.
+    // (-1 for any other shape, tested from the body), the creation index for ties and order, and
+    // the object that overlap queries answer with.
     struct Entry {
         Vec2 position;
         float circle;
         std::uint64_t creation;
         const PhysicsBody* body;
+        GameObject* object;
     };
     static Entry EntryOf(const PhysicsBody& body) {
         const Placement& p = body.placement;
@@ -237,7 +239,7 @@ struct LayerGrid {
                                    p.localCentre.x == 0 && p.localCentre.y == 0 &&
                                    std::isfinite(p.angle);
         return {p.position, centredCircle ? p.radius : -1.0f, body.collider->creationIndex(),
-                &body};
+                &body, &body.collider->gameObject()};
     }
     // Overlaps for the entry's body, as Overlaps works it out.
     static bool EntryOverlaps(const Entry& e, Vec2 centre, float radius) {
@@ -422,6 +424,11 @@ struct LayerGrid {
     void Overlapping(Vec2 centre, float radius, std::vector<Collider*>& hits) const {
         VisitNear(centre, radius, [&](const Entry& entry) {
             if (EntryOverlaps(entry, centre, radius)) hits.push_back(entry.body->collider);
+        });
+    }
+    void Overlapping(Vec2 centre, float radius, std::vector<GridHit>& hits) const {
+        VisitNear(centre, radius, [&](const Entry& entry) {
+            if (EntryOverlaps(entry, centre, radius)) hits.push_back({entry.creation, entry.object});
         });
     }
 
@@ -1015,18 +1022,19 @@ Collider* PhysicsWorld::NearestInCircle(Vec2 centre, float radius, std::uint32_t
 }
 
 void PhysicsWorld::OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_t layerMask,
-                                         std::vector<Collider*>& hits) {
+                                         std::vector<GridHit>& hits) {
     radius = std::max(0.0f, radius);
     hits.clear();
     for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
         GridOf(std::countr_zero(layers)).Overlapping(centre, radius, hits);
-    std::sort(hits.begin(), hits.end(), [](const Collider* x, const Collider* y) {
-        return x->creationIndex() < y->creationIndex();
+    // By the index the hits carry: sorting follows no pointer.
+    std::sort(hits.begin(), hits.end(), [](const GridHit& x, const GridHit& y) {
+        return x.creation < y.creation;
     });
 }
 
 void Physics::OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,
-                                    std::uint32_t layerMask, std::vector<Collider*>& hits) {
+                                    std::uint32_t layerMask, std::vector<GridHit>& hits) {
     hits.clear();
     if (auto* world = scene.FindService<PhysicsWorld>())
         world->OverlapCircleFromGrid(centre, radius, layerMask, hits);

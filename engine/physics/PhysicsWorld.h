@@ -11,7 +11,16 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 struct LayerGrid;
+
+// A collider that a grid query found, as the grid holds it: its creation index (the order of
+// the answers) and its object, so a caller that sorts or filters many of them follows no
+// pointer to get there.
+struct GridHit {
+    std::uint64_t creation;
+    GameObject* object;
+};
 
 // The colliders of one scene. In the physics phase of each frame it moves every collider to its
 // object's transform, finds the contacts that began, and then reports each one once, to every
@@ -66,7 +75,7 @@ class PhysicsWorld : public SceneService {
                               std::uint32_t layerMask = LayerMask::kEverything);
     // See Physics::OverlapCircleFromGrid.
     void OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_t layerMask,
-                               std::vector<Collider*>& hits);
+                               std::vector<GridHit>& hits);
 
   private:
     friend class Collider;
@@ -101,11 +110,12 @@ class Physics {
     static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
                                      std::uint32_t layerMask = LayerMask::kEverything);
 
-    // OverlapCircleAll's answer (same colliders, same order) from the grids NearestInCircle
-    // uses, so with the positions the world last took from the transforms, written into `hits`
-    // (emptied first): a warm query allocates nothing.
+    // OverlapCircleAll's answer (the same colliders, in the same order, each given by its
+    // creation index and its object) from the grids NearestInCircle uses, so with the positions
+    // the world last took from the transforms, written into `hits` (emptied first): a warm query
+    // allocates nothing.
     static void OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,
-                                      std::uint32_t layerMask, std::vector<Collider*>& hits);
+                                      std::uint32_t layerMask, std::vector<GridHit>& hits);
 };
 
 }  // namespace engine

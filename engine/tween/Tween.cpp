@@ -177,20 +177,13 @@ class ValueTweener final : public Tweener {
     T start_, end_;
 };
 
-// The buffers of ended shakes, kept for the next ones: a warm shake allocates nothing. Never
-// destroyed, so a shake ended by a scene torn down at exit still has somewhere to put its buffer.
-std::vector<std::vector<Vec3>>& SparePaths() {
-    static auto* spare = new std::vector<std::vector<Vec3>>;
-    return *spare;
-}
-
 // Swings through a path of rotation offsets (degrees, around the start rotation) that begins and
-// ends with no offset.
+// ends with no offset. Its path's buffer goes back to the runner for the scene's next shake.
 class RotationShake final : public Tweener {
   public:
-    RotationShake(Transform& transform, std::vector<Vec3> path)
-        : transform_(transform), path_(std::move(path)) {}
-    ~RotationShake() override { SparePaths().push_back(std::move(path_)); }
+    RotationShake(Transform& transform, TweenRunner& runner, std::vector<Vec3> path)
+        : transform_(transform), runner_(runner), path_(std::move(path)) {}
+    ~RotationShake() override { runner_.GiveBackPath(std::move(path_)); }
     void Begin() override { start_ = transform_.localRotation(); }
     void Apply(float t) override {
         if (!(t > 0 && t < 1)) {  // both ends of the path are the start rotation itself
@@ -205,26 +198,22 @@ class RotationShake final : public Tweener {
 
   private:
     Transform& transform_;
+    TweenRunner& runner_;
     std::vector<Vec3> path_;
     Quat start_;
 };
 
-std::vector<Vec3> ShakePath(float duration, Vec3 strength, int vibrato, float randomness,
-                            bool fadeOut) {
+int ShakeSwings(float duration, int vibrato) {
     constexpr double kMaxSwings = 10000;
     const double wanted = std::max(vibrato, 0) * static_cast<double>(std::max(duration, 0.0f));
-    const int swings = static_cast<int>(std::clamp(std::round(wanted), 1.0, kMaxSwings));
+    return static_cast<int>(std::clamp(std::round(wanted), 1.0, kMaxSwings));
+}
+
+// Fills `path` (emptied) with the swings of a shake, and its still ends.
+std::vector<Vec3> ShakePath(std::vector<Vec3> path, float duration, Vec3 strength, int vibrato,
+                            float randomness, bool fadeOut) {
+    const int swings = ShakeSwings(duration, vibrato);
     const float spread = std::isnan(randomness) ? 0 : std::clamp(randomness, 0.0f, 180.0f);
-    std::vector<Vec3> path;
-    if (!SparePaths().empty()) {
-        path = std::move(SparePaths().back());
-        SparePaths().pop_back();
-        path.clear();
-    } else {
-        // A new buffer: the spare list gets room for it too, so an ending shake never grows it.
-        static std::size_t buffers = 0;
-        SparePaths().reserve(++buffers);
-    }
     path.reserve(static_cast<std::size_t>(swings) + 2);
     path.push_back({});
     for (int k = 1; k <= swings; ++k) {
@@ -307,9 +296,15 @@ Tween ScaleTo(Transform& transform, Vec3 end, float duration) {
 
 Tween ShakeRotation(Transform& transform, float duration, Vec3 strength, int vibrato,
                     float randomness, bool fadeOut) {
-    return RunnerOf(transform.gameObject())
-        .Emplace<RotationShake>(transform.gameObject(), duration, transform,
-                                ShakePath(duration, strength, vibrato, randomness, fadeOut));
+    TweenRunner& runner = RunnerOf(transform.gameObject());
+    return runner.Emplace<RotationShake>(
+        transform.gameObject(), duration, transform, runner,
+        ShakePath(runner.TakePath(), duration, strength, vibrato, randomness, fadeOut));
+}
+
+void ReserveShakes(GameObject& owner, int count, float duration, int vibrato) {
+    const auto points = static_cast<std::size_t>(ShakeSwings(duration, vibrato)) + 2;
+    RunnerOf(owner).ReservePaths(count, points);
 }
 
 int KillTweensOf(GameObject& target, bool complete) {

@@ -82,6 +82,10 @@ Tween ScaleTo(Transform& transform, Vec3 end, float duration);
 // swings shrink to nothing over the duration.
 Tween ShakeRotation(Transform& transform, float duration, Vec3 strength, int vibrato = 10,
                     float randomness = 90, bool fadeOut = true);
+// Sets aside the memory of `count` shakes of that duration and vibrato in the scene of `owner`,
+// so its first shakes allocate nothing: called when the shaking object is made, a battle's
+// first hit does not.
+void ReserveShakes(GameObject& owner, int count, float duration, int vibrato = 10);
 
 // Stops every tween and sequence of `target` (see Tween::Kill); returns how many were stopped.
 int KillTweensOf(GameObject& target, bool complete = false);

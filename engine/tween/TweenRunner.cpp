@@ -15,6 +15,28 @@ TweenRunner::~TweenRunner() {
     self_.reset();
 }
 
+std::vector<Vec3> TweenRunner::TakePath() {
+    if (sparePaths_.empty()) {
+        sparePaths_.reserve(++pathsMade_);
+        return {};
+    }
+    std::vector<Vec3> path = std::move(sparePaths_.back());
+    sparePaths_.pop_back();
+    path.clear();
+    return path;
+}
+
+void TweenRunner::GiveBackPath(std::vector<Vec3> path) {
+    sparePaths_.push_back(std::move(path));
+}
+
+void TweenRunner::ReservePaths(int count, std::size_t points) {
+    for (int i = 0; i < count; ++i) {
+        sparePaths_.reserve(++pathsMade_);
+        sparePaths_.emplace_back().reserve(points);
+    }
+}
+
 TweenRunner::Ticks TweenRunner::ToTicks(float seconds) {
     if (!(seconds > 0)) return 0;  // also NaN
     double micros = static_cast<double>(seconds) * 1e6;

@@ -49,6 +49,13 @@ class TweenRunner : public SceneService {
     int KillTweensOf(GameObject& target, bool complete);
     bool IsTweening(const GameObject& target);
 
+    // The buffers of rotation shakes' paths: one for a new shake (a spare one when there is
+    // one), the one of a shake that ended, and `count` set aside for shakes of up to `points`
+    // points, so the scene's first shakes allocate nothing.
+    std::vector<Vec3> TakePath();
+    void GiveBackPath(std::vector<Vec3> path);
+    void ReservePaths(int count, std::size_t points);
+
   private:
     friend class Tween;
     friend class Sequence;
@@ -154,6 +161,11 @@ class TweenRunner : public SceneService {
     }
     Node& NodeAt(std::uint32_t index) { return SlotAt(index).node; }
 
+    // Path buffers of ended shakes, and how many were ever made: the spare list has room for
+    // all of them, so a shake that ends never grows it. Declared before the slots, so that it
+    // outlives the shakes they still hold when the scene goes.
+    std::vector<std::vector<Vec3>> sparePaths_;
+    std::size_t pathsMade_ = 0;
     // Slots in blocks that never move, so nodes keep their address while callbacks add more,
     // and a growing number of tweens allocates once per block.
     std::vector<std::unique_ptr<Slot[]>> blocks_;

@@ -114,9 +114,9 @@ std::vector<TextRun> ParseColorMarkup(std::string_view text, Color base) {
     return runs;
 }
 
-void Text::setText(std::string text) {
+void Text::setText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     runsFresh_ = false;
     sizeFresh_ = false;
 }

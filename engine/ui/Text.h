@@ -45,7 +45,9 @@ class Text : public Graphic {
     bool wrap = false;
 
     const std::string& text() const { return text_; }
-    void setText(std::string text);
+    // Copies into the label's own room, so a text no longer than one shown before allocates
+    // nothing.
+    void setText(std::string_view text);
 
     // The text split by its markup (ParseColorMarkup with color as the base), parsed again only
     // after the text or the colour changed.

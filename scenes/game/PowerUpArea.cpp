@@ -72,10 +72,8 @@ void BuildCard(GameObject& root) {
         scene, "UpgradeDescText" + index, root, {{0, 0}, {0, 0}, {262, 24}, {700, 100}}, "",
         {44, kLabel, Alignment::MiddleLeft, false});
 
-    root.transform().setLocalScale({0, 0, 1});
-    ScaleTo(root.transform(), {1, 1, 1}, 0.28f)
-        .SetEase(Ease::OutBack)
-        .SetDelay(kCardPopDelay * static_cast<float>(root.transform().GetSiblingIndex()));
+    card.popSeconds = 0.28f;
+    card.popDelay = kCardPopDelay;
 }
 
 UpgradeSelectManager& BuildChoice(Scene& scene, const PowerUpSettings& settings) {

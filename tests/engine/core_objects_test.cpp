@@ -138,6 +138,25 @@ TEST_F(SceneTest, UpdatesKeepTheirOrderWhenObjectsWithoutAnUpdateStepGo) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:update", "b:update"}));
 }
 
+TEST_F(SceneTest, DestroyingObjectsGivenComponentsLateTakesOutExactlyTheirs) {
+    // The later components of a and c were registered after every other: the flush must still
+    // find each in the scene's lists, and take nothing of b and d with them.
+    std::map<std::string, GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        objects[name] = &scene.CreateObject(name);
+        AddProbe(*objects[name], name);
+    }
+    AddProbe(*objects["a"], "a2");
+    AddProbe(*objects["c"], "c2");
+    runtime.Step(kDt);
+    Destroy(*objects["a"]);
+    Destroy(*objects["c"]);
+    runtime.Step(kDt);
+    journal.clear();
+    runtime.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:update", "d:update"}));
+}
+
 TEST_F(SceneTest, InactiveObjectWaitsForActivationToCreate) {
     GameObject& o = scene.CreateObject("sleeper");
     o.SetActive(false);
@@ -178,6 +197,22 @@ TEST_F(SceneTest, FindByTagAndComponentInChildrenDepthFirst) {
     EXPECT_EQ(scene.FindWithTag("MainCamera"), &b);
     b.SetActive(false);
     EXPECT_EQ(scene.FindWithTag("MainCamera"), nullptr);
+}
+
+// Tag ids stand for tags: equal exactly when the tags are, whenever and however each was set.
+TEST_F(SceneTest, TagIdsAreEqualExactlyWhenTagsAre) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    EXPECT_EQ(a.tagId(), GameObject::TagIdOf("Untagged"));
+    a.setTag("Hero");
+    EXPECT_NE(a.tagId(), b.tagId());
+    b.setTag(std::string("Her") + "o");
+    EXPECT_EQ(a.tagId(), b.tagId());
+    b.setTag("hero");  // tags are compared case by case
+    EXPECT_NE(a.tagId(), b.tagId());
+    EXPECT_EQ(b.tagId(), GameObject::TagIdOf("hero"));
+    b.setTag("Untagged");
+    EXPECT_EQ(b.tagId(), scene.CreateObject("c").tagId());
 }
 
 TEST_F(SceneTest, GetComponentFindsByBaseAndSeesComponentsAddedAfterALookup) {

@@ -678,10 +678,13 @@ TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
             ASSERT_EQ(nearest, expected)
                 << "scene " << sceneIndex << " query " << q << " at " << centre.x << ", "
                 << centre.y << " radius " << radius << " mask " << mask;
-            std::vector<Collider*> fromGrid;
+            std::vector<GridHit> fromGrid;
             Physics::OverlapCircleFromGrid(s, centre, radius, mask, fromGrid);
-            ASSERT_EQ(fromGrid, Physics::OverlapCircleAll(s, centre, radius, mask))
-                << "scene " << sceneIndex << " query " << q;
+            std::vector<std::pair<std::uint64_t, GameObject*>> gridHits, expectedHits;
+            for (const GridHit& hit : fromGrid) gridHits.emplace_back(hit.creation, hit.object);
+            for (Collider* c : Physics::OverlapCircleAll(s, centre, radius, mask))
+                expectedHits.emplace_back(c->creationIndex(), &c->gameObject());
+            ASSERT_EQ(gridHits, expectedHits) << "scene " << sceneIndex << " query " << q;
             ++compared;
             found += expected ? 1 : 0;
         }
@@ -734,7 +737,7 @@ TEST_F(PhysicsTest, AnUnboundedCircleReachesEveryColliderOfASmallLayer) {
     for (int i = 0; i < 9; ++i) Make("c" + std::to_string(i), {static_cast<float>(i), 0});
     runtime.Step(kFrame);
     for (float radius : {INFINITY, 1e30f}) {
-        std::vector<Collider*> hits;
+        std::vector<GridHit> hits;
         Physics::OverlapCircleFromGrid(scene(), {0, 0}, radius, LayerMask::kEverything, hits);
         EXPECT_EQ(hits.size(), 9u) << radius;
         EXPECT_EQ(Physics::NearestInCircle(scene(), {4.2f, 0}, radius)->gameObject().name(), "c4")

@@ -136,6 +136,35 @@ TEST_F(PowerUpTest, ADrawOffersDifferentCardsAndNeverAKindWithoutEffect) {
     }
 }
 
+// A draw refills the cards of the last one when it has as many, and each grows in again from
+// nothing, one after another.
+TEST_F(PowerUpTest, ADrawRefillsTheLastCardsAndEachPopsInAgain) {
+    choice->buttonPrefabs = [](GameObject& root) {
+        Card(root);
+        auto* card = root.GetComponent<UpgradeSelectButton>();
+        card->popSeconds = 0.2f;
+        card->popDelay = 0.1f;
+    };
+    choice->upgradeData = {PowerUp(UpgradeType::TokenAdd, "a", 5),
+                           PowerUp(UpgradeType::DamageUpgrade, "b", 7)};
+    Ref<GameObject> firstCard;
+    for (int opening = 0; opening < 3; ++opening) {
+        choice->PowerUpPanelOpen();
+        const std::vector<Transform*>& cards = container->transform().children();
+        ASSERT_EQ(cards.size(), 2u);
+        if (opening == 0) firstCard = cards[0]->gameObject();
+        for (Transform* card : cards) EXPECT_EQ(card->localScale(), (Vec3{0, 0, 1}));
+        Run(0.25f);
+        EXPECT_EQ(cards[0]->localScale(), (Vec3{1, 1, 1}));
+        EXPECT_NE(cards[1]->localScale(), (Vec3{1, 1, 1}));  // it waits for the first
+        Run(0.1f);
+        EXPECT_EQ(cards[1]->localScale(), (Vec3{1, 1, 1}));
+        Press(0);
+        Run(0.3f);
+        EXPECT_TRUE(firstCard);  // kept, not made anew
+    }
+}
+
 TEST_F(PowerUpTest, APanelWithNothingToOfferStaysClosedSoTheBattleNeverStopsForGood) {
     choice->upgradeData = {PowerUp(UpgradeType::EpicHeroCount, "epic")};
     choice->PowerUpPanelOpen();

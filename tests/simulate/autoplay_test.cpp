@@ -48,8 +48,21 @@ TEST(AutoPlayerRules, UpgradesFromTheSurplusAndThrowsWhileTheLaneWantsHeroes) {
         BattleView view;
         BattleMove move;
     };
-    // tokens, throw, capacity, length, deeper tokens, heroes, enemies, gold, buy-tokens shown
+    // tokens, throw, capacity, length, deeper tokens, heroes, enemies, gold, buy-tokens shown,
+    // tower price, tower under attack
     const Case cases[] = {
+        {"the tower first while it is under attack",
+         Style::Moderate,
+         {500, 20, 120, 120, true, 0, 3, -1, false, 360, true},
+         BattleMove::BuyTower},
+        {"no tower upgrade that eats the throw",
+         Style::Moderate,
+         {370, 20, 1000, 1000, false, 0, 3, -1, false, 360, true},
+         BattleMove::Throw},
+        {"no tower upgrade while the tower stands untouched",
+         Style::Moderate,
+         {500, 20, 1000, 1000, false, 0, 3, -1, false, 360, false},
+         BattleMove::Throw},
         {"capacity when it leaves the next throw",
          Style::Moderate,
          {140, 20, 120, 120, false, 0, 0},

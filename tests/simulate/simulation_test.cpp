@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Career.h"
 #include "Report.h"
@@ -98,15 +104,27 @@ TEST(Simulation, CareersComeBackFromTheirWorkersWhole) {
     career.battles[1].idleAfterLastKill = 4.5;
     career.battles[1].throwReady = 40.25;
     career.battles[1].towerFirstHit = 55;
+    career.unfinishedArena = 1;
+    career.unfinishedSeconds = 30.5;
+    career.extraLevelPrice = 600;
+    career.saves = {{{"Gold", engine::SaveStore::Kind::Int, 120},
+                     {"Range Angel_Damage", engine::SaveStore::Kind::Int, -5}},
+                    {{"Volume", engine::SaveStore::Kind::Float, 0.25}}};
     CareerRecord read;
     ASSERT_TRUE(Deserialize(Serialize(career), read));
     EXPECT_EQ(Serialize(read), Serialize(career));
     EXPECT_EQ(read.firstPowerUp, "SHARP BLADES");
     EXPECT_EQ(read.style, autoplay::Style::Eager);
     EXPECT_DOUBLE_EQ(read.battles[1].towerFirstHit, 55);
+    EXPECT_EQ(read.saves, career.saves);
+    EXPECT_EQ(read.extraLevelPrice, 600);
     EXPECT_FALSE(Deserialize("career 1 moderate 13", read));
-    EXPECT_FALSE(Deserialize("career 1 reckless 13 10 - 0 0", read));
-    EXPECT_FALSE(Deserialize("career 1 moderate 13 10 - 0 0\nbattle 0 1", read));
+    EXPECT_FALSE(Deserialize("career 1 reckless 13 10 - 0 0 -1 0 -1", read));
+    EXPECT_FALSE(Deserialize("career 1 moderate 13 10 - 0 0 -1 0 -1\nbattle 0 1", read));
+    EXPECT_FALSE(Deserialize("career 1 moderate 13 10 - 0 0 -1 0 -1\nentry int 1 Gold", read))
+        << "an entry outside a save";
+    EXPECT_FALSE(Deserialize("career 1 moderate 13 10 - 0 0 -1 0 -1\nsave\nentry int 1 ", read))
+        << "an entry without a key";
 }
 
 // Two careers: one wins arena 1 at its second try and arena 2 at once, the other never wins.
@@ -232,6 +250,27 @@ TEST(Simulation, EveryKindOfPlayerCollectsWhatIsFree) {
     }
 }
 
+// A price table of two entries: the hook's capacity and length each take one upgrade, then say
+// they are at their limit. A player who keeps tapping a refused upgrade instead of throwing never
+// brings a hero into the battle.
+TEST(Simulation, AnUpgradeAtItsLimitIsNotTappedForever) {
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() / ("deepcast_limit_" + std::to_string(getpid()));
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(DEEPCAST_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    nlohmann::json hook = nlohmann::json::parse(std::ifstream(content / "hook.json"));
+    hook["costs"] = {5, 5};
+    std::ofstream(content / "hook.json") << hook.dump();
+    engine::Sprites::SetContentRoot(content.string());
+    CareerLimits limits;
+    limits.battles = 1;
+    const CareerRecord career = PlayCareer(4, limits);
+    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    std::filesystem::remove_all(content);
+    ASSERT_EQ(career.battles.size(), 1u);
+    EXPECT_GT(career.battles[0].heroes, 0);
+}
+
 TEST(Simulation, CommandLineRefusesWhatItCannotPlay) {
     struct Case {
         std::vector<std::string_view> arguments;
@@ -245,6 +284,7 @@ TEST(Simulation, CommandLineRefusesWhatItCannotPlay) {
         {{"--fast"}, "unknown simulate option '--fast'"},
         {{"--out", ""}, "--out needs a folder name, got ''"},
         {{"--style", "bold"}, "--style needs cautious, moderate, eager or all, got 'bold'"},
+        {{"--worth", "0"}, "--worth needs a whole number 1 or more, got '0'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(deepcast::ParseSimulateOptions(c.arguments).error, c.error);

@@ -2,13 +2,13 @@
 
 #include "Scripts/Extensions/BattleSteps.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 void MeleeAreaEnemy::PerformAreaAttack() {
-    for (engine::Collider* collider :
+    for (const engine::GridHit& hit :
          battle::AreaHits(scene(), transform().position().xy(), enemySO->range, targetLayerMask)) {
-        battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
+        battle::LogAttack(gameObject(), *hit.object, damage, true);
         PlayAnimation("attack");
-        Hit(collider->gameObject());
+        Hit(*hit.object);
     }
 }

@@ -2,12 +2,12 @@
 
 #include "Scripts/Extensions/BattleSteps.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 void MeleeAreaHero::PerformAreaAttack() {
-    for (engine::Collider* collider :
+    for (const engine::GridHit& hit :
          battle::AreaHits(scene(), transform().position().xy(), heroSO->range, targetLayerMask)) {
-        battle::LogAttack(gameObject(), collider->gameObject(), damage, true);
-        Hit(collider->gameObject());
+        battle::LogAttack(gameObject(), *hit.object, damage, true);
+        Hit(*hit.object);
     }
 }
