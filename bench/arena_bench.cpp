@@ -3,7 +3,9 @@
 //   arena case=NAME game_s=S allocations=N
 // battle_without_throw: the second 10 s of a 20 s battle in which no hook is thrown (the waves
 // come, enemies walk, fight and die); second_throw: a whole throw, from its tap to the heroes it
-// brings, after a first one alike.
+// brings, after a first one alike; later_throws: the eight throws after those two, in the same
+// battle, whose catches find the hero pools (filled before play for two throws) used up while
+// the heroes of the earlier throws still fight, and make the rest.
 
 #include <cstdio>
 #include <string_view>
@@ -105,6 +107,10 @@ static bench::Register arena("arena", [] {
         const std::uint64_t before = bench::Allocations();
         game.Throw();
         Print("second_throw", 12.5, before);
+        constexpr int kLaterThrows = 8;
+        const std::uint64_t later = bench::Allocations();
+        for (int i = 0; i < kLaterThrows; ++i) game.Throw();
+        Print("later_throws", 12.5 * kLaterThrows, later);
     }
 });
 

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -92,19 +93,37 @@ void Add(Scene& scene, const Drawables::Entry& entry) {
     }
 }
 
-// Sorts by sortingOrder, keeping the collected order among equals, without the buffer that
-// std::stable_sort allocates: the keys are sorted, then the items gathered in that order into a
-// second list, both kept from frame to frame.
+// Sorts by sortingOrder, keeping the collected order among equals, in time linear in the items
+// and without the buffer that std::stable_sort allocates: the keys are radix sorted a byte at a
+// time from the lowest (a byte the same in every key, as the high ones of a scene's small orders
+// are, costs no pass), then the items gathered in that order into a second list; the lists are
+// kept from frame to frame.
 void SortByOrder(std::vector<DrawItem>& items) {
     auto byOrder = [](const DrawItem& a, const DrawItem& b) {
         return a.sortingOrder < b.sortingOrder;
     };
     if (std::is_sorted(items.begin(), items.end(), byOrder)) return;
-    static std::vector<std::pair<int, std::size_t>> keys;  // (sortingOrder, collected position)
+    // (sortingOrder with its sign bit flipped, so unsigned order is signed order; position)
+    static std::vector<std::pair<std::uint32_t, std::size_t>> keys, spare;
     static std::vector<DrawItem> sorted;
+    constexpr int kBytes = 4;
+    std::array<std::array<std::size_t, 256>, kBytes> counts{};
     keys.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) keys.emplace_back(items[i].sortingOrder, i);
-    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto key = static_cast<std::uint32_t>(items[i].sortingOrder) ^ 0x80000000u;
+        keys.emplace_back(key, i);
+        for (int b = 0; b < kBytes; ++b) ++counts[b][(key >> (8 * b)) & 0xff];
+    }
+    spare.resize(keys.size());
+    for (int b = 0; b < kBytes; ++b) {
+        auto digit = [b](std::uint32_t key) { return (key >> (8 * b)) & 0xff; };
+        std::array<std::size_t, 256>& next = counts[b];
+        if (next[digit(keys.front().first)] == keys.size()) continue;
+        std::size_t start = 0;
+        for (std::size_t& count : next) start += std::exchange(count, start);
+        for (const auto& key : keys) spare[next[digit(key.first)]++] = key;
+        keys.swap(spare);
+    }
     sorted.clear();
     for (const auto& key : keys) sorted.push_back(std::move(items[key.second]));
     items.swap(sorted);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,24 @@ TEST_F(RenderTest, DrawListSortsByOrderThenCreationAndSkipsWhatIsNotDrawn) {
     order.clear();
     for (const DrawItem& item : Drawn()) order.push_back(item.sprite ? item.sprite->image : "*");
     EXPECT_EQ(order, (std::vector<std::string>{"b", "e", "g", "c", "*", "*", "i", "a", "h"}));
+}
+
+// Orders anywhere in the int range, differing in any of their bytes, sort as numbers; equal ones
+// keep their creation order.
+TEST_F(RenderTest, DrawListSortsOrdersOfEveryRange) {
+    const std::vector<std::pair<std::string, int>> sprites{
+        {"a", 300},     {"b", -70000}, {"c", 5},         {"d", INT_MAX}, {"e", INT_MIN},
+        {"f", 5},       {"g", 256},    {"h", -1},        {"i", 0},       {"j", 65536},
+        {"k", -70000},  {"l", 255},    {"m", INT_MAX}};
+    for (const auto& [name, order] : sprites) {
+        auto& r = scene.CreateObject(name).AddComponent<SpriteRenderer>();
+        r.sprite = MakeSprite(name, {10, 10});
+        r.sortingOrder = order;
+    }
+    std::vector<std::string> order;
+    for (const DrawItem& item : Drawn()) order.push_back(item.sprite->image);
+    EXPECT_EQ(order, (std::vector<std::string>{"e", "b", "k", "h", "i", "c", "f", "l", "g", "a",
+                                               "j", "d", "m"}));
 }
 
 // Pooled objects come and go many times and some are destroyed: the list keeps its order
