@@ -67,6 +67,7 @@ StyleHabits HabitsOf(Style style) {
 
 BattleMove ChooseBattleMove(const BattleView& view, const StyleHabits& habits) {
     const int afterThrow = view.tokens - view.throwPrice;
+    if (view.towerUnderAttack && afterThrow >= view.towerPrice) return BattleMove::BuyTower;
     if (afterThrow >= view.capacityPrice) return BattleMove::BuyCapacity;
     if (view.deeperTokens && afterThrow >= view.lengthPrice) return BattleMove::BuyLength;
     if (view.heroes >= view.enemies + habits.heroLead) return BattleMove::Wait;
@@ -118,6 +119,8 @@ constexpr std::array<const char*, 3> kFreeChests{"CardboardBoxButton", "GoldBoxB
 constexpr int kResultReadingFrames = 150;
 // Where the finger goes down to steer: the middle of the screen, clear of every control.
 constexpr Vec2 kSteerPoint{540, 960};
+// The height at which the finger steers the boat of the arcade, clear of its controls.
+constexpr float kBoatFingerY = 500;
 
 // The first whole number a label shows ("30m +10 m" reads 30); -1 when it shows none.
 int Number(const std::string& text) {
@@ -220,7 +223,12 @@ std::optional<Vec2> AutoPlayer::TapPoint(Scene& scene, GameObject* object) {
 
 void AutoPlayer::Act(Scene& scene) {
     // A new scene is taken in before anything on it is pressed.
-    if (sight_.Look(scene)) Pause();
+    if (sight_.Look(scene)) {
+        refusedInBattle_.clear();
+        lastPurchase_ = autoplay::BattleMove::Wait;
+        lastTowerHealth_ = -1;
+        Pause();
+    }
     if (releaseNext_) {
         releaseNext_ = false;
         Press(false, pointer_);
@@ -229,6 +237,10 @@ void AutoPlayer::Act(Scene& scene) {
     if (Steer(scene)) return;
     if (waitFrames_ > 0) {
         --waitFrames_;
+        return;
+    }
+    if (sight_.Named("BoatGameManager")) {
+        ActInBoat(scene);
         return;
     }
     // The power-up panel covers everything while it is open: its pick comes first.
@@ -306,8 +318,18 @@ void AutoPlayer::ActInMenu(Scene& scene) {
             Tap(scene, sight_.Active("TogglePanelButton"));
         return;
     }
-    // Quest rewards and free chests are taken before any spending.
+    // The arcade covers the menu: it is left again unless the energy Play lacks is won there.
+    if (sight_.Shown("ArcadePanel")) {
+        if (ShortOfEnergy())
+            GoForEnergy(scene);
+        else if (!Tap(scene, sight_.Named("CloseArcadeButton")))
+            Pause();
+        return;
+    }
+    // Quest rewards and free chests are taken before any spending, and a chest is bought for
+    // energy before any upgrade when Play cannot be paid.
     if (Collect(scene)) return;
+    if (ShortOfEnergy() && BuyEnergy(scene, gold)) return;
     // A hero card whose price it has not seen yet is looked at first.
     for (int card = 0; card < cards; ++card) {
         if (heroPrices_[static_cast<std::size_t>(card)] >= 0) continue;
@@ -318,6 +340,8 @@ void AutoPlayer::ActInMenu(Scene& scene) {
         if (!Buy(scene, sight_.Named("TowerMenuUpgradeButton"), choice, gold)) ShowPage(scene, 2);
     } else if (choice.starts_with("hero")) {
         OpenCard(scene, std::stoi(choice.substr(4)));
+    } else if (ShortOfEnergy()) {
+        GoForEnergy(scene);
     } else {
         PressPlay(scene);
     }
@@ -328,6 +352,50 @@ void AutoPlayer::PressPlay(Scene& scene) {
         playPressed_ = true;
     else
         ShowPage(scene, 2);
+}
+
+void AutoPlayer::GoForEnergy(Scene& scene) {
+    energyWanted_ = sight_.Label("PlayPriceText") - sight_.Label("EnergyText0");
+    // A first visit walks through the arcade's cards; the last one goes by itself.
+    for (int card = 1; card <= 4; ++card)
+        if (Tap(scene, sight_.Named("TutorialPanel" + std::to_string(card) + "OffButton"))) return;
+    if (sight_.Shown("MenuTutorialPanel5")) {
+        Pause();
+        return;
+    }
+    if (Tap(scene, sight_.Named("BoatGameStartButton"))) return;
+    if (!Tap(scene, sight_.Named("OpenArcadeButton"))) ShowPage(scene, 2);
+}
+
+void AutoPlayer::ActInBoat(Scene& scene) {
+    if (sight_.Shown("RoundOverPanel")) {
+        if (boatHeld_) {
+            boatHeld_ = false;
+            Press(false, pointer_);
+            Pause();  // the card is read
+            return;
+        }
+        if (!roundCounted_) {
+            roundCounted_ = true;
+            energyWanted_ -= std::max(sight_.Label("RoundEnergyText"), 0);
+        }
+        Tap(scene, sight_.Named(energyWanted_ > 0 ? "PlayAgainButton" : "BackButton"));
+        return;
+    }
+    roundCounted_ = false;
+    GameObject* token = sight_.Named("Token");
+    auto* rect = token ? token->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !token->activeInHierarchy()) return;
+    // The boat goes under the token where it was when the player last looked.
+    if (glanceFrames_ > 0) {
+        --glanceFrames_;
+    } else {
+        std::uniform_int_distribution<int> frames(8, 20);
+        glanceFrames_ = frames(random_);
+        steerX_ = engine::Canvas::ScreenToReference(rect->ScreenRect().Center()).x;
+    }
+    boatHeld_ = true;
+    Press(true, {steerX_, kBoatFingerY});
 }
 
 bool AutoPlayer::Collect(Scene& scene) {
@@ -356,6 +424,23 @@ bool AutoPlayer::Collect(Scene& scene) {
             ++claims_;
         else
             ShowPage(scene, 0);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::ShortOfEnergy() const {
+    return sight_.Shown("PlayPriceRow") &&
+           sight_.Label("EnergyText0") < sight_.Label("PlayPriceText");
+}
+
+bool AutoPlayer::BuyEnergy(Scene& scene, int gold) {
+    // The dearer chest pays more energy; each can be bought once a menu visit.
+    for (const char* chest : {"GoldBoxBuy", "CardboardBoxBuy"}) {
+        GameObject* button = sight_.Named(std::string(chest) + "Button");
+        const int price = sight_.Label(std::string(chest) + "Caption");
+        if (!button || !button->activeSelf() || price < 0 || gold < price) continue;
+        if (!Tap(scene, button)) ShowPage(scene, 0);
         return true;
     }
     return false;
@@ -396,6 +481,13 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     if (!sight_.Shown("StartThrowButton")) return;
     autoplay::BattleView view;
     view.tokens = sight_.Label("TokenText");
+    if (lastPurchase_ != autoplay::BattleMove::Wait && view.tokens == tokensBeforePurchase_)
+        refusedInBattle_.push_back(lastPurchase_);
+    lastPurchase_ = autoplay::BattleMove::Wait;
+    const auto offered = [&](autoplay::BattleMove purchase, const char* button) {
+        return sight_.Shown(button) && std::find(refusedInBattle_.begin(), refusedInBattle_.end(),
+                                                 purchase) == refusedInBattle_.end();
+    };
     view.throwPrice = sight_.Label("ThrowPriceText");
     view.capacityPrice = sight_.Label("StrengthCostText");
     view.lengthPrice = sight_.Label("LengthCostText");
@@ -408,9 +500,17 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     }
     for (const autoplay::Token& token : sight_.SwimmingTokens())
         view.deeperTokens = view.deeperTokens || token.position.y < reach;
-    // A button it cannot see (the hook panel hidden) is no offer.
-    if (!sight_.Shown("BuyStrengthButton")) view.capacityPrice = view.tokens + 1;
-    if (!sight_.Shown("BuyLengthButton")) view.lengthPrice = view.tokens + 1;
+    const int towerHealth = sight_.Label("TowerHealthText");
+    view.towerUnderAttack = lastTowerHealth_ >= 0 && towerHealth < lastTowerHealth_;
+    lastTowerHealth_ = towerHealth;
+    view.towerPrice = sight_.Label("OfflineCostText");
+    // A button it cannot see (the hook panel hidden), or one that was refused, is no offer.
+    if (!offered(autoplay::BattleMove::BuyTower, "TowerUpgradeButton"))
+        view.towerPrice = view.tokens + 1;
+    if (!offered(autoplay::BattleMove::BuyCapacity, "BuyStrengthButton"))
+        view.capacityPrice = view.tokens + 1;
+    if (!offered(autoplay::BattleMove::BuyLength, "BuyLengthButton"))
+        view.lengthPrice = view.tokens + 1;
     view.gold = sight_.Label("GoldText0");
     view.tokenPurchaseReady = TapPoint(scene, sight_.Named("Buy30TokenButton")).has_value();
 
@@ -419,12 +519,21 @@ void AutoPlayer::ActInBattle(Scene& scene) {
     if (move == autoplay::BattleMove::Wait && engine::Time::timeScale() == 1 &&
         Tap(scene, sight_.Named("GameSpeedControllerButton")))
         return;
+    // A purchase that leaves the tokens as they were was refused.
+    const auto purchase = [&](const char* button) {
+        if (!Tap(scene, sight_.Named(button))) return;
+        lastPurchase_ = move;
+        tokensBeforePurchase_ = view.tokens;
+    };
     switch (move) {
+        case autoplay::BattleMove::BuyTower:
+            purchase("TowerUpgradeButton");
+            break;
         case autoplay::BattleMove::BuyCapacity:
-            Tap(scene, sight_.Named("BuyStrengthButton"));
+            purchase("BuyStrengthButton");
             break;
         case autoplay::BattleMove::BuyLength:
-            Tap(scene, sight_.Named("BuyLengthButton"));
+            purchase("BuyLengthButton");
             break;
         case autoplay::BattleMove::BuyTokens:
             Tap(scene, sight_.Named("Buy30TokenButton"));

@@ -64,11 +64,14 @@ struct BattleView {
     int enemies = 0;
     int gold = -1;                   // -1: not shown
     bool tokenPurchaseReady = false;  // the buy-tokens button can be pressed
+    int towerPrice = 0;               // the in-battle tower upgrade's
+    bool towerUnderAttack = false;    // the player's tower lost health since the last look
 };
-enum class BattleMove { Wait, BuyCapacity, BuyLength, BuyTokens, Throw };
-// Upgrades come out of the surplus: +1 capacity when the tokens pay it and still the next throw;
-// then +10 m, the same way, while tokens swim deeper than the hook reaches; else a throw whenever
-// the tokens pay it and the lane wants heroes, or tokens bought with gold when they do not.
+enum class BattleMove { Wait, BuyTower, BuyCapacity, BuyLength, BuyTokens, Throw };
+// Upgrades come out of the surplus, each when the tokens pay it and still the next throw: the
+// tower's +100 health while the tower is under attack; +1 capacity; then +10 m while tokens swim
+// deeper than the hook reaches. Else a throw whenever the tokens pay it and the lane wants heroes,
+// or tokens bought with gold when they do not.
 BattleMove ChooseBattleMove(const BattleView& view, const StyleHabits& habits);
 
 // A lasting upgrade the menu offers ("tower", "hero2") and its price in gold.
@@ -142,6 +145,14 @@ class AutoPlayer {
     void ActOnPowerUps(engine::Scene& scene);
     // Claims a ready quest reward or opens a free chest; false when there is none.
     bool Collect(engine::Scene& scene);
+    // Whether the Play button asks more energy than the wallet shows.
+    bool ShortOfEnergy() const;
+    // Buys a chest the shown gold pays, for the energy it may bring; false when none can be.
+    bool BuyEnergy(engine::Scene& scene, int gold);
+    // With no chest to buy, the arcade's boat game wins the energy Play lacks.
+    void GoForEnergy(engine::Scene& scene);
+    // Steers the boat under the falling token; plays rounds until they paid the energy wanted.
+    void ActInBoat(engine::Scene& scene);
     // Steers a rising hook; true while a throw is under way.
     bool Steer(engine::Scene& scene);
     // Presses `button` now and lets go on the next Act. False when it cannot be tapped.
@@ -178,10 +189,18 @@ class AutoPlayer {
     std::vector<std::string> refused_;
     std::string lastOffer_;
     int goldBeforeOffer_ = -1;
+    // The same in a battle, by the tokens: an upgrade at its limit stays refused to the end of it.
+    std::vector<autoplay::BattleMove> refusedInBattle_;
+    autoplay::BattleMove lastPurchase_ = autoplay::BattleMove::Wait;
+    int tokensBeforePurchase_ = -1;
+    int lastTowerHealth_ = -1;  // shown at the last look in this battle; -1: none yet
     // The upgrade price of each hero card when its details were last open; -1: not seen yet.
     std::vector<int> heroPrices_;
     int openCard_ = 0;
     int claims_ = 0;  // quest rewards claimed in this menu visit
     bool spendsInMenu_ = true;
     bool playPressed_ = false;
+    int energyWanted_ = 0;  // what Play lacked when the bot left for the arcade
+    bool boatHeld_ = false;
+    bool roundCounted_ = false;
 };

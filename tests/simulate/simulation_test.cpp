@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Career.h"
 #include "Report.h"
@@ -242,6 +248,27 @@ TEST(Simulation, EveryKindOfPlayerCollectsWhatIsFree) {
         // The first quests (kills, an arena, a tower or card upgrade) are done by then.
         EXPECT_GE(career.questGoldClaimed, 450) << autoplay::NameOf(style);
     }
+}
+
+// A price table of two entries: the hook's capacity and length each take one upgrade, then say
+// they are at their limit. A player who keeps tapping a refused upgrade instead of throwing never
+// brings a hero into the battle.
+TEST(Simulation, AnUpgradeAtItsLimitIsNotTappedForever) {
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() / ("deepcast_limit_" + std::to_string(getpid()));
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(DEEPCAST_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    nlohmann::json hook = nlohmann::json::parse(std::ifstream(content / "hook.json"));
+    hook["costs"] = {5, 5};
+    std::ofstream(content / "hook.json") << hook.dump();
+    engine::Sprites::SetContentRoot(content.string());
+    CareerLimits limits;
+    limits.battles = 1;
+    const CareerRecord career = PlayCareer(4, limits);
+    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    std::filesystem::remove_all(content);
+    ASSERT_EQ(career.battles.size(), 1u);
+    EXPECT_GT(career.battles[0].heroes, 0);
 }
 
 TEST(Simulation, CommandLineRefusesWhatItCannotPlay) {
