@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -32,6 +33,22 @@ void Mirror(SDL_Surface& surface, int width, int height, SDL_RendererFlip flip) 
             std::swap_ranges(row(top), row(top) + width, row(bottom));
 }
 
+// A 32-bit pixel's four channels spread into the low bytes of four 16-bit lanes, so a blend of
+// pixels by weights that add up to 256 works on all four at once without carrying over.
+std::uint64_t Spread(Uint32 pixel) {
+    return (std::uint64_t{pixel & 0xff00ff00u} << 24) | (pixel & 0x00ff00ffu);
+}
+
+Uint32 Gather(std::uint64_t lanes) {
+    return static_cast<Uint32>((lanes & 0x00ff00ffu) | ((lanes >> 24) & 0xff00ff00u));
+}
+
+// `a` and `b` mixed with `b`'s share out of 256, rounded.
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b, std::uint64_t share) {
+    constexpr std::uint64_t kLow = 0x00ff00ff00ff00ffull, kHalf = 0x0080008000800080ull;
+    return ((a * (256 - share) + b * share + kHalf) >> 8) & kLow;
+}
+
 // The top-left `width` x `height` pixels of `upright` turned by `angle` degrees clockwise about
 // their middle into the top-left TurnedSize pixels of `into`, sampled linearly; see-through
 // where the part does not reach.
@@ -41,8 +58,10 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
     const float c = static_cast<float>(std::cos(radians)),
                 s = static_cast<float>(std::sin(radians));
     auto pixel = [&](int x, int y) {
-        return static_cast<const Uint8*>(upright.pixels) + y * upright.pitch + x * 4;
+        return Spread(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
+                                                       y * upright.pitch + x * 4));
     };
+    const float right = static_cast<float>(width) - 0.5f, bottom = static_cast<float>(height) - 0.5f;
     for (int y = 0; y < box.y; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + y * into.pitch);
         const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(box.y) / 2;
@@ -51,25 +70,18 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
             // Where this pixel's centre lies on the upright part, in pixel centres.
             const float u = dx * c + dy * s + static_cast<float>(width) / 2 - 0.5f;
             const float v = -dx * s + dy * c + static_cast<float>(height) / 2 - 0.5f;
-            if (u < -0.5f || v < -0.5f || u >= static_cast<float>(width) - 0.5f ||
-                v >= static_cast<float>(height) - 0.5f) {
+            if (u < -0.5f || v < -0.5f || u >= right || v >= bottom) {
                 row[x] = 0;
                 continue;
             }
             const float left = std::floor(u), top = std::floor(v);
-            const float fx = u - left, fy = v - top;
+            const auto shareX = static_cast<std::uint64_t>((u - left) * 256 + 0.5f);
+            const auto shareY = static_cast<std::uint64_t>((v - top) * 256 + 0.5f);
             const int x0 = std::max(static_cast<int>(left), 0),
                       y0 = std::max(static_cast<int>(top), 0);
             const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-            const Uint8 *a = pixel(x0, y0), *b = pixel(x1, y0), *d = pixel(x0, y1),
-                        *e = pixel(x1, y1);
-            Uint8 mixed[4];
-            for (int channel = 0; channel < 4; ++channel) {
-                const float upper = a[channel] + (b[channel] - a[channel]) * fx;
-                const float lower = d[channel] + (e[channel] - d[channel]) * fx;
-                mixed[channel] = static_cast<Uint8>(upper + (lower - upper) * fy + 0.5f);
-            }
-            std::memcpy(&row[x], mixed, 4);
+            row[x] = Gather(Mix(Mix(pixel(x0, y0), pixel(x1, y0), shareX),
+                                Mix(pixel(x0, y1), pixel(x1, y1), shareX), shareY));
         }
     }
 }
