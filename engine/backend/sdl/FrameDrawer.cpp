@@ -140,14 +140,15 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
     const bool tinted = (bytes.r & bytes.g & bytes.b & bytes.a) != 255;
     // Whether what is drawn has no alpha of its own: it blends only to fade.
     bool opaque = image.opaque;
+    SDL_Rect inked = image.inked;  // of the texture drawn
     if (software_ && width > 0 && height > 0 &&
         (tinted || width != source.w || height != source.h || flip != SDL_FLIP_NONE ||
          angle != 0)) {
         // A copy without alpha takes the fade from the renderer.
         const bool fades = opaque && angle == 0;
         const SDL_Color baked{bytes.r, bytes.g, bytes.b, fades ? Uint8(255) : bytes.a};
-        if (SDL_Texture* copy =
-                scaled_.Get(texture, image.pixels, source, width, height, flip, baked, angle)) {
+        if (SDL_Texture* copy = scaled_.Get(texture, image.pixels, source, width, height, flip,
+                                            baked, angle, &inked)) {
             texture = copy;
             tint = {1, 1, 1, fades ? tint.a : 1};
             from = {0, 0, width, height};
@@ -163,6 +164,17 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
             }
             flip = SDL_FLIP_NONE;
         }
+    }
+    // Drawn at its own size, only its inked part: blending a see-through pixel leaves it as it was.
+    if (software_ && angle == 0 && flip == SDL_FLIP_NONE && from.w == static_cast<int>(to.w) &&
+        from.h == static_cast<int>(to.h)) {
+        SDL_Rect drawn;
+        if (!SDL_IntersectRect(&from, &inked, &drawn)) return;
+        // At the pixels the renderer puts the whole part at: its corner truncated.
+        to = {static_cast<float>(static_cast<int>(to.x) + drawn.x - from.x),
+              static_cast<float>(static_cast<int>(to.y) + drawn.y - from.y),
+              static_cast<float>(drawn.w), static_cast<float>(drawn.h)};
+        from = drawn;
     }
     Tint(texture, tint);
     if (opaque)

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/ScaledCopies.h"
 
+#include "engine/backend/sdl/TextureCache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -158,7 +160,16 @@ SDL_Point ScaledCopies::TurnedSize(int width, int height, double angle) {
 
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
-                               double angle) {
+                               double angle, SDL_Rect* inked) {
+    const Copy* copy = Find(texture, pixels, source, width, height, flip, tint, angle);
+    if (!copy) return nullptr;
+    if (inked) *inked = copy->inked;
+    return copy->texture;
+}
+
+const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
+                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
+                                double angle) {
     if (!pixels) return nullptr;
     const bool turned = angle != 0;
     // The corners a turned part leaves must be see-through.
@@ -168,7 +179,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         Copy& copy = found->second;
         copy.lastUsed = frame_;
         if (copy.angle != angle && !TurnInto(copy, key, angle)) return nullptr;
-        return copy.texture;
+        return &copy;
     }
 
     // A new size of a part drawn last frame at another: scale into that copy again, under the
@@ -192,19 +203,17 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         return nullptr;
     }
     made.lastUsed = frame_;
-    copies_.emplace(key, made);
-    return made.texture;
+    return &copies_.emplace(key, made).first->second;
 }
 
-SDL_Texture* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels, const Key& key,
-                                  double angle) {
+const ScaledCopies::Copy* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels,
+                                               const Key& key, double angle) {
     node.key() = key;
     Copy& copy = node.mapped();
     copy.lastUsed = frame_;
     bool filled = Fill(pixels, key, copy, angle);
-    SDL_Texture* drawn = copy.texture;
-    copies_.insert(std::move(node));
-    return filled ? drawn : nullptr;
+    const Copy* kept = &copies_.insert(std::move(node)).position->second;
+    return filled ? kept : nullptr;
 }
 
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
@@ -282,6 +291,7 @@ bool ScaledCopies::Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double 
     if (!view) return false;
     bool scaled = Scale(pixels, key.source, *view, key.width, key.height, key.flip);
     if (scaled && key.tinted()) Multiply(*view, key.width, key.height, Unpacked(key.tint));
+    copy.inked = InkedArea(*view, key.width, key.height);
     SDL_UnlockTexture(copy.texture);
     return scaled;
 }
@@ -290,10 +300,9 @@ bool ScaledCopies::TurnInto(Copy& copy, const Key& key, double angle) {
     SDL_Surface* view = Lock(copy, copy.upright->format->format);
     if (!view) return false;
     Turn(*copy.upright, key.width, key.height, angle, *view);
-    if (key.tinted()) {
-        const SDL_Point box = TurnedSize(key.width, key.height, angle);
-        Multiply(*view, box.x, box.y, Unpacked(key.tint));
-    }
+    const SDL_Point box = TurnedSize(key.width, key.height, angle);
+    if (key.tinted()) Multiply(*view, box.x, box.y, Unpacked(key.tint));
+    copy.inked = InkedArea(*view, box.x, box.y);
     SDL_UnlockTexture(copy.texture);
     copy.angle = angle;
     return true;
