@@ -123,7 +123,7 @@ bool ScaledCopies::Key::tinted() const {
 bool ScaledCopies::Key::operator==(const Key& other) const {
     return texture == other.texture && SameRect(source, other.source) && width == other.width &&
            height == other.height && flip == other.flip && tint == other.tint &&
-           turned == other.turned;
+           turned == other.turned && angle == other.angle;
 }
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
@@ -132,7 +132,7 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
                      static_cast<int>(key.flip), static_cast<int>(key.tint),
                      static_cast<int>(key.turned)})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
-    return hash;
+    return hash * 1000003u ^ std::hash<double>{}(key.angle);
 }
 
 ScaledCopies::~ScaledCopies() {
@@ -160,10 +160,11 @@ SDL_Point ScaledCopies::TurnedSize(int width, int height, double angle) {
 
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
-                               double angle, SDL_Rect* inked) {
+                               double angle, SDL_Rect* inked, std::uint64_t* version) {
     const Copy* copy = Find(texture, pixels, source, width, height, flip, tint, angle);
     if (!copy) return nullptr;
     if (inked) *inked = copy->inked;
+    if (version) *version = copy->version;
     return copy->texture;
 }
 
@@ -174,15 +175,14 @@ const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* 
     const bool turned = angle != 0;
     // The corners a turned part leaves must be see-through.
     if (turned && pixels->format->Amask == 0) return nullptr;
-    Key key{texture, source, width, height, flip, Packed(tint), turned};
+    Key key{texture, source, width, height, flip, Packed(tint), turned, angle};
     if (auto found = copies_.find(key); found != copies_.end()) {
         Copy& copy = found->second;
         copy.lastUsed = frame_;
-        if (copy.angle != angle && !TurnInto(copy, key, angle)) return nullptr;
         return &copy;
     }
 
-    // A new size of a part drawn last frame at another: scale into that copy again, under the
+    // A new size or angle of a part drawn last frame at another: fill that copy again, under the
     // new key (the map's node moves over, so nothing is allocated).
     if (auto unused = Unused(key); unused != copies_.end()) {
         Copy& copy = unused->second;
@@ -208,10 +208,16 @@ const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* 
 
 const ScaledCopies::Copy* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels,
                                                const Key& key, double angle) {
+    // Only turned anew, its upright part is the one it holds.
+    const Key& held = node.key();
+    const bool turnOnly = key.turned && held.turned && held.texture == key.texture &&
+                          SameRect(held.source, key.source) && held.width == key.width &&
+                          held.height == key.height && held.flip == key.flip &&
+                          held.tint == key.tint;
     node.key() = key;
     Copy& copy = node.mapped();
     copy.lastUsed = frame_;
-    bool filled = Fill(pixels, key, copy, angle);
+    bool filled = turnOnly ? TurnInto(copy, key, angle) : Fill(pixels, key, copy, angle);
     const Copy* kept = &copies_.insert(std::move(node)).position->second;
     return filled ? kept : nullptr;
 }
@@ -292,6 +298,7 @@ bool ScaledCopies::Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double 
     bool scaled = Scale(pixels, key.source, *view, key.width, key.height, key.flip);
     if (scaled && key.tinted()) Multiply(*view, key.width, key.height, Unpacked(key.tint));
     copy.inked = InkedArea(*view, key.width, key.height);
+    copy.version = ++fills_;
     SDL_UnlockTexture(copy.texture);
     return scaled;
 }
@@ -303,8 +310,8 @@ bool ScaledCopies::TurnInto(Copy& copy, const Key& key, double angle) {
     const SDL_Point box = TurnedSize(key.width, key.height, angle);
     if (key.tinted()) Multiply(*view, box.x, box.y, Unpacked(key.tint));
     copy.inked = InkedArea(*view, box.x, box.y);
+    copy.version = ++fills_;
     SDL_UnlockTexture(copy.texture);
-    copy.angle = angle;
     return true;
 }
 
