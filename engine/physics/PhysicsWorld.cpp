@@ -1027,10 +1027,6 @@ void PhysicsWorld::OverlapCircleFromGrid(Vec2 centre, float radius, std::uint32_
     hits.clear();
     for (std::uint32_t layers = layerMask; layers != 0; layers &= layers - 1)
         GridOf(std::countr_zero(layers)).Overlapping(centre, radius, hits);
-    // By the index the hits carry: sorting follows no pointer.
-    std::sort(hits.begin(), hits.end(), [](const GridHit& x, const GridHit& y) {
-        return x.creation < y.creation;
-    });
 }
 
 void Physics::OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,

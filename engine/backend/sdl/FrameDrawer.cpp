@@ -70,6 +70,14 @@ SDL_FRect Snap(SDL_FRect r) {
     return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
 }
 
+// The part of the game screen (top-left origin) the camera draws the world in.
+SDL_Rect WorldClip(const CameraView& view, float screenHeight) {
+    const Rect& r = view.pixelRect;
+    return {static_cast<int>(std::lround(r.x)),
+            static_cast<int>(std::lround(screenHeight - r.y - r.height)),
+            static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
 }  // namespace
 
 void FrameData::Collect(Scene& scene, std::vector<UiDrawSource>* sources) {
@@ -86,7 +94,10 @@ void FrameData::Collect(Scene& scene, std::vector<UiDrawSource>* sources) {
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Settings settings)
     : renderer_(renderer),
       settings_(std::move(settings)),
-      textures_(renderer, IsSoftware(renderer)),
+      // Opaque images are drawn by the software renderer as rows copied into the window, whose
+      // pixels have no alpha.
+      textures_(renderer, IsSoftware(renderer),
+                IsSoftware(renderer) ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_UNKNOWN),
       text_(renderer, IsSoftware(renderer)),
       scaled_(renderer) {
     software_ = IsSoftware(renderer);
@@ -123,13 +134,20 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
     SDL_Texture* texture = image.texture;
     SDL_Rect from = source;
     SDL_FRect to = dest;
+    const SDL_Color bytes{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    const bool tinted = (bytes.r & bytes.g & bytes.b & bytes.a) != 255;
+    // Whether what is drawn has no alpha of its own: it blends only to fade.
+    bool opaque = image.opaque;
     if (software_ && width > 0 && height > 0 &&
-        (width != source.w || height != source.h || flip != SDL_FLIP_NONE || angle != 0)) {
-        const int variant = ((ToByte(tint.r) & ToByte(tint.g) & ToByte(tint.b)) == 255 ? 0 : 1) |
-                            (ToByte(tint.a) == 255 ? 0 : 2);
+        (tinted || width != source.w || height != source.h || flip != SDL_FLIP_NONE ||
+         angle != 0)) {
+        // A copy without alpha takes the fade from the renderer.
+        const bool fades = opaque && angle == 0;
+        const SDL_Color baked{bytes.r, bytes.g, bytes.b, fades ? Uint8(255) : bytes.a};
         if (SDL_Texture* copy =
-                scaled_.Get(texture, image.pixels, source, width, height, flip, variant, angle)) {
+                scaled_.Get(texture, image.pixels, source, width, height, flip, baked, angle)) {
             texture = copy;
+            tint = {1, 1, 1, fades ? tint.a : 1};
             from = {0, 0, width, height};
             if (angle != 0) {
                 // The turned box, centred where the upright part would be.
@@ -139,11 +157,15 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
                       dest.y + (dest.h - static_cast<float>(box.y)) / 2, static_cast<float>(box.x),
                       static_cast<float>(box.y)};
                 angle = 0;
+                opaque = false;  // its corners are see-through
             }
             flip = SDL_FLIP_NONE;
         }
     }
     Tint(texture, tint);
+    if (opaque)
+        SDL_SetTextureBlendMode(texture,
+                                ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (angle == 0 && flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, &from, &to);
     else
@@ -154,12 +176,12 @@ SDL_FRect FrameDrawer::ToViewport(Rect r) const {
     return {r.x, screenHeight_ - r.y - r.height, r.width, r.height};
 }
 
-void FrameDrawer::BeginScreen(const Letterbox& box) {
+void FrameDrawer::BeginScreen(const Letterbox& box, bool clear) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);  // the bars, and the screen where no camera draws
+    if (clear) SDL_RenderClear(renderer_);  // the bars, and the screen where no camera draws
 
     SDL_Rect screen{box.x, box.y, box.width, box.height};
     SDL_RenderSetViewport(renderer_, &screen);
@@ -167,7 +189,14 @@ void FrameDrawer::BeginScreen(const Letterbox& box) {
 }
 
 void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
-    BeginScreen(box);
+    // Nothing to clear when the world's background fills the whole window.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const SDL_Rect output{0, 0, outputWidth, outputHeight};
+    const SDL_Rect world = WorldClip(frame.view, static_cast<float>(box.height));
+    const bool filled = frame.hasCamera && box.x == 0 && box.y == 0 &&
+                        SDL_RectEquals(&output, &world);
+    BeginScreen(box, !filled);
     if (frame.hasCamera) DrawWorld(frame);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const UiDrawItem& item : frame.ui) {
@@ -182,15 +211,31 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
 }
 
 void FrameDrawer::DrawWorld(const FrameData& frame) {
-    SDL_FRect area = ToViewport(frame.view.pixelRect);
-    SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                  static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
+    const SDL_Rect clip = WorldClip(frame.view, screenHeight_);
     SDL_RenderSetClipRect(renderer_, &clip);
-    Color bg = frame.background;
-    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
-    for (const DrawItem& item : frame.sprites) DrawSprite(item, frame.view);
+    // What lies under the last opaque picture that covers the whole view is never seen.
+    auto first = frame.sprites.end();
+    while (first != frame.sprites.begin() && !Covers(*std::prev(first), frame.view, clip)) --first;
+    if (first == frame.sprites.begin()) {
+        Color bg = frame.background;
+        SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    } else {
+        --first;
+    }
+    for (auto item = first; item != frame.sprites.end(); ++item) DrawSprite(*item, frame.view);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool FrameDrawer::Covers(const DrawItem& item, const CameraView& view, const SDL_Rect& clip) {
+    if (!item.sprite || ToByte(item.color.a) != 255) return false;
+    const ScreenQuad quad = ToScreenQuad(item, view);
+    if (quad.angle != 0 || !Image(item.sprite->image).opaque) return false;
+    // Where the renderer puts it: its corner and size truncated to whole pixels.
+    const int left = static_cast<int>(quad.rect.x), top = static_cast<int>(quad.rect.y);
+    return left <= clip.x && top <= clip.y &&
+           left + static_cast<int>(quad.rect.width) >= clip.x + clip.w &&
+           top + static_cast<int>(quad.rect.height) >= clip.y + clip.h;
 }
 
 void FrameDrawer::DrawSprite(const DrawItem& item, const CameraView& view) {

@@ -72,6 +72,8 @@ class FrameDrawer {
   private:
     void DrawWorld(const FrameData& frame);
     void DrawSprite(const DrawItem& item, const CameraView& view);
+    // Whether `item` is an opaque picture drawn upright over all of `clip` (viewport pixels).
+    bool Covers(const DrawItem& item, const CameraView& view, const SDL_Rect& clip);
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
     // Copies the part `source` of `image` over `dest` (whole pixels), in nine pieces when
@@ -97,8 +99,8 @@ class FrameDrawer {
     // `item`'s runs with newlines in place of the blanks where a line drawn in `font` would grow
     // wider than `width` pixels, in wrapped_.
     const std::vector<TextRun>& Wrapped(const UiDrawItem& item, const LabelFont& font, float width);
-    // Clears the renderer to black and sets the viewport to the game screen.
-    void BeginScreen(const Letterbox& box);
+    // Clears the renderer to black (unless told not to) and sets the viewport to the game screen.
+    void BeginScreen(const Letterbox& box, bool clear = true);
     // The RGBA pixels of `area` of the game screen (top-left origin), read from the renderer.
     std::vector<Uint8> ReadPixels(const Letterbox& box, const SDL_Rect& area);
 

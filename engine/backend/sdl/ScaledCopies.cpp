@@ -74,18 +74,49 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
     }
 }
 
+// Multiplies the top-left `width` x `height` pixels of a 32-bit surface by `tint`, channel by
+// channel, as the renderer multiplies a texture by its colour and alpha modulation.
+void Multiply(SDL_Surface& surface, int width, int height, SDL_Color tint) {
+    const SDL_PixelFormat& format = *surface.format;
+    const int shifts[4] = {format.Rshift, format.Gshift, format.Bshift, format.Ashift};
+    const Uint32 factors[4] = {tint.r, tint.g, tint.b, format.Amask ? tint.a : 255u};
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < width; ++x) {
+            Uint32 pixel = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                pixel |= ((row[x] >> shifts[channel] & 0xff) * factors[channel] / 255)
+                         << shifts[channel];
+            row[x] = pixel;
+        }
+    }
+}
+
+Uint32 Packed(SDL_Color color) {
+    return Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | color.a;
+}
+
+SDL_Color Unpacked(Uint32 packed) {
+    return {Uint8(packed >> 24), Uint8(packed >> 16), Uint8(packed >> 8), Uint8(packed)};
+}
+
 }  // namespace
+
+bool ScaledCopies::Key::tinted() const {
+    return tint != Packed(kUntinted);
+}
 
 bool ScaledCopies::Key::operator==(const Key& other) const {
     return texture == other.texture && SameRect(source, other.source) && width == other.width &&
-           height == other.height && flip == other.flip && variant == other.variant &&
+           height == other.height && flip == other.flip && tint == other.tint &&
            turned == other.turned;
 }
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.texture);
     for (int part : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height,
-                     static_cast<int>(key.flip), key.variant, static_cast<int>(key.turned)})
+                     static_cast<int>(key.flip), static_cast<int>(key.tint),
+                     static_cast<int>(key.turned)})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
     return hash;
 }
@@ -114,13 +145,13 @@ SDL_Point ScaledCopies::TurnedSize(int width, int height, double angle) {
 }
 
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
-                               int width, int height, SDL_RendererFlip flip, int variant,
+                               int width, int height, SDL_RendererFlip flip, SDL_Color tint,
                                double angle) {
     if (!pixels) return nullptr;
     const bool turned = angle != 0;
     // The corners a turned part leaves must be see-through.
     if (turned && pixels->format->Amask == 0) return nullptr;
-    Key key{texture, source, width, height, flip, variant, turned};
+    Key key{texture, source, width, height, flip, Packed(tint), turned};
     if (auto found = copies_.find(key); found != copies_.end()) {
         Copy& copy = found->second;
         copy.lastUsed = frame_;
@@ -134,16 +165,16 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         Copy& copy = unused->second;
         if (copy.capacityWidth < width || copy.capacityHeight < height) {
             Copy bigger = MakeCopy(texture, pixels, std::max(copy.capacityWidth, WithRoom(width)),
-                                   std::max(copy.capacityHeight, WithRoom(height)), turned);
+                                   std::max(copy.capacityHeight, WithRoom(height)), key);
             if (!bigger.texture) return nullptr;
             Free(copy);
             copy = bigger;
         }
         return Refill(copies_.extract(unused), pixels, key, angle);
     }
-    if (auto spare = TakeSpare(texture, key)) return Refill(std::move(spare), pixels, key, angle);
+    if (auto spare = TakeSpare(texture, pixels, key)) return Refill(std::move(spare), pixels, key, angle);
 
-    Copy made = MakeCopy(texture, pixels, width, height, turned);
+    Copy made = MakeCopy(texture, pixels, width, height, key);
     if (!made.texture || !Fill(pixels, key, made, angle)) {
         Free(made);
         return nullptr;
@@ -167,16 +198,24 @@ SDL_Texture* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels, cons
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
     return std::find_if(copies_.begin(), copies_.end(), [&](const auto& item) {
         return item.first.texture == key.texture && SameRect(item.first.source, key.source) &&
-               item.first.flip == key.flip && item.first.variant == key.variant &&
-               item.first.turned == key.turned && item.second.lastUsed != frame_;
+               item.first.flip == key.flip && item.first.turned == key.turned &&
+               item.second.lastUsed != frame_;
     });
 }
 
-ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const Key& key) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    if (!key.turned) SDL_GetTextureBlendMode(texture, &blend);
+ScaledCopies::Kind ScaledCopies::KindOf(SDL_Texture* texture, SDL_Surface* pixels, bool turned) {
+    // A turned copy has see-through corners whatever the part's pixels: it has their alpha, and
+    // blends.
+    if (turned) return {pixels->format->format, SDL_BLENDMODE_BLEND};
+    Kind kind;
+    SDL_QueryTexture(texture, &kind.format, nullptr, nullptr, nullptr);
+    SDL_GetTextureBlendMode(texture, &kind.blend);
+    return kind;
+}
+
+ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, SDL_Surface* pixels,
+                                                     const Key& key) {
+    const auto [format, blend] = KindOf(texture, pixels, key.turned);
     for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
         const Copy& copy = spare->mapped();
         Uint32 spareFormat = 0;
@@ -194,20 +233,16 @@ ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const
 }
 
 ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width,
-                                          int height, bool turned) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &blend);
+                                          int height, const Key& key) {
+    const auto [format, blend] = KindOf(texture, pixels, key.turned);
     Copy copy;
     copy.capacityWidth = width;
     copy.capacityHeight = height;
-    if (turned) {
+    if (key.turned) {
         // Turned, the part fits in a square as wide as its diagonal.
         copy.upright = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
         if (!copy.upright) return copy;
         width = height = static_cast<int>(std::ceil(std::hypot(width, height))) + 2;
-        blend = SDL_BLENDMODE_BLEND;
     }
     copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (copy.texture) SDL_SetTextureBlendMode(copy.texture, blend);
@@ -234,6 +269,7 @@ bool ScaledCopies::Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double 
     SDL_Surface* view = Lock(copy, pixels->format->format);
     if (!view) return false;
     bool scaled = Scale(pixels, key.source, *view, key.width, key.height, key.flip);
+    if (scaled && key.tinted()) Multiply(*view, key.width, key.height, Unpacked(key.tint));
     SDL_UnlockTexture(copy.texture);
     return scaled;
 }
@@ -242,6 +278,10 @@ bool ScaledCopies::TurnInto(Copy& copy, const Key& key, double angle) {
     SDL_Surface* view = Lock(copy, copy.upright->format->format);
     if (!view) return false;
     Turn(*copy.upright, key.width, key.height, angle, *view);
+    if (key.tinted()) {
+        const SDL_Point box = TurnedSize(key.width, key.height, angle);
+        Multiply(*view, box.x, box.y, Unpacked(key.tint));
+    }
     SDL_UnlockTexture(copy.texture);
     copy.angle = angle;
     return true;

@@ -25,10 +25,22 @@ SDL_Surface* MakeSurface(int size, Fill fill) {
     return surface;
 }
 
+// Whether every pixel of a surface in TextureCache::kFormat is opaque.
+bool AllOpaque(const SDL_Surface& surface) {
+    const Uint32 alpha = surface.format->Amask;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] & alpha) != alpha) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels)
-    : renderer_(renderer), keepPixels_(keepPixels) {
+TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels, Uint32 opaqueFormat)
+    : renderer_(renderer), keepPixels_(keepPixels), opaqueFormat_(opaqueFormat) {
     white_ = FromSurface(MakeSurface(1, [](int, int) -> Uint8 { return 255; }));
     // Coverage of a circle filling the square, with a one-pixel soft edge.
     disc_ = FromSurface(MakeSurface(kDiscSize, [](int x, int y) -> Uint8 {
@@ -55,10 +67,25 @@ void TextureCache::Free(Entry& entry) {
 TextureCache::Entry TextureCache::FromSurface(SDL_Surface* surface) {
     Entry entry;
     if (!surface) return entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.width = surface->w;
     entry.height = surface->h;
-    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.opaque = opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && keepPixels_ && AllOpaque(*surface);
+    if (entry.opaque) {
+        // The same bytes, read as having no alpha.
+        entry.texture = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC,
+                                          surface->w, surface->h);
+        if (entry.texture &&
+            SDL_UpdateTexture(entry.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    }
+    if (!entry.texture) {
+        entry.opaque = false;
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
     if (entry.texture && keepPixels_)
         entry.pixels = surface;
     else

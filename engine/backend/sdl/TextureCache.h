@@ -17,13 +17,19 @@ class TextureCache {
         // The texture's pixels, kept when they are asked for (the software renderer scales from
         // them); else null.
         SDL_Surface* pixels = nullptr;
+        // Every pixel opaque, and the texture (and the copies made of it) in the window's own
+        // format without alpha, drawn without blending: a plain copy of rows.
+        bool opaque = false;
     };
 
     // The format images are kept in: the window's own channel order plus alpha, which the
     // software renderer blends with its fast blitters (and accelerated ones take as it is).
     static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
-    TextureCache(SDL_Renderer* renderer, bool keepPixels);
+    // `opaqueFormat`: the format without alpha that opaque images are kept in (one whose pixels
+    // lie as kFormat's do), or SDL_PIXELFORMAT_UNKNOWN to keep every image in kFormat.
+    TextureCache(SDL_Renderer* renderer, bool keepPixels,
+                 Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
@@ -45,6 +51,7 @@ class TextureCache {
 
     SDL_Renderer* renderer_;
     bool keepPixels_;
+    Uint32 opaqueFormat_;
     std::unordered_map<std::string, Entry> entries_;
     Entry white_;
     Entry disc_;
