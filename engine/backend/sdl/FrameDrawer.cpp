@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
@@ -138,14 +140,15 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
     const bool tinted = (bytes.r & bytes.g & bytes.b & bytes.a) != 255;
     // Whether what is drawn has no alpha of its own: it blends only to fade.
     bool opaque = image.opaque;
+    SDL_Rect inked = image.inked;  // of the texture drawn
     if (software_ && width > 0 && height > 0 &&
         (tinted || width != source.w || height != source.h || flip != SDL_FLIP_NONE ||
          angle != 0)) {
         // A copy without alpha takes the fade from the renderer.
         const bool fades = opaque && angle == 0;
         const SDL_Color baked{bytes.r, bytes.g, bytes.b, fades ? Uint8(255) : bytes.a};
-        if (SDL_Texture* copy =
-                scaled_.Get(texture, image.pixels, source, width, height, flip, baked, angle)) {
+        if (SDL_Texture* copy = scaled_.Get(texture, image.pixels, source, width, height, flip,
+                                            baked, angle, &inked)) {
             texture = copy;
             tint = {1, 1, 1, fades ? tint.a : 1};
             from = {0, 0, width, height};
@@ -161,6 +164,17 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
             }
             flip = SDL_FLIP_NONE;
         }
+    }
+    // Drawn at its own size, only its inked part: blending a see-through pixel leaves it as it was.
+    if (software_ && angle == 0 && flip == SDL_FLIP_NONE && from.w == static_cast<int>(to.w) &&
+        from.h == static_cast<int>(to.h)) {
+        SDL_Rect drawn;
+        if (!SDL_IntersectRect(&from, &inked, &drawn)) return;
+        // At the pixels the renderer puts the whole part at: its corner truncated.
+        to = {static_cast<float>(static_cast<int>(to.x) + drawn.x - from.x),
+              static_cast<float>(static_cast<int>(to.y) + drawn.y - from.y),
+              static_cast<float>(drawn.w), static_cast<float>(drawn.h)};
+        from = drawn;
     }
     Tint(texture, tint);
     if (opaque)
@@ -213,29 +227,43 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
 void FrameDrawer::DrawWorld(const FrameData& frame) {
     const SDL_Rect clip = WorldClip(frame.view, screenHeight_);
     SDL_RenderSetClipRect(renderer_, &clip);
-    // What lies under the last opaque picture that covers the whole view is never seen.
-    auto first = frame.sprites.end();
-    while (first != frame.sprites.begin() && !Covers(*std::prev(first), frame.view, clip)) --first;
-    if (first == frame.sprites.begin()) {
+    // What lies under the last opaque picture that covers the whole view is never seen, nor the
+    // background where opaque pictures as wide as the view cover every row.
+    auto first = frame.sprites.begin();
+    rows_.clear();
+    for (auto item = frame.sprites.begin(); item != frame.sprites.end(); ++item) {
+        const std::optional<std::pair<int, int>> rows = OpaqueRows(*item, frame.view, clip);
+        if (!rows) continue;
+        if (rows->first <= clip.y && rows->second >= clip.y + clip.h) {
+            first = item;
+            rows_.clear();
+        }
+        rows_.push_back(*rows);
+    }
+    std::sort(rows_.begin(), rows_.end());
+    int covered = clip.y;  // every row above this one is covered
+    for (const auto& [top, bottom] : rows_)
+        if (top <= covered) covered = std::max(covered, bottom);
+    if (covered < clip.y + clip.h) {
         Color bg = frame.background;
         SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
         SDL_RenderFillRect(renderer_, &clip);
-    } else {
-        --first;
     }
     for (auto item = first; item != frame.sprites.end(); ++item) DrawSprite(*item, frame.view);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool FrameDrawer::Covers(const DrawItem& item, const CameraView& view, const SDL_Rect& clip) {
-    if (!item.sprite || ToByte(item.color.a) != 255) return false;
+std::optional<std::pair<int, int>> FrameDrawer::OpaqueRows(const DrawItem& item,
+                                                          const CameraView& view,
+                                                          const SDL_Rect& clip) {
+    if (!item.sprite || ToByte(item.color.a) != 255) return std::nullopt;
     const ScreenQuad quad = ToScreenQuad(item, view);
-    if (quad.angle != 0 || !Image(item.sprite->image).opaque) return false;
+    if (quad.angle != 0 || !Image(item.sprite->image).opaque) return std::nullopt;
     // Where the renderer puts it: its corner and size truncated to whole pixels.
     const int left = static_cast<int>(quad.rect.x), top = static_cast<int>(quad.rect.y);
-    return left <= clip.x && top <= clip.y &&
-           left + static_cast<int>(quad.rect.width) >= clip.x + clip.w &&
-           top + static_cast<int>(quad.rect.height) >= clip.y + clip.h;
+    if (left > clip.x || left + static_cast<int>(quad.rect.width) < clip.x + clip.w)
+        return std::nullopt;
+    return std::pair(top, top + static_cast<int>(quad.rect.height));
 }
 
 void FrameDrawer::DrawSprite(const DrawItem& item, const CameraView& view) {
@@ -305,12 +333,24 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
         Stretch(*image, SourceRect(*item.sprite, *image), dest, item.color,
                 inset == settings_.nineSliceInsets.end() ? 0 : inset->second);
     } else {
-        Color color = image ? Placeholder(item.color) : item.color;
-        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                               ToByte(color.a));
-        SDL_RenderFillRectF(renderer_, &dest);
+        Fill(dest, image ? Placeholder(item.color) : item.color);
     }
     if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameDrawer::Fill(const SDL_FRect& dest, Color color) {
+    const Uint8 alpha = ToByte(color.a);
+    // The software renderer blends a rectangle channel by channel with divisions; it blends a
+    // copy of a white pixel stretched and tinted several times as fast.
+    if (software_ && alpha != 255) {
+        Copy(textures_.white(), {0, 0, 1, 1}, dest, color);
+        return;
+    }
+    // Opaque, it is filled as it would blend, without the blend.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+    SDL_RenderFillRectF(renderer_, &dest);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/DrawnText.h"
@@ -72,10 +74,14 @@ class FrameDrawer {
   private:
     void DrawWorld(const FrameData& frame);
     void DrawSprite(const DrawItem& item, const CameraView& view);
-    // Whether `item` is an opaque picture drawn upright over all of `clip` (viewport pixels).
-    bool Covers(const DrawItem& item, const CameraView& view, const SDL_Rect& clip);
+    // The rows [first, second) of viewport pixels that `item` covers across the whole width of
+    // `clip`, when it is an opaque picture drawn upright.
+    std::optional<std::pair<int, int>> OpaqueRows(const DrawItem& item, const CameraView& view,
+                                                  const SDL_Rect& clip);
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
+    // Fills `dest` with `color`, blended.
+    void Fill(const SDL_FRect& dest, Color color);
     // Copies the part `source` of `image` over `dest` (whole pixels), in nine pieces when
     // `inset` > 0.
     void Stretch(const TextureCache::Entry& image, const SDL_Rect& source, const SDL_FRect& dest,
@@ -124,6 +130,7 @@ class FrameDrawer {
         images_;
     std::string imagesRoot_;     // the content folder images_ was filled from
     std::vector<Piece> pieces_;  // reused by every label
+    std::vector<std::pair<int, int>> rows_;  // reused by DrawWorld
     std::vector<TextRun> wrapped_;  // a wrapping label's runs, reused
     std::string plain_;             // its text, reused
     float screenHeight_ = 0;

@@ -47,10 +47,10 @@ class ScaledCopies {
     // `flip` mirrors the copy, so a mirrored draw needs no rotation pass. `angle` (degrees
     // clockwise, about the middle, as the renderer turns) turns it: the turned part fills the
     // top-left TurnedSize pixels, to be drawn centred where the upright part would be. A turned
-    // copy needs pixels with alpha.
+    // copy needs pixels with alpha. `inked`, when given, is set to the copy's InkedArea.
     SDL_Texture* Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
                      int height, SDL_RendererFlip flip, SDL_Color tint = kUntinted,
-                     double angle = 0);
+                     double angle = 0, SDL_Rect* inked = nullptr);
     // The size of the box that holds a `width` x `height` part turned by `angle` degrees.
     static SDL_Point TurnedSize(int width, int height, double angle);
 
@@ -79,15 +79,19 @@ class ScaledCopies {
         SDL_Surface* upright = nullptr;  // a turned copy's part scaled and mirrored, not turned
         int capacityWidth = 0, capacityHeight = 0;
         double angle = 0;  // the angle the texture was turned to
+        SDL_Rect inked{0, 0, 0, 0};  // of what the texture holds
         std::uint64_t lastUsed = 0;
     };
     using Map = std::unordered_map<Key, Copy, KeyHash>;
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
+    // Get, less the inked area.
+    const Copy* Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
+                     int height, SDL_RendererFlip flip, SDL_Color tint, double angle);
     // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over
     // allocates nothing); null when it cannot be filled.
-    SDL_Texture* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
+    const Copy* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
     // The format and blend mode of copies of `texture` (whose pixels are `pixels`).
     struct Kind {
         Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
