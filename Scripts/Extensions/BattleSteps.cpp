@@ -267,19 +267,20 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
     if (found.empty()) return;
     for (Neighbour& n : found) n.older = !selfFound || n.creation < selfCreation;
     // A step goes a few centimetres: the neighbours farther than the room and a slack from where
-    // it starts cannot come into play, so it is first taken among the others. Only when it went
-    // farther than the slack after all is it taken again among all of them.
-    constexpr float kSlack = 0.25f;
-    const engine::Vec2 reach = spacing.room + engine::Vec2{kSlack, kSlack} * 1.01f;
-    near.clear();
-    for (const Neighbour& n : found)
-        if (!(std::abs(n.there.x - start.x) > reach.x || std::abs(n.there.y - start.y) > reach.y))
-            near.push_back(n);  // (one at no number's distance too, as the steps would see it)
-    SortByCreation(near);
-    Spaced spaced = SpaceAmong(near, start, goal, range, moveSpeed, walking);
-    if (!(spaced.travel <= kSlack)) {
-        SortByCreation(found);
-        spaced = SpaceAmong(found, start, goal, range, moveSpeed, walking);
+    // it starts cannot come into play, so it is first taken among the others. When it went farther
+    // than the slack after all, it is taken again with twice the slack, and so on; once the slack
+    // takes in every neighbour the query found, the step stands however far it went.
+    Spaced spaced{};
+    for (float slack = 0.25f;; slack *= 2) {
+        const engine::Vec2 reach = spacing.room + engine::Vec2{slack, slack} * 1.01f;
+        near.clear();
+        for (const Neighbour& n : found)
+            if (!(std::abs(n.there.x - start.x) > reach.x ||
+                  std::abs(n.there.y - start.y) > reach.y))
+                near.push_back(n);  // (one at no number's distance too, as the steps would see it)
+        SortByCreation(near);
+        spaced = SpaceAmong(near, start, goal, range, moveSpeed, walking);
+        if (spaced.travel <= slack || near.size() == found.size()) break;
     }
     if (spaced.at.x != start.x || spaced.at.y != start.y)
         self.setPosition({spaced.at.x, spaced.at.y, 0});
