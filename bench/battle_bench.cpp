@@ -9,6 +9,7 @@
 #include "Scripts/Data/BattleContent.h"
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Enemy/EnemyType/RangeEnemy.h"
+#include "Scripts/Extensions/BattleSteps.h"
 #include "Scripts/Hero/Hero.h"
 #include "Scripts/Hero/HeroType/IceGolemHero.h"
 #include "Scripts/Hero/HeroType/RangeHero.h"
@@ -203,9 +204,9 @@ struct FlatRun {
 };
 
 // The same battle as plain data: flat arrays, the naive nearest search over every opponent, the
-// same walking, cooldowns, single and area hits and deaths at the end of the frame, and shots that
-// fly straight to where their target stood and hit the first opponent they touch, found by a
-// naive search too.
+// same walking, the lane's spacing (its neighbours found by a scan of the whole side), cooldowns,
+// single and area hits and deaths at the end of the frame, and shots that fly straight to where
+// their target stood and hit the first opponent they touch, found by a naive search too.
 struct FlatUnit {
     Vec2 position;
     int health, damage;
@@ -242,6 +243,120 @@ void AddFlatUnits(const Kinds& kinds, int perSide, unsigned seed, Add add) {
     }
 }
 
+// The lane's spacing step as both flat loops take it: the game's rule on plain data. A unit at
+// `start`, closing in on `goal`, steps out of the room of each neighbour of its side that goes
+// first (less reach, or as much and earlier made), in the order they were made, and so on, as
+// battle::KeepApart does it with the game's battle::laneSpacing. `around` lists at least every unit
+// of its side (itself excluded) that comes into its room on the way.
+struct FlatNeighbour {
+    Vec2 there;
+    float range;
+    bool older;  // made before the unit
+};
+
+struct Spaced {
+    Vec2 at;
+    float travel;  // the length of the way there, step by step: a bound on how far it went
+};
+
+Spaced FlatKeepApart(Vec2 start, Vec2 goal, float range, float moveSpeed, bool walking,
+                     const std::vector<FlatNeighbour>& around) {
+    const battle::Spacing& spacing = battle::laneSpacing;
+    const float most = spacing.speed * kFrame;
+    Vec2 at = start;
+    float travel = 0;
+    auto moveTo = [&](Vec2 to) {
+        travel += (to - at).Length();
+        at = to;
+    };
+    struct Neighbour {
+        Vec2 there;
+        bool first, kin;
+    };
+    auto forEachInRoom = [&](auto&& visit) {
+        for (const FlatNeighbour& n : around) {
+            const float dx = at.x - n.there.x, dy = at.y - n.there.y;
+            if (std::abs(dx) >= spacing.room.x || std::abs(dy) >= spacing.room.y) continue;
+            const Vec2 away{dx / spacing.room.x, dy / spacing.room.y};
+            if (away.Length() >= 1) continue;
+            visit(Neighbour{n.there, n.range != range ? n.range < range : n.older, n.range == range});
+        }
+    };
+    const float ownGap = (goal - at).Length();
+    if (!walking && ownGap > range / 2) {
+        bool pressed = false;
+        forEachInRoom([&](const Neighbour& n) {
+            pressed = pressed || (n.kin && !n.first && (goal - n.there).Length() > ownGap);
+        });
+        if (pressed) {
+            const float step = std::min(moveSpeed * kFrame, ownGap - range / 2);
+            const Vec2 delta = goal - at;
+            const float length = delta.Length();
+            if (length > 0) moveTo(at + delta * (std::min(step, length) / length));
+        }
+    }
+    constexpr float kRightAhead = 0.2f;
+    const float middleY = std::isfinite(spacing.nearY) && std::isfinite(spacing.farY)
+                              ? (spacing.nearY + spacing.farY) / 2
+                              : INFINITY;
+    auto keepInBand = [&](float y, float from) {
+        return std::clamp(y, std::min(from, spacing.nearY), std::max(from, spacing.farY));
+    };
+    forEachInRoom([&](const Neighbour& n) {
+        if (!n.first) return;
+        Vec2 away{(at.x - n.there.x) / spacing.room.x, (at.y - n.there.y) / spacing.room.y};
+        if (std::abs(away.y) < kRightAhead) away.y = at.y < middleY ? 0.5f : -0.5f;
+        away = away * (1 / away.Length());
+        Vec2 step = Vec2{n.there.x + away.x * spacing.room.x, n.there.y + away.y * spacing.room.y} -
+                    at;
+        const Vec2 ahead = goal - at;
+        const float aheadLength = ahead.Length();
+        if (walking && !n.kin && aheadLength > 0) {
+            const Vec2 heading = ahead * (1 / aheadLength);
+            const float back = step.x * heading.x + step.y * heading.y;
+            if (back < 0) step = step - heading * back;
+        }
+        const float length = step.Length();
+        if (length > most) step = step * (most / length);
+        moveTo({at.x + step.x, keepInBand(at.y + step.y, at.y)});
+    });
+    bool hemmed = false;
+    forEachInRoom([&](const Neighbour& n) { hemmed = hemmed || (n.first && !(walking && !n.kin)); });
+    const float gap = (goal - at).Length();
+    if (hemmed && gap > 0 && (walking || gap + most <= range)) {
+        const Vec2 back = at + (at - goal) * (most / gap);
+        moveTo({back.x, keepInBand(back.y, at.y)});
+    }
+    return {at, travel};
+}
+
+// How far a unit goes in one spacing step, at most, as the loops first take it: they list the
+// neighbours within the room and this of where it stands. A step that went farther after all is
+// taken again with twice the slack, and so on, until it stays within: every neighbour whose room it
+// came into was listed. The slack depends on nothing else, so both loops take the same steps.
+constexpr float kSpacingSlack = 0.25f;
+
+// Whether `there` stands near enough `start` to come into the unit's room on a way of `slack`
+// (a little more, for rounding).
+bool WithinSpacingReach(Vec2 there, Vec2 start, float slack) {
+    const Vec2 reach = battle::laneSpacing.room + Vec2{slack, slack} * 1.01f;
+    return std::abs(there.x - start.x) <= reach.x && std::abs(there.y - start.y) <= reach.y;
+}
+
+// The spacing step of the unit at `start`: `gather(slack, around)` lists, in the order they were
+// made, the units of its side WithinSpacingReach.
+template <typename Gather>
+Vec2 FlatSpacing(Vec2 start, Vec2 goal, float range, float moveSpeed, bool walking,
+                 std::vector<FlatNeighbour>& around, Gather gather) {
+    for (float slack = kSpacingSlack;; slack *= 2) {
+        around.clear();
+        gather(slack, around);
+        if (around.empty()) return start;
+        const Spaced spaced = FlatKeepApart(start, goal, range, moveSpeed, walking, around);
+        if (spaced.travel <= slack) return spaced.at;
+    }
+}
+
 // Runs `frame` through the warm frames and times the measured ones.
 template <typename Frame>
 double TimeFrames(Frame frame) {
@@ -257,6 +372,7 @@ FlatRun ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
     AddFlatUnits(kinds, perSide, seed,
                  [&](int side, const FlatUnit& unit) { sides[side].push_back(unit); });
     std::vector<FlatShot> shots;
+    std::vector<FlatNeighbour> around;
     double time = 0;
     auto hit = [](FlatUnit& victim, int damage) {
         if (victim.dead) return;
@@ -281,8 +397,10 @@ FlatRun ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
         }
         std::erase_if(shots, [](const FlatShot& s) { return s.spent; });
         for (int side = 0; side < 2; ++side) {
+            std::vector<FlatUnit>& own = sides[side];
             std::vector<FlatUnit>& opponents = sides[1 - side];
-            for (FlatUnit& unit : sides[side]) {
+            for (std::size_t u = 0; u < own.size(); ++u) {
+                FlatUnit& unit = own[u];
                 if (unit.dead) continue;
                 FlatUnit* target = nullptr;
                 float best = INFINITY;
@@ -294,13 +412,22 @@ FlatRun ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
                     }
                 }
                 if (!target) continue;
-                if (best > unit.range) {
+                const bool walking = best > unit.range;
+                if (walking) {
                     const Vec2 delta = target->position - unit.position;
                     const float step = unit.speed * kFrame;
                     unit.position =
                         best <= step ? target->position : unit.position + delta * (step / best);
-                    continue;
                 }
+                const Vec2 start = unit.position;
+                unit.position = FlatSpacing(
+                    start, target->position, unit.range, unit.speed, walking, around,
+                    [&](float slack, std::vector<FlatNeighbour>& near) {
+                        for (std::size_t j = 0; j < own.size(); ++j)
+                            if (j != u && WithinSpacingReach(own[j].position, start, slack))
+                                near.push_back({own[j].position, own[j].range, j < u});
+                    });
+                if (walking) continue;
                 if (time - unit.lastAttack < unit.cooldown) continue;
                 unit.lastAttack = static_cast<float>(time);
                 if (unit.area) {
@@ -331,9 +458,10 @@ FlatRun ReferenceBattle(const Kinds& kinds, int perSide, unsigned seed) {
 
 // The same fight once more as one would write it by hand for speed: each side a struct of arrays,
 // and each side's units sorted into a uniform grid whenever they have moved (the opponents of a
-// side stand still while it takes its turn), so a search reads only the cells near enough.
-// Every distance is worked out as the naive loop works it and ties go to the earlier unit, so it
-// ends in exactly the same state.
+// side stand still while it takes its turn), so a search reads only the cells near enough; the
+// spacing reads its neighbours from the side's own grid, widened by how far its units have moved
+// since it was built. Every distance is worked out as the naive loop works it and ties go to the
+// earlier unit, so it ends in exactly the same state.
 struct SoaSide {
     std::vector<float> x, y, range, speed, cooldown, lastAttack;
     std::vector<int> health, damage;
@@ -469,6 +597,19 @@ class UniformGrid {
                 }
     }
 
+    // Calls `visit(index)` for every unit within rx along x and ry along y of the point.
+    template <typename Visit>
+    void ForEachInBox(float px, float py, float rx, float ry, Visit visit) const {
+        const int columnFrom = std::max(0, Column(px - rx));
+        const int columnTo = std::min(columns_ - 1, Column(px + rx));
+        const int rowFrom = std::max(0, Row(py - ry));
+        const int rowTo = std::min(rows_ - 1, Row(py + ry));
+        for (int row = rowFrom; row <= rowTo; ++row)
+            for (int e = start_[columnFrom + row * columns_];
+                 e < start_[columnTo + row * columns_ + 1]; ++e)
+                if (std::abs(x_[e] - px) <= rx && std::abs(y_[e] - py) <= ry) visit(index_[e]);
+    }
+
   private:
     int Column(float x) const { return static_cast<int>(std::floor((x - minX_) / cell_)); }
     int Row(float y) const { return static_cast<int>(std::floor((y - minY_) / cell_)); }
@@ -484,6 +625,8 @@ FlatRun GridBattle(const Kinds& kinds, int perSide, unsigned seed) {
     AddFlatUnits(kinds, perSide, seed, [&](int side, const FlatUnit& unit) { sides[side].Add(unit); });
     UniformGrid grids[2];
     std::vector<FlatShot> shots;
+    std::vector<FlatNeighbour> around;
+    std::vector<int> picked;
     double time = 0;
     auto frame = [&] {
         time += kFrame;
@@ -513,13 +656,19 @@ FlatRun GridBattle(const Kinds& kinds, int perSide, unsigned seed) {
             SoaSide& units = sides[side];
             SoaSide& opponents = sides[1 - side];
             const UniformGrid& grid = grids[1 - side];
+            // The side's own grid, for the spacing: its units have moved this far at most since
+            // it was built.
+            const UniformGrid& ownGrid = grids[side];
+            float moved = 0;
             for (int u = 0; u < units.Count(); ++u) {
                 if (units.dead[u]) continue;
-                const float ux = units.x[u], uy = units.y[u];
+                const float gridX = units.x[u], gridY = units.y[u];
+                float ux = gridX, uy = gridY;
                 float best;
                 const int target = grid.Nearest(ux, uy, best);
                 if (target < 0) continue;
-                if (best > units.range[u]) {
+                const bool walking = best > units.range[u];
+                if (walking) {
                     const float tx = opponents.x[target], ty = opponents.y[target];
                     const float step = units.speed[u] * kFrame;
                     if (best <= step) {
@@ -528,8 +677,28 @@ FlatRun GridBattle(const Kinds& kinds, int perSide, unsigned seed) {
                         const float f = step / best;
                         units.x[u] = ux + (tx - ux) * f, units.y[u] = uy + (ty - uy) * f;
                     }
-                    continue;
                 }
+                const Vec2 start{units.x[u], units.y[u]};
+                const Vec2 spaced = FlatSpacing(
+                    start, {opponents.x[target], opponents.y[target]}, units.range[u],
+                    units.speed[u], walking, around,
+                    [&](float slack, std::vector<FlatNeighbour>& near) {
+                        // Where the grid has them, they stood at most `moved` from where they are.
+                        const float margin = slack * 1.01f + moved + 0.01f;
+                        picked.clear();
+                        ownGrid.ForEachInBox(start.x, start.y, battle::laneSpacing.room.x + margin,
+                                             battle::laneSpacing.room.y + margin,
+                                             [&](int i) { picked.push_back(i); });
+                        std::sort(picked.begin(), picked.end());
+                        for (int i : picked) {
+                            const Vec2 there{units.x[i], units.y[i]};
+                            if (i != u && WithinSpacingReach(there, start, slack))
+                                near.push_back({there, units.range[i], i < u});
+                        }
+                    });
+                units.x[u] = ux = spaced.x, units.y[u] = uy = spaced.y;
+                moved = std::max(moved, (spaced - Vec2{gridX, gridY}).Length());
+                if (walking) continue;
                 if (time - units.lastAttack[u] < units.cooldown[u]) continue;
                 units.lastAttack[u] = static_cast<float>(time);
                 if (units.area[u]) {
@@ -593,6 +762,9 @@ static bench::Register battle("battle", [] {
             frames.push_back(real.frameMs);
             allocations.push_back(real.allocationsPerFrame);
             if (run == 0) PrintEnd("real battle, first run,", real.end);
+            // At once, before the naive loop's minutes at the big sizes.
+            std::printf("# real battle, run %d: frame_ms %.4f\n", run + 1, real.frameMs);
+            std::fflush(stdout);
             const FlatRun naive = ReferenceBattle(kinds, perSide, seed);
             const FlatRun grid = GridBattle(kinds, perSide, seed);
             references.push_back(naive.frameMs);

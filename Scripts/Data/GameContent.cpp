@@ -104,7 +104,13 @@ WalletSettings GameContent::LoadWallet(const std::string& path) {
     ContentReader reader(path);
     std::optional<json> document = reader.Open();
     if (!document) return wallet;
-    reader.WarnUnknown(*document, "", {"wallet", "chatGroupLink"});
+    reader.WarnUnknown(*document, "",
+                       {"wallet", "playEnergyPrice", "noEnergyHint", "chatGroupLink"});
+    if (document->contains("playEnergyPrice"))
+        reader.ReadInt(*document, "", "playEnergyPrice", 0, WalletSettings::kMaxPlayEnergyPrice,
+                       wallet.playEnergyPrice);
+    if (document->contains("noEnergyHint"))
+        reader.ReadString(*document, "", "noEnergyHint", wallet.noEnergyHint, nullptr);
     auto found = document->find("wallet");
     if (found == document->end() || !found->is_object()) {
         reader.Report("wallet", found == document->end()

@@ -10,11 +10,17 @@
 // Every problem is written to the debug log as one error line, "FILE: FIELD: PROBLEM", and the
 // value falls back to a safe default, so a broken file never stops the game.
 
-// settings.json: the wallet's starting values (before the first-run bonus).
+// settings.json: the wallet's starting values (before the first-run bonus), the energy PLAY asks
+// of it once the tutorial is done (0 when the file names none), and the menu's hint while PLAY
+// cannot be paid.
 struct WalletSettings {
     int gold = 0;
     int xp = 0;
     int energy = 0;
+    int playEnergyPrice = 0;
+    std::string noEnergyHint = "Out of energy! Chests in the SHOP and rounds in the ARCADE bring more.";
+    // Above this a price could outrun every source of energy and strand the player.
+    static constexpr int kMaxPlayEnergyPrice = 100;
 };
 
 // hook.json: the hook's stats, the throw-token economy and the token field.

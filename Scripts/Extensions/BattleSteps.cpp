@@ -77,6 +77,10 @@ std::vector<engine::GridHit>& SpareAreaHits() {
 AreaHits::AreaHits(engine::Scene& scene, engine::Vec2 centre, float radius, std::uint32_t mask)
     : hits_(std::exchange(SpareAreaHits(), {})) {
     engine::Physics::OverlapCircleFromGrid(scene, centre, radius, mask, hits_);
+    // Hit in the order the colliders were made.
+    std::sort(hits_.begin(), hits_.end(), [](const engine::GridHit& a, const engine::GridHit& b) {
+        return a.creation < b.creation;
+    });
 }
 
 AreaHits::~AreaHits() {
@@ -109,72 +113,55 @@ bool CloseIn(engine::Transform& self, const engine::GameObject& target, float ra
     return inRange;
 }
 
-void KeepApart(engine::Transform& self, const engine::GameObject& target, float range,
-               float moveSpeed, bool walking) {
+namespace {
+
+// A unit of its side around the one giving way, as the spacing step reads it.
+struct Neighbour {
+    engine::Vec2 there;
+    const engine::GameObject* other;
+    std::uint64_t creation;  // its collider's, for the order in which it is given way to
+    bool older;              // made before the unit giving way
+    bool known;              // `first` and `kin` are worked out
+    bool first;              // it goes first: less reach, or as much and older
+    bool kin;                // as much reach
+};
+
+struct Spaced {
+    engine::Vec2 at;
+    float travel;  // the length of the way there, step by step: a bound on how far it went
+};
+
+// KeepApart's steps among `around` (in creation order), from `start`.
+Spaced SpaceAmong(std::vector<Neighbour>& around, engine::Vec2 start, engine::Vec2 goal,
+                  float range, float moveSpeed, bool walking) {
     const Spacing& spacing = laneSpacing;
-    engine::GameObject& unit = self.gameObject();
-    const engine::Vec2 goal = target.transform().position().xy();
-    const engine::Vec2 start = self.position().xy();
-    engine::Vec2 at = start;
     const float most = spacing.speed * engine::Time::deltaTime();
-    // The query lists colliders in the order they were made: those before this unit are older.
-    const AreaHits near(unit.scene(), at, spacing.room.x, engine::LayerMask::Of(unit.layer()));
-    struct Neighbour {
-        engine::Vec2 there;
-        bool first;  // it goes first: less reach, or as much and older
-        bool kin;    // as much reach
+    engine::Vec2 at = start;
+    float travel = 0;
+    auto moveTo = [&](engine::Vec2 to) {
+        travel += (to - at).Length();
+        at = to;
     };
-    // The units of its side around it, read once, in the query's order; a neighbour's reach is
-    // looked up only once this unit stands in its room. Kept between calls, so a battle's frames
-    // grow nothing.
-    struct Around {
-        const engine::GameObject* other;
-        bool older;
-        bool known;  // `neighbour.first` and `.kin` are worked out
-        Neighbour neighbour;
-    };
-    thread_local std::vector<Around> around = [] {
-        std::vector<Around> room;
-        room.reserve(64);
-        return room;
-    }();
-    around.clear();
-    bool older = true;  // until the query reaches this unit
-    for (const engine::GridHit& hit : near) {
-        if (hit.object == &unit) {
-            older = false;
-            continue;
-        }
-        if (hit.object->tagId() != unit.tagId()) continue;  // the tower shares the layer
-        around.push_back(
-            {hit.object, older, false, {hit.object->transform().position().xy(), false, false}});
-    }
-    if (around.empty()) return;
     // The units of its side whose room this unit stands in, now.
     const bool roomy = spacing.room.x > 0 && spacing.room.y > 0;
     auto forEachInRoom = [&](auto&& visit) {
-        for (Around& a : around) {
-            const float dx = at.x - a.neighbour.there.x;
-            const float dy = at.y - a.neighbour.there.y;
+        for (Neighbour& n : around) {
+            const float dx = at.x - n.there.x;
+            const float dy = at.y - n.there.y;
             // As far as the room along either axis is outside it, as the test below would also
             // find; most neighbours are, and this spares them the divisions.
             if (roomy && (std::abs(dx) >= spacing.room.x || std::abs(dy) >= spacing.room.y))
                 continue;
             const engine::Vec2 away{dx / spacing.room.x, dy / spacing.room.y};
             if (away.Length() >= 1) continue;
-            if (!a.known) {
-                const float otherRange = RangeOf(*a.other);
-                a.neighbour.first = otherRange != range ? otherRange < range : a.older;
-                a.neighbour.kin = otherRange == range;
-                a.known = true;
+            if (!n.known) {
+                const float otherRange = RangeOf(*n.other);
+                n.first = otherRange != range ? otherRange < range : n.older;
+                n.kin = otherRange == range;
+                n.known = true;
             }
-            visit(a.neighbour);
+            visit(static_cast<const Neighbour&>(n));
         }
-    };
-    auto moveToward = [&](engine::Vec2 to, float step) {
-        const engine::Vec2 delta = to - at;
-        const float length = delta.Length();
-        if (length > 0) at = at + delta * (std::min(step, length) / length);
     };
 
     // A unit in range that a later one of its kind presses from behind moves up, into the nearer
@@ -186,8 +173,12 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
         forEachInRoom([&](const Neighbour& n) {
             pressed = pressed || (n.kin && !n.first && (goal - n.there).Length() > ownGap);
         });
-        if (pressed) moveToward(goal, std::min(moveSpeed * engine::Time::deltaTime(),
-                                               ownGap - range / 2));
+        if (pressed) {
+            const float step = std::min(moveSpeed * engine::Time::deltaTime(), ownGap - range / 2);
+            const engine::Vec2 delta = goal - at;
+            const float length = delta.Length();
+            if (length > 0) moveTo(at + delta * (std::min(step, length) / length));
+        }
     }
 
     // It steps out of the room of each unit that goes first.
@@ -217,7 +208,7 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
         }
         const float length = step.Length();
         if (length > most) step = step * (most / length);
-        at = {at.x + step.x, keepInBand(at.y + step.y, at.y)};
+        moveTo({at.x + step.x, keepInBand(at.y + step.y, at.y)});
     });
 
     // Hemmed in between several, it falls back, away from its target, until it finds room; one
@@ -227,9 +218,77 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
     const float gap = (goal - at).Length();
     if (hemmed && gap > 0 && (walking || gap + most <= range)) {
         const engine::Vec2 back = at + (at - goal) * (most / gap);
-        at = {back.x, keepInBand(back.y, at.y)};
+        moveTo({back.x, keepInBand(back.y, at.y)});
     }
-    if (at.x != start.x || at.y != start.y) self.setPosition({at.x, at.y, 0});
+    return {at, travel};
+}
+
+// Room for a crowd from the start, so the first crowded frames of a battle grow nothing.
+template <typename T>
+std::vector<T> Reserved() {
+    std::vector<T> room;
+    room.reserve(64);
+    return room;
+}
+
+void SortByCreation(std::vector<Neighbour>& neighbours) {
+    std::sort(neighbours.begin(), neighbours.end(),
+              [](const Neighbour& a, const Neighbour& b) { return a.creation < b.creation; });
+}
+
+}  // namespace
+
+void KeepApart(engine::Transform& self, const engine::GameObject& target, float range,
+               float moveSpeed, bool walking) {
+    const Spacing& spacing = laneSpacing;
+    engine::GameObject& unit = self.gameObject();
+    const engine::Vec2 goal = target.transform().position().xy();
+    const engine::Vec2 start = self.position().xy();
+    // Kept between calls, so a battle's frames grow nothing.
+    thread_local std::vector<engine::GridHit> hits = Reserved<engine::GridHit>();
+    thread_local std::vector<Neighbour> farther = Reserved<Neighbour>();
+    thread_local std::vector<Neighbour> near = Reserved<Neighbour>();
+    engine::Physics::OverlapCircleFromGrid(unit.scene(), start, spacing.room.x,
+                                           engine::LayerMask::Of(unit.layer()), hits);
+    // What the query found, where it stands now; those made before this unit (before its
+    // collider) are older.
+    bool selfFound = false;
+    std::uint64_t selfCreation = 0;
+    farther.clear();
+    near.clear();
+    for (const engine::GridHit& hit : hits) {
+        if (hit.object == &unit) {
+            selfCreation = selfFound ? std::min(selfCreation, hit.creation) : hit.creation;
+            selfFound = true;
+        } else {
+            farther.push_back({hit.object->transform().position().xy(), hit.object, hit.creation,
+                               false, false, false, false});
+        }
+    }
+    // A step goes a few centimetres: the neighbours farther than the room and a slack from where
+    // it starts cannot come into play, so it is first taken among the others. When it went farther
+    // than the slack after all, it is taken again with twice the slack, and so on; once the slack
+    // takes in every neighbour the query found, the step stands however far it went.
+    Spaced spaced{};
+    for (float slack = 0.25f;; slack *= 2) {
+        const engine::Vec2 reach = spacing.room + engine::Vec2{slack, slack} * 1.01f;
+        std::erase_if(farther, [&](Neighbour& n) {
+            // (One at no number's distance comes in too, as the steps would see it.)
+            if (std::abs(n.there.x - start.x) > reach.x || std::abs(n.there.y - start.y) > reach.y)
+                return false;
+            // Only its own side: the tower shares the layer.
+            if (n.other->tagId() == unit.tagId()) {
+                n.older = !selfFound || n.creation < selfCreation;
+                near.push_back(n);
+            }
+            return true;
+        });
+        SortByCreation(near);
+        spaced = SpaceAmong(near, start, goal, range, moveSpeed, walking);
+        if (spaced.travel <= slack || farther.empty()) break;
+    }
+    if (spaced.at.x != start.x || spaced.at.y != start.y)
+        self.setPosition({spaced.at.x, spaced.at.y, 0});
 }
 
 int DepthOrder(float y, int baseOrder) {

@@ -78,6 +78,10 @@ void UIManager::OnStart() {
     ShowArenaToPlay();
 }
 
+void UIManager::OnUpdate() {
+    if (menuPanel && menuPanel->activeInHierarchy()) ShowPlayOffer();
+}
+
 void UIManager::GameUIStageChanged(UIGameStage stage) {
     switch (stage) {
         case UIGameStage::Menu:
@@ -130,14 +134,24 @@ int UIManager::ArenaGroundSet(int waveIndex) {
     }
 }
 
+bool UIManager::PlayAsksEnergy() {
+    return engine::SaveStore::Current().HasKey("Tutorial");
+}
+
+bool UIManager::PlayIsPayable() const {
+    if (!PlayAsksEnergy()) return true;
+    const DataManager* wallet = DataManager::instance.get();
+    return wallet && wallet->energy >= playEnergyPrice;
+}
+
 void UIManager::PlayButton() {
-    if (engine::SaveStore::Current().HasKey("Tutorial")) {
+    if (PlayAsksEnergy()) {
         DataManager* wallet = DataManager::instance.get();
         if (!wallet) {
             engine::Log::Error("There is no wallet to check the energy; the battle does not start");
             return;
         }
-        if (!wallet->TryPurchaseEnergy(0)) return;
+        if (!wallet->TryPurchaseEnergy(playEnergyPrice)) return;
     }
     if (mainTheme) mainTheme->Stop();
     if (battleTheme) battleTheme->Play();
@@ -186,7 +200,16 @@ void UIManager::ShowArenaToPlay() {
     if (menuArenaText)
         menuArenaText->setText("ARENA " + std::to_string(arena + 1) + " / " +
                                std::to_string(spawner->waves.size()) + "  " + wave.waveName);
-    if (menuHintText) menuHintText->setText(everyArenaWon ? everyArenaWonHint : playHint);
+    arenaHint_ = everyArenaWon ? &everyArenaWonHint : &playHint;
+    ShowPlayOffer();
+}
+
+void UIManager::ShowPlayOffer() {
+    SetActive(playPriceRow, PlayAsksEnergy() && playEnergyPrice > 0);
+    if (!menuHintText || !arenaHint_) return;
+    // Short of energy, the hint says where more comes from; once it is back, what Play opens.
+    const std::string& hint = PlayIsPayable() ? *arenaHint_ : noEnergyHint;
+    if (menuHintText->text() != hint) menuHintText->setText(hint);
 }
 
 int UIManager::ArenaWinReward(int waveIndex) const {

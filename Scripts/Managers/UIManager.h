@@ -47,12 +47,20 @@ class UIManager : public engine::Component {
     engine::Ref<engine::Text> menuHintText;
     std::string playHint;           // what to do, before every arena is won
     std::string everyArenaWonHint;  // once it is: Play replays the last arena
+    std::string noEnergyHint;       // while Play cannot be paid: where energy comes from
+    // The energy Play asks of the wallet once the tutorial is done, and the row on the Play
+    // button that shows it (hidden while Play is free).
+    int playEnergyPrice = 0;
+    engine::Ref<engine::GameObject> playPriceRow;
 
     // Shows the screens of `stage`; a value outside the stages changes nothing.
     void GameUIStageChanged(UIGameStage stage);
     // Leaves the menu for the battle on the arena the player has reached: once the tutorial is
     // done the wallet checks the energy first.
     void PlayButton();
+    // Whether Play would start a battle now: always before the tutorial is done, then while the
+    // wallet holds the energy it asks.
+    bool PlayIsPayable() const;
     // Hides the hook-upgrade panel and shows the start-throw button.
     void StartWave();
     // Opens a closed panel from nothing, or shrinks an open one away, in 0.2 s.
@@ -74,9 +82,13 @@ class UIManager : public engine::Component {
   protected:
     void OnCreate() override;
     void OnStart() override;
+    // In the menu, the Play button's price and the hint follow the energy held.
+    void OnUpdate() override;
 
   private:
     void ShowArenaToPlay();
+    void ShowPlayOffer();
+    static bool PlayAsksEnergy();
     // The arena's gold for a win at saved index `waveIndex`; the last arena's past the table.
     int ArenaWinReward(int waveIndex) const;
     // The gold the battle's kills pay on either result panel.
@@ -95,5 +107,6 @@ class UIManager : public engine::Component {
                     float rewardSeconds);
     void Reload();
 
+    const std::string* arenaHint_ = nullptr;  // the menu's hint while Play can be paid
     engine::Subscription throwStarting_, throwEnding_, gameLose_, gameWin_;
 };

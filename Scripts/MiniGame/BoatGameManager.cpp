@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "Scripts/MiniGame/RoundOverPanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Pointer.h"
@@ -21,8 +24,18 @@ void BoatGameManager::OnStart() {
     ShowScore();
 }
 
+void BoatGameManager::PlayAgain() {
+    if (!roundEnded_) return;
+    roundEnded_ = false;
+    caught = missed = 0;
+    if (token) token->gameObject().SetActive(true);
+    DropToken();
+    ShowScore();
+    if (roundOver) roundOver->Hide();
+}
+
 void BoatGameManager::OnUpdate() {
-    if (!boat || !token) return;
+    if (!boat || !token || roundEnded_) return;
     if (engine::Pointer::held()) {
         const float x = engine::Canvas::ScreenToReference(engine::Pointer::position()).x;
         boat->anchoredPosition.x =
@@ -34,8 +47,26 @@ void BoatGameManager::OnUpdate() {
         ++caught;
     else
         ++missed;
-    DropToken();
     ShowScore();
+    if (caught + missed >= tokensPerRound) {
+        EndRound();
+        return;
+    }
+    DropToken();
+}
+
+void BoatGameManager::EndRound() {
+    roundEnded_ = true;
+    token->gameObject().SetActive(false);  // none drops until the next round
+    const MiniGameReward::Payout paid = reward.Pay(caught);
+    engine::Log::Info("The boat's round caught " + std::to_string(caught) + " of " +
+                      std::to_string(caught + missed) + " tokens and paid " +
+                      std::to_string(paid.gold) + " gold, " + std::to_string(paid.energy) +
+                      " energy and " + std::to_string(paid.xp) + " XP");
+    if (roundOver)
+        roundOver->Show(std::to_string(caught) + " OF " + std::to_string(caught + missed) +
+                            " TOKENS CAUGHT",
+                        paid);
 }
 
 void BoatGameManager::DropToken() {
@@ -46,6 +77,7 @@ void BoatGameManager::DropToken() {
 
 void BoatGameManager::ShowScore() {
     if (scoreText)
-        scoreText->setText("CAUGHT " + std::to_string(caught) + "   MISSED " +
-                           std::to_string(missed));
+        scoreText->setText("CAUGHT " + std::to_string(caught) + "  MISSED " +
+                           std::to_string(missed) + "  LEFT " +
+                           std::to_string(std::max(tokensPerRound - caught - missed, 0)));
 }

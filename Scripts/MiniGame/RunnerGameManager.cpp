@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Scripts/MiniGame/RoundOverPanel.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -18,12 +20,23 @@ void RunnerGameManager::OnStart() {
 }
 
 void RunnerGameManager::Jump() {
-    if (height_ > 0) return;
+    if (roundEnded_ || height_ > 0) return;
     rise_ = jumpSpeed;
 }
 
+void RunnerGameManager::PlayAgain() {
+    if (!roundEnded_) return;
+    roundEnded_ = false;
+    score = 0;
+    height_ = rise_ = 0;
+    if (runner) runner->anchoredPosition.y = groundY;
+    SendRock();
+    ShowScore();
+    if (roundOver) roundOver->Hide();
+}
+
 void RunnerGameManager::OnUpdate() {
-    if (!runner || !rock) return;
+    if (!runner || !rock || roundEnded_) return;
     const float dt = engine::Time::deltaTime();
     rise_ -= gravity * dt;
     height_ += rise_ * dt;
@@ -36,16 +49,33 @@ void RunnerGameManager::OnUpdate() {
     rock->anchoredPosition.x -= rockSpeed * dt;
     const float gap = rock->anchoredPosition.x - runner->anchoredPosition.x;
     if (!rockScored_ && gap < reach && gap > -reach && height_ < reach) {
-        score = 0;  // knocked down: the run starts over
-        SendRock();
-    } else if (!rockScored_ && gap <= -reach) {
+        EndRound();  // knocked down
+        return;
+    }
+    if (!rockScored_ && gap <= -reach) {
         rockScored_ = true;
         ++score;
         if (score > best) best = score;
+        if (score >= rocksPerRound) {
+            ShowScore();
+            EndRound();
+            return;
+        }
     } else if (rock->anchoredPosition.x < kRockEndX) {
         SendRock();
     }
     ShowScore();
+}
+
+void RunnerGameManager::EndRound() {
+    roundEnded_ = true;
+    const MiniGameReward::Payout paid = reward.Pay(score);
+    engine::Log::Info("The runner's round cleared " + std::to_string(score) + " rocks and paid " +
+                      std::to_string(paid.gold) + " gold, " + std::to_string(paid.energy) +
+                      " energy and " + std::to_string(paid.xp) + " XP");
+    if (roundOver)
+        roundOver->Show(std::to_string(score) + (score == 1 ? " ROCK" : " ROCKS") + " CLEARED",
+                        paid);
 }
 
 void RunnerGameManager::SendRock() {
@@ -55,6 +85,8 @@ void RunnerGameManager::SendRock() {
 }
 
 void RunnerGameManager::ShowScore() {
-    if (scoreText) scoreText->setText("ROCKS CLEARED " + std::to_string(score));
+    if (scoreText)
+        scoreText->setText("ROCKS CLEARED " + std::to_string(score) + " / " +
+                           std::to_string(rocksPerRound));
     if (bestText) bestText->setText("BEST " + std::to_string(best));
 }

@@ -119,6 +119,8 @@ constexpr std::array<const char*, 3> kFreeChests{"CardboardBoxButton", "GoldBoxB
 constexpr int kResultReadingFrames = 150;
 // Where the finger goes down to steer: the middle of the screen, clear of every control.
 constexpr Vec2 kSteerPoint{540, 960};
+// The height at which the finger steers the boat of the arcade, clear of its controls.
+constexpr float kBoatFingerY = 500;
 
 // The first whole number a label shows ("30m +10 m" reads 30); -1 when it shows none.
 int Number(const std::string& text) {
@@ -237,6 +239,10 @@ void AutoPlayer::Act(Scene& scene) {
         --waitFrames_;
         return;
     }
+    if (sight_.Named("BoatGameManager")) {
+        ActInBoat(scene);
+        return;
+    }
     // The power-up panel covers everything while it is open: its pick comes first.
     if (sight_.Shown("PowerUpPanel")) {
         ActOnPowerUps(scene);
@@ -312,8 +318,18 @@ void AutoPlayer::ActInMenu(Scene& scene) {
             Tap(scene, sight_.Active("TogglePanelButton"));
         return;
     }
-    // Quest rewards and free chests are taken before any spending.
+    // The arcade covers the menu: it is left again unless the energy Play lacks is won there.
+    if (sight_.Shown("ArcadePanel")) {
+        if (ShortOfEnergy())
+            GoForEnergy(scene);
+        else if (!Tap(scene, sight_.Named("CloseArcadeButton")))
+            Pause();
+        return;
+    }
+    // Quest rewards and free chests are taken before any spending, and a chest is bought for
+    // energy before any upgrade when Play cannot be paid.
     if (Collect(scene)) return;
+    if (ShortOfEnergy() && BuyEnergy(scene, gold)) return;
     // A hero card whose price it has not seen yet is looked at first.
     for (int card = 0; card < cards; ++card) {
         if (heroPrices_[static_cast<std::size_t>(card)] >= 0) continue;
@@ -324,6 +340,8 @@ void AutoPlayer::ActInMenu(Scene& scene) {
         if (!Buy(scene, sight_.Named("TowerMenuUpgradeButton"), choice, gold)) ShowPage(scene, 2);
     } else if (choice.starts_with("hero")) {
         OpenCard(scene, std::stoi(choice.substr(4)));
+    } else if (ShortOfEnergy()) {
+        GoForEnergy(scene);
     } else {
         PressPlay(scene);
     }
@@ -334,6 +352,50 @@ void AutoPlayer::PressPlay(Scene& scene) {
         playPressed_ = true;
     else
         ShowPage(scene, 2);
+}
+
+void AutoPlayer::GoForEnergy(Scene& scene) {
+    energyWanted_ = sight_.Label("PlayPriceText") - sight_.Label("EnergyText0");
+    // A first visit walks through the arcade's cards; the last one goes by itself.
+    for (int card = 1; card <= 4; ++card)
+        if (Tap(scene, sight_.Named("TutorialPanel" + std::to_string(card) + "OffButton"))) return;
+    if (sight_.Shown("MenuTutorialPanel5")) {
+        Pause();
+        return;
+    }
+    if (Tap(scene, sight_.Named("BoatGameStartButton"))) return;
+    if (!Tap(scene, sight_.Named("OpenArcadeButton"))) ShowPage(scene, 2);
+}
+
+void AutoPlayer::ActInBoat(Scene& scene) {
+    if (sight_.Shown("RoundOverPanel")) {
+        if (boatHeld_) {
+            boatHeld_ = false;
+            Press(false, pointer_);
+            Pause();  // the card is read
+            return;
+        }
+        if (!roundCounted_) {
+            roundCounted_ = true;
+            energyWanted_ -= std::max(sight_.Label("RoundEnergyText"), 0);
+        }
+        Tap(scene, sight_.Named(energyWanted_ > 0 ? "PlayAgainButton" : "BackButton"));
+        return;
+    }
+    roundCounted_ = false;
+    GameObject* token = sight_.Named("Token");
+    auto* rect = token ? token->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !token->activeInHierarchy()) return;
+    // The boat goes under the token where it was when the player last looked.
+    if (glanceFrames_ > 0) {
+        --glanceFrames_;
+    } else {
+        std::uniform_int_distribution<int> frames(8, 20);
+        glanceFrames_ = frames(random_);
+        steerX_ = engine::Canvas::ScreenToReference(rect->ScreenRect().Center()).x;
+    }
+    boatHeld_ = true;
+    Press(true, {steerX_, kBoatFingerY});
 }
 
 bool AutoPlayer::Collect(Scene& scene) {
@@ -362,6 +424,23 @@ bool AutoPlayer::Collect(Scene& scene) {
             ++claims_;
         else
             ShowPage(scene, 0);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::ShortOfEnergy() const {
+    return sight_.Shown("PlayPriceRow") &&
+           sight_.Label("EnergyText0") < sight_.Label("PlayPriceText");
+}
+
+bool AutoPlayer::BuyEnergy(Scene& scene, int gold) {
+    // The dearer chest pays more energy; each can be bought once a menu visit.
+    for (const char* chest : {"GoldBoxBuy", "CardboardBoxBuy"}) {
+        GameObject* button = sight_.Named(std::string(chest) + "Button");
+        const int price = sight_.Label(std::string(chest) + "Caption");
+        if (!button || !button->activeSelf() || price < 0 || gold < price) continue;
+        if (!Tap(scene, button)) ShowPage(scene, 0);
         return true;
     }
     return false;

@@ -145,6 +145,14 @@ class AutoPlayer {
     void ActOnPowerUps(engine::Scene& scene);
     // Claims a ready quest reward or opens a free chest; false when there is none.
     bool Collect(engine::Scene& scene);
+    // Whether the Play button asks more energy than the wallet shows.
+    bool ShortOfEnergy() const;
+    // Buys a chest the shown gold pays, for the energy it may bring; false when none can be.
+    bool BuyEnergy(engine::Scene& scene, int gold);
+    // With no chest to buy, the arcade's boat game wins the energy Play lacks.
+    void GoForEnergy(engine::Scene& scene);
+    // Steers the boat under the falling token; plays rounds until they paid the energy wanted.
+    void ActInBoat(engine::Scene& scene);
     // Steers a rising hook; true while a throw is under way.
     bool Steer(engine::Scene& scene);
     // Presses `button` now and lets go on the next Act. False when it cannot be tapped.
@@ -192,4 +200,7 @@ class AutoPlayer {
     int claims_ = 0;  // quest rewards claimed in this menu visit
     bool spendsInMenu_ = true;
     bool playPressed_ = false;
+    int energyWanted_ = 0;  // what Play lacked when the bot left for the arcade
+    bool boatHeld_ = false;
+    bool roundCounted_ = false;
 };

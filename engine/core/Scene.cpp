@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -39,19 +40,23 @@ void RemoveAt(std::vector<T>& items, const std::vector<std::size_t>& positions) 
     items.resize(write);
 }
 
-// The first item of the sorted `list` whose key is not below `key`, searched from `hint`: marked
-// objects come in creation order, mostly next to each other (a crowd destroyed as it was made),
-// so doubling steps from the last find look at a few items, all near it, where a search of the
-// whole list would read log n items scattered through memory. A key before the hint (a
-// component added late to an older object) is searched for before it.
+// Where nothing has been found yet.
+constexpr std::size_t kNoHint = SIZE_MAX;
+
+// The first item of the sorted `list` whose key is not below `key`, searched from `hint`, the
+// place of the last find: marked objects come in creation order, mostly next to each other (a
+// crowd destroyed as it was made), so doubling steps from the last find look at a few items, all
+// near it, where a search of the whole list would read log n items scattered through memory. A
+// first search, and one for a key before the hint (a component added late to an older object),
+// is a plain binary search.
 template <typename Item, typename KeyOf>
 typename std::vector<Item>::const_iterator FindFrom(const std::vector<Item>& list,
                                                    std::size_t hint, std::uint64_t key,
                                                    KeyOf keyOf) {
     auto below = [&](const Item& item, std::uint64_t k) { return keyOf(item) < k; };
-    const auto from = list.begin() + static_cast<std::ptrdiff_t>(std::min(hint, list.size()));
-    if (from != list.end() && key < keyOf(*from))
-        return std::lower_bound(list.begin(), from, key, below);
+    if (hint >= list.size()) return std::lower_bound(list.begin(), list.end(), key, below);
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(hint);
+    if (key < keyOf(*from)) return std::lower_bound(list.begin(), from, key, below);
     const std::ptrdiff_t size = list.end() - from;
     std::ptrdiff_t low = 0, high = 1;
     while (high <= size && keyOf(from[high - 1]) < key) {
@@ -325,7 +330,7 @@ void Scene::FlushDestroyed() {
     std::erase_if(pendingCreate_, gone);
 
     flushPositions_.clear();
-    std::size_t hint = 0;
+    std::size_t hint = kNoHint;
     for (GameObject* object : marked_) {
         auto at = FindFrom(objects_, hint, object->creationIndex(),
                            [](const auto& o) { return o->creationIndex(); });
@@ -344,7 +349,7 @@ void Scene::FindMarkedComponents(const std::vector<Item>& list, Registration reg
     // found by searching on from the last one rather than by looking at every component of the
     // scene.
     flushPositions_.clear();
-    std::size_t hint = 0;
+    std::size_t hint = kNoHint;
     for (GameObject* object : marked_) {
         for (const auto& component : object->components_) {
             const std::uint64_t index = component->registrationIndex_;

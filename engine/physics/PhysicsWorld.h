@@ -110,10 +110,10 @@ class Physics {
     static Collider* NearestInCircle(Scene& scene, Vec2 centre, float radius,
                                      std::uint32_t layerMask = LayerMask::kEverything);
 
-    // OverlapCircleAll's answer (the same colliders, in the same order, each given by its
-    // creation index and its object) from the grids NearestInCircle uses, so with the positions
-    // the world last took from the transforms, written into `hits` (emptied first): a warm query
-    // allocates nothing.
+    // OverlapCircleAll's answer (the same colliders, each given by its creation index and its
+    // object, in no set order: sorted by creation index they come in OverlapCircleAll's) from the
+    // grids NearestInCircle uses, so with the positions the world last took from the transforms,
+    // written into `hits` (emptied first): a warm query allocates nothing.
     static void OverlapCircleFromGrid(Scene& scene, Vec2 centre, float radius,
                                       std::uint32_t layerMask, std::vector<GridHit>& hits);
 };

@@ -100,7 +100,7 @@ void BuildArcade(Scene& scene, GameObject& canvas) {
     ui_kit::Label(scene, "ArcadeTitle", card, {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 150}},
                   "ARCADE", {120, kGold});
     ui_kit::Label(scene, "ArcadeLine", card, {{0.5f, 1}, {0.5f, 1}, {0, -190}, {900, 80}},
-                  "Two small games, just for fun.", {40, kLabel});
+                  "Small games that pay gold and energy.", {40, kLabel});
     BuildGameButton(scene, card, "RunGameStartButton", -235, "hero_angel", "RUNNER", arcade,
                     &OldMenuManager::RunGameStart);
     BuildGameButton(scene, card, "BoatGameStartButton", 235, "boat", "BOAT", arcade,

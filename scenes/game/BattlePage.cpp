@@ -1,3 +1,5 @@
+#include <string>
+
 #include "Scripts/Managers/TutorialManager.h"
 #include "Scripts/Managers/UIManager.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +42,18 @@ void BuildBattlePage(Scene& scene, GameObject& page, const GameManagers& manager
         // A new player who plays before the last lesson has still been through the tutorial.
         if (TutorialManager::instance) TutorialManager::instance->FinishEarly();
     });
+    // What Play costs, on a badge at the button's top right corner, and the button dim while it
+    // cannot be paid.
+    GameObject& price = ui_kit::Node(scene, "PlayPriceRow", play.gameObject(),
+                                     {{1, 1}, {0.5f, 0.5f}, {-40, -14}, {170, 84}});
+    ui_kit::AddImage(price, ui_kit::Art("panel"));
+    ui_kit::AddImage(ui_kit::Node(scene, "PlayPriceIcon", price,
+                                  {{0, 0.5f}, {0, 0.5f}, {14, 0}, {60, 60}}),
+                     ui_kit::Art("icon_energy"));
+    ui_kit::Label(scene, "PlayPriceText", price, {{1, 0.5f}, {1, 0.5f}, {-16, 0}, {80, 84}},
+                  std::to_string(ui.playEnergyPrice), {52, kEnergy, Alignment::MiddleRight});
+    ui.playPriceRow = price;
+    ShowPayable(play.gameObject(), [ref = Ref<UIManager>(ui)] { return ref && ref->PlayIsPayable(); });
 
     // The tower upgrade the battle lane built, now under a caption of its own in the card.
     ui_kit::Label(scene, "TowerMenuUpgradeCaption", card,

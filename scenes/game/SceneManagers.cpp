@@ -23,5 +23,7 @@ GameManagers BuildManagers(engine::Scene& scene, const GameContent& content) {
     stats.tokensPerThrow = content.hook.tokensPerThrow;
     stats.tokensPerKill = content.hook.tokensPerKill;
     auto& screens = scene.CreateObject("UIManager").AddComponent<UIManager>();
+    screens.playEnergyPrice = content.wallet.playEnergyPrice;
+    screens.noEnergyHint = content.wallet.noEnergyHint;
     return {popUp, data, stats, screens};
 }

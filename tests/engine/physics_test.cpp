@@ -682,6 +682,7 @@ TEST_F(PhysicsTest, GridQueriesAgreeWithAPlainScanOnRandomScenes) {
             Physics::OverlapCircleFromGrid(s, centre, radius, mask, fromGrid);
             std::vector<std::pair<std::uint64_t, GameObject*>> gridHits, expectedHits;
             for (const GridHit& hit : fromGrid) gridHits.emplace_back(hit.creation, hit.object);
+            std::sort(gridHits.begin(), gridHits.end());
             for (Collider* c : Physics::OverlapCircleAll(s, centre, radius, mask))
                 expectedHits.emplace_back(c->creationIndex(), &c->gameObject());
             ASSERT_EQ(gridHits, expectedHits) << "scene " << sceneIndex << " query " << q;

@@ -19,6 +19,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/Loop.h"
+#include "engine/backend/sdl/FrameDrawer.h"
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/ScaledCopies.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -828,10 +829,13 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const SDL_Rect source{1, 1, 6, 6};
-    auto draw = [&](SDL_Texture* drawn, const SDL_Rect& from, int width, int height) {
+    constexpr SDL_Color kWarm{255, 128, 64, 200};
+    auto draw = [&](SDL_Texture* drawn, const SDL_Rect& from, int width, int height,
+                    SDL_Color tint = {255, 128, 64, 200}) {
         SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
         SDL_RenderClear(renderer);
-        SDL_SetTextureColorMod(drawn, 255, 128, 64);
+        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(drawn, tint.a);
         const SDL_Rect dest{5, 7, width, height};
         SDL_RenderCopy(renderer, drawn, &from, &dest);
         SDL_RenderFlush(renderer);
@@ -839,27 +843,36 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), 64 * 4);
         return pixels;
     };
+    // A tinted copy drawn untinted blends as the renderer's own tinted blend does, but for the
+    // rounding of its blend.
+    auto nearly = [](const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int most = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int(a[i] >> shift & 0xff) - int(b[i] >> shift & 0xff)));
+        return most;
+    };
     {
         ScaledCopies copies(renderer);
-        SDL_Texture* copy = copies.Get(texture, art, source, 50, 40, SDL_FLIP_NONE, 0);
+        SDL_Texture* copy = copies.Get(texture, art, source, 50, 40, SDL_FLIP_NONE);
         ASSERT_NE(copy, nullptr) << SDL_GetError();
         EXPECT_EQ(draw(copy, {0, 0, 50, 40}, 50, 40), draw(texture, source, 50, 40));
         // Drawn every frame at one size, the copy is made once.
         for (std::uint64_t frame = 0; frame < 2 * ScaledCopies::kKeepFrames; ++frame) {
-            EXPECT_EQ(copies.Get(texture, art, source, 50, 40, SDL_FLIP_NONE, 0), copy);
+            EXPECT_EQ(copies.Get(texture, art, source, 50, 40, SDL_FLIP_NONE), copy);
             copies.EndFrame();
         }
         // A size that changes every frame scales into the one copy, still the same pixels.
         for (int grown = 1; grown <= 6; ++grown) {
-            copy = copies.Get(texture, art, source, 50 + grown, 40 - grown, SDL_FLIP_NONE, 0);
+            copy = copies.Get(texture, art, source, 50 + grown, 40 - grown, SDL_FLIP_NONE);
             ASSERT_NE(copy, nullptr);
             EXPECT_EQ(copies.size(), 1u);
             copies.EndFrame();
         }
         EXPECT_EQ(draw(copy, {0, 0, 56, 34}, 56, 34), draw(texture, source, 56, 34));
         // Two sizes drawn in one frame are two copies; undrawn, they go after kKeepFrames.
-        copies.Get(texture, art, source, 20, 20, SDL_FLIP_NONE, 0);
-        copies.Get(texture, art, source, 30, 30, SDL_FLIP_NONE, 0);
+        copies.Get(texture, art, source, 20, 20, SDL_FLIP_NONE);
+        copies.Get(texture, art, source, 30, 30, SDL_FLIP_NONE);
         EXPECT_EQ(copies.size(), 2u);
         for (std::uint64_t frame = 0; frame <= ScaledCopies::kKeepFrames; ++frame)
             copies.EndFrame();
@@ -867,13 +880,21 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
         // Let go, they wait as spares; the next part that fits in one is scaled into it.
         EXPECT_EQ(copies.spares(), 2u);
         const SDL_Rect whole{0, 0, 8, 8};
-        SDL_Texture* reused = copies.Get(texture, art, whole, 24, 16, SDL_FLIP_NONE, 1);
+        SDL_Texture* reused = copies.Get(texture, art, whole, 24, 16, SDL_FLIP_NONE, kWarm);
         ASSERT_NE(reused, nullptr);
         EXPECT_EQ(copies.spares(), 1u);
-        EXPECT_EQ(draw(reused, {0, 0, 24, 16}, 24, 16), draw(texture, whole, 24, 16));
+        EXPECT_LE(nearly(draw(reused, {0, 0, 24, 16}, 24, 16, ScaledCopies::kUntinted),
+                         draw(texture, whole, 24, 16)),
+                  2);
         // Too big for the one left: a new copy.
-        copies.Get(texture, art, whole, 100, 100, SDL_FLIP_NONE, 1);
+        copies.Get(texture, art, whole, 100, 100, SDL_FLIP_NONE, kWarm);
         EXPECT_EQ(copies.spares(), 1u);
+        // Drawn at its own size, a tinted part still gets a copy with its tint.
+        SDL_Texture* tinted = copies.Get(texture, art, whole, 8, 8, SDL_FLIP_NONE, kWarm);
+        ASSERT_NE(tinted, nullptr);
+        EXPECT_LE(nearly(draw(tinted, whole, 8, 8, ScaledCopies::kUntinted),
+                         draw(texture, whole, 8, 8)),
+                  2);
     }
     {
         // Full, the spares keep the latest let go: small ones, then a big one that is reused.
@@ -884,13 +905,13 @@ TEST(ScaledCopiesTest, BlitsTheSamePixelsAsScalingAndKeepsOneCopyWhileASizeAnima
                 copies.EndFrame();
         };
         for (int size = 1; size <= int(ScaledCopies::kMaxSpares); ++size)
-            copies.Get(texture, art, whole, size, size, SDL_FLIP_NONE, 0);
+            copies.Get(texture, art, whole, size, size, SDL_FLIP_NONE);
         letGo();
         EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares);
-        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE, 0);
+        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE);
         letGo();
         EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares);
-        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE, 0);
+        copies.Get(texture, art, whole, 90, 90, SDL_FLIP_NONE);
         EXPECT_EQ(copies.spares(), ScaledCopies::kMaxSpares - 1);
     }
     SDL_DestroyTexture(texture);
@@ -954,7 +975,8 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
 
         ScaledCopies copies(renderer);
         const int width = static_cast<int>(c.dest.w), height = static_cast<int>(c.dest.h);
-        SDL_Texture* copy = copies.Get(texture, art, source, width, height, c.flip, 0, c.angle);
+        SDL_Texture* copy = copies.Get(texture, art, source, width, height, c.flip,
+                                       ScaledCopies::kUntinted, c.angle);
         ASSERT_NE(copy, nullptr) << SDL_GetError();
         const SDL_Point box = ScaledCopies::TurnedSize(width, height, c.angle);
         const SDL_Rect from{0, 0, box.x, box.y};
@@ -970,18 +992,86 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
         for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 1) << edge;
     }
 
-    // A shaking part turns into its one copy, frame after frame.
+    // A shaking part turns into its one copy, frame after frame; two angles in one frame (both
+    // drawn once the frame is put together) are two copies.
     ScaledCopies copies(renderer);
-    SDL_Texture* first = copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, 0, 3);
+    auto turned = [&](double angle) {
+        return copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, ScaledCopies::kUntinted,
+                          angle);
+    };
+    SDL_Texture* first = turned(3);
+    copies.EndFrame();
     for (double angle : {-3.0, 5.0, -6.5, 2.0}) {
-        EXPECT_EQ(copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, 0, angle), first);
+        EXPECT_EQ(turned(angle), first);
         copies.EndFrame();
     }
     EXPECT_EQ(copies.size(), 1u);
+    EXPECT_NE(turned(10), turned(-10));
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(art);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// The software renderer draws a frame only where it differs from the one before; every frame
+// must come out as the whole frame drawn afresh: what moved or went leaves nothing behind, a
+// colour change and two pictures changing places show.
+TEST(FrameDrawerTest, AFrameDrawnWhereItChangedLooksLikeTheWholeFrame) {
+    constexpr int kSide = 200;
+    struct Target {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32,
+                                                              SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        std::vector<Uint32> Pixels() {
+            SDL_RenderFlush(renderer);
+            std::vector<Uint32> pixels(kSide * kSide);
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                 kSide * 4);
+            return pixels;
+        }
+        ~Target() {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    } sinceLast, whole;
+    ASSERT_NE(sinceLast.renderer, nullptr) << SDL_GetError();
+    FrameDrawer drawsChanges(sinceLast.renderer, {});
+    FrameDrawer drawsAll(whole.renderer, {});
+    const Letterbox box{0, 0, kSide, kSide};
+    FrameData frame;
+    frame.hasCamera = true;
+    frame.view.halfHeight = 5;  // 20 pixels a unit
+    frame.view.pixelRect = {0, 0, kSide, kSide};
+    frame.view.screenHeight = kSide;
+    frame.background = {0.2f, 0.3f, 0.4f, 1};
+    auto disc = [](Vec2 at, float size, Color color) {
+        DrawItem item;
+        item.center = at;
+        item.size = {size, size};
+        item.color = color;
+        return item;
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 0.6f}, white{1, 1, 1, 1};
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE("frame " + std::to_string(step));
+        const float t = static_cast<float>(step);
+        frame.sprites.clear();
+        frame.sprites.push_back(disc({-3, 3}, 1.5f, white));  // never changes
+        frame.sprites.push_back(disc({-4 + t, -2}, 1, red));  // moves
+        if (step < 3) frame.sprites.push_back(disc({3, -3}, 2, white));  // goes
+        // A colour change, and two that overlap changing places every frame.
+        frame.sprites.push_back(disc({2, 2}, 1, {1, 1, t / 8, 1}));
+        DrawItem over = disc({0, 0}, 2, green), under = disc({0.5f, 0}, 2, red);
+        if (step % 2) std::swap(over, under);
+        frame.sprites.push_back(under);
+        frame.sprites.push_back(over);
+        drawsChanges.Draw(frame, box);
+        drawsAll.Invalidate();
+        drawsAll.Draw(frame, box);
+        EXPECT_EQ(sinceLast.Pixels(), whole.Pixels());
+        drawsChanges.EndFrame();
+        drawsAll.EndFrame();
+    }
 }
 
 TEST(SdlAudioTest, NoDeviceFallsBackToSilenceWithOneWarning) {

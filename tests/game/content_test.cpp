@@ -274,6 +274,33 @@ TEST_F(ContentFileTest, BrokenSettingsKeepTheSafeWallet) {
     EXPECT_EQ(wallet.energy, 0);
 }
 
+TEST_F(ContentFileTest, PlaysEnergyPriceIsZeroUnlessTheSettingsNameAGoodOne) {
+    struct Case {
+        const char* price;  // the field as written, or nothing
+        int expected;
+        std::string line;   // the error, if any
+    };
+    const Case cases[] = {
+        {nullptr, 0, ""},
+        {"7", 7, ""},
+        {"0", 0, ""},
+        {"101", 0, "playEnergyPrice: expected an integer from 0 to 100, got 101; using 0"},
+        {"-2", 0, "playEnergyPrice: expected an integer from 0 to 100, got -2; using 0"},
+        {"\"five\"", 0,
+         "playEnergyPrice: expected an integer from 0 to 100, got \"five\"; using 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price ? c.price : "absent");
+        const std::string price = c.price ? std::string(R"("playEnergyPrice": )") + c.price + "," : "";
+        const std::string path =
+            Write("settings.json", "{" + price + R"("wallet": {"gold": 1, "xp": 0, "energy": 0}})");
+        LogCapture log;
+        const WalletSettings wallet = GameContent::LoadWallet(path);
+        EXPECT_EQ(wallet.playEnergyPrice, c.expected);
+        EXPECT_EQ(LinesAbout(log, path), c.line.empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{path + ": " + c.line});
+    }
+}
+
 TEST_F(ContentFileTest, MissingFilesFallBackToDefaults) {
     LogCapture log;
     const GameContent content = GameContent::Load((folder / "nowhere").string());

@@ -151,16 +151,22 @@ TEST_F(StageTest, ThrowControlsHideForAThrowAndShowAfterItWhateverTheStage) {
     EXPECT_FALSE(panel.activeSelf());
 }
 
-TEST_F(StageTest, PlayChecksTheEnergyOnlyOnceTheTutorialIsDone) {
+TEST_F(StageTest, PlayAsksItsEnergyPriceOnlyOnceTheTutorialIsDone) {
     Open();
     DataManager& wallet = *DataManager::instance;
     struct Case {
         bool tutorialDone;
-        int energy;
+        int price, energy;
         bool starts;
+        int energyAfter;
     };
-    for (const Case& c : {Case{false, -5, true}, Case{true, 0, true}, Case{true, -1, false}}) {
-        SCOPED_TRACE(std::to_string(c.tutorialDone) + " " + std::to_string(c.energy));
+    const Case cases[] = {{false, 5, -5, true, -5},  // the first battle is free
+                          {true, 0, 0, true, 0},     {true, 0, -1, false, -1},
+                          {true, 5, 5, true, 0},     {true, 5, 4, false, 4},
+                          {true, 5, 12, true, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tutorialDone) + " " + std::to_string(c.price) + " " +
+                     std::to_string(c.energy));
         ui->GameUIStageChanged(UIGameStage::Menu);
         mainTheme->Play();
         battleTheme->Stop();
@@ -169,18 +175,44 @@ TEST_F(StageTest, PlayChecksTheEnergyOnlyOnceTheTutorialIsDone) {
             store.SetInt("Tutorial", 1);
         else
             store.DeleteKey("Tutorial");
+        ui->playEnergyPrice = c.price;
         wallet.energy = c.energy;
+        EXPECT_EQ(ui->PlayIsPayable(), c.starts);
 
         ui->PlayButton();
         EXPECT_EQ(Screens(), c.starts ? "G" : "MB");
         EXPECT_EQ(spawner->isTimerOn, c.starts);
         EXPECT_EQ(battleTheme->isPlaying(), c.starts);
         EXPECT_EQ(mainTheme->isPlaying(), !c.starts);
-        EXPECT_EQ(wallet.energy, c.energy);
+        EXPECT_EQ(wallet.energy, c.energyAfter);
+        if (c.starts && c.tutorialDone) {
+            EXPECT_EQ(store.GetInt("Energy"), c.energyAfter);
+        }
         if (!c.starts) {
             EXPECT_EQ(Notice(), "NOT ENOUGH ENERGY");
         }
     }
+}
+
+TEST_F(StageTest, TheMenuSaysWhereEnergyComesFromWhilePlayCannotBePaid) {
+    Open();
+    store.SetInt("Tutorial", 1);
+    ui->playEnergyPrice = 5;
+    ui->noEnergyHint = "no energy";
+    GameObject& priceRow = scene.CreateObject("PlayPriceRow");
+    ui->playPriceRow = priceRow;
+    DataManager& wallet = *DataManager::instance;
+    for (int energy : {4, 5, 0, 9}) {
+        SCOPED_TRACE(energy);
+        wallet.AddEnergy(energy - wallet.energy);  // a chest or a round of the arcade
+        runtime.Step(kDt);
+        EXPECT_EQ(ui->menuHintText->text(), energy < 5 ? "no energy" : "play");
+        EXPECT_TRUE(priceRow.activeSelf());
+    }
+    // Free, Play shows no price.
+    ui->playEnergyPrice = 0;
+    runtime.Step(kDt);
+    EXPECT_FALSE(priceRow.activeSelf());
 }
 
 TEST_F(StageTest, PlayShowsTheGroundOfTheArenaReachedAndStartsItsWaves) {

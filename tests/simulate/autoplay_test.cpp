@@ -11,6 +11,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Runtime.h"
 #include "engine/storage/SaveStore.h"
@@ -186,4 +187,39 @@ TEST(AutoPlayer, PlaysTheFirstThrowThroughThePointer) {
         Hook::throwCount = 0;
     }
     EXPECT_GE(total, 32 * static_cast<int>(std::size(seeds)));
+}
+
+// A player with no energy, no gold and every free chest on its countdown wins the energy in the
+// arcade's boat game, comes back and plays.
+TEST(AutoPlayer, WinsTheEnergyPlayLacksInTheArcade) {
+    engine::Sprites::SetContentRoot(DEEPCAST_CONTENT_DIR);
+    engine::Random::Seed(3);
+    engine::SaveStore store;
+    engine::SaveStore::SetCurrent(&store);
+    for (const char* key : {"Gold", "Energy", "XP"}) store.SetInt(key, 0);
+    store.SetInt("Tutorial", 1);
+    for (const char* chest : {"CardboardBox_FreeAt", "GoldBox_FreeAt", "LegendaryBox_FreeAt"})
+        store.SetInt(chest, static_cast<int>(engine::WallClock::kFixedStart + 3600));
+    {
+        engine::HeadlessBackend backend;
+        engine::Runtime runtime;
+        RegisterScenes(runtime);
+        runtime.OpenScene(deepcast::Options().scene);
+        AutoPlayer bot(3);
+        bool sawBoat = false;
+        bool playing = false;
+        for (int frame = 0; frame < 60 * 240 && !playing; ++frame) {
+            bot.Act(runtime.scene());
+            engine::RunFrame(backend, runtime);
+            sawBoat = sawBoat || runtime.scene().name() == "BoatGame";
+            for (const auto& object : runtime.scene().objects())
+                if (object->name() == "GamePanel" && object->activeInHierarchy()) playing = true;
+        }
+        EXPECT_TRUE(sawBoat);
+        ASSERT_TRUE(playing) << "no battle within 4 min";
+        EXPECT_GT(store.GetInt("Gold"), 0);  // the rounds paid gold and XP beside the energy
+        EXPECT_GT(store.GetInt("XP"), 0);
+        EXPECT_LT(store.GetInt("Energy"), 5);  // and PLAY took its price
+    }
+    engine::SaveStore::SetCurrent(nullptr);
 }

@@ -1,7 +1,10 @@
 #include "engine/backend/sdl/ScaledCopies.h"
 
+#include "engine/backend/sdl/TextureCache.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -32,6 +35,22 @@ void Mirror(SDL_Surface& surface, int width, int height, SDL_RendererFlip flip) 
             std::swap_ranges(row(top), row(top) + width, row(bottom));
 }
 
+// A 32-bit pixel's four channels spread into the low bytes of four 16-bit lanes, so a blend of
+// pixels by weights that add up to 256 works on all four at once without carrying over.
+std::uint64_t Spread(Uint32 pixel) {
+    return (std::uint64_t{pixel & 0xff00ff00u} << 24) | (pixel & 0x00ff00ffu);
+}
+
+Uint32 Gather(std::uint64_t lanes) {
+    return static_cast<Uint32>((lanes & 0x00ff00ffu) | ((lanes >> 24) & 0xff00ff00u));
+}
+
+// `a` and `b` mixed with `b`'s share out of 256, rounded.
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b, std::uint64_t share) {
+    constexpr std::uint64_t kLow = 0x00ff00ff00ff00ffull, kHalf = 0x0080008000800080ull;
+    return ((a * (256 - share) + b * share + kHalf) >> 8) & kLow;
+}
+
 // The top-left `width` x `height` pixels of `upright` turned by `angle` degrees clockwise about
 // their middle into the top-left TurnedSize pixels of `into`, sampled linearly; see-through
 // where the part does not reach.
@@ -41,8 +60,10 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
     const float c = static_cast<float>(std::cos(radians)),
                 s = static_cast<float>(std::sin(radians));
     auto pixel = [&](int x, int y) {
-        return static_cast<const Uint8*>(upright.pixels) + y * upright.pitch + x * 4;
+        return Spread(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
+                                                       y * upright.pitch + x * 4));
     };
+    const float right = static_cast<float>(width) - 0.5f, bottom = static_cast<float>(height) - 0.5f;
     for (int y = 0; y < box.y; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + y * into.pitch);
         const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(box.y) / 2;
@@ -51,43 +72,67 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
             // Where this pixel's centre lies on the upright part, in pixel centres.
             const float u = dx * c + dy * s + static_cast<float>(width) / 2 - 0.5f;
             const float v = -dx * s + dy * c + static_cast<float>(height) / 2 - 0.5f;
-            if (u < -0.5f || v < -0.5f || u >= static_cast<float>(width) - 0.5f ||
-                v >= static_cast<float>(height) - 0.5f) {
+            if (u < -0.5f || v < -0.5f || u >= right || v >= bottom) {
                 row[x] = 0;
                 continue;
             }
             const float left = std::floor(u), top = std::floor(v);
-            const float fx = u - left, fy = v - top;
+            const auto shareX = static_cast<std::uint64_t>((u - left) * 256 + 0.5f);
+            const auto shareY = static_cast<std::uint64_t>((v - top) * 256 + 0.5f);
             const int x0 = std::max(static_cast<int>(left), 0),
                       y0 = std::max(static_cast<int>(top), 0);
             const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-            const Uint8 *a = pixel(x0, y0), *b = pixel(x1, y0), *d = pixel(x0, y1),
-                        *e = pixel(x1, y1);
-            Uint8 mixed[4];
-            for (int channel = 0; channel < 4; ++channel) {
-                const float upper = a[channel] + (b[channel] - a[channel]) * fx;
-                const float lower = d[channel] + (e[channel] - d[channel]) * fx;
-                mixed[channel] = static_cast<Uint8>(upper + (lower - upper) * fy + 0.5f);
-            }
-            std::memcpy(&row[x], mixed, 4);
+            row[x] = Gather(Mix(Mix(pixel(x0, y0), pixel(x1, y0), shareX),
+                                Mix(pixel(x0, y1), pixel(x1, y1), shareX), shareY));
         }
     }
 }
 
+// Multiplies the top-left `width` x `height` pixels of a 32-bit surface by `tint`, channel by
+// channel, as the renderer multiplies a texture by its colour and alpha modulation.
+void Multiply(SDL_Surface& surface, int width, int height, SDL_Color tint) {
+    const SDL_PixelFormat& format = *surface.format;
+    const int shifts[4] = {format.Rshift, format.Gshift, format.Bshift, format.Ashift};
+    const Uint32 factors[4] = {tint.r, tint.g, tint.b, format.Amask ? tint.a : 255u};
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < width; ++x) {
+            Uint32 pixel = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                pixel |= ((row[x] >> shifts[channel] & 0xff) * factors[channel] / 255)
+                         << shifts[channel];
+            row[x] = pixel;
+        }
+    }
+}
+
+Uint32 Packed(SDL_Color color) {
+    return Uint32(color.r) << 24 | Uint32(color.g) << 16 | Uint32(color.b) << 8 | color.a;
+}
+
+SDL_Color Unpacked(Uint32 packed) {
+    return {Uint8(packed >> 24), Uint8(packed >> 16), Uint8(packed >> 8), Uint8(packed)};
+}
+
 }  // namespace
+
+bool ScaledCopies::Key::tinted() const {
+    return tint != Packed(kUntinted);
+}
 
 bool ScaledCopies::Key::operator==(const Key& other) const {
     return texture == other.texture && SameRect(source, other.source) && width == other.width &&
-           height == other.height && flip == other.flip && variant == other.variant &&
-           turned == other.turned;
+           height == other.height && flip == other.flip && tint == other.tint &&
+           turned == other.turned && angle == other.angle;
 }
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.texture);
     for (int part : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height,
-                     static_cast<int>(key.flip), key.variant, static_cast<int>(key.turned)})
+                     static_cast<int>(key.flip), static_cast<int>(key.tint),
+                     static_cast<int>(key.turned)})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
-    return hash;
+    return hash * 1000003u ^ std::hash<double>{}(key.angle);
 }
 
 ScaledCopies::~ScaledCopies() {
@@ -114,69 +159,90 @@ SDL_Point ScaledCopies::TurnedSize(int width, int height, double angle) {
 }
 
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
-                               int width, int height, SDL_RendererFlip flip, int variant,
-                               double angle) {
+                               int width, int height, SDL_RendererFlip flip, SDL_Color tint,
+                               double angle, SDL_Rect* inked, std::uint64_t* version) {
+    const Copy* copy = Find(texture, pixels, source, width, height, flip, tint, angle);
+    if (!copy) return nullptr;
+    if (inked) *inked = copy->inked;
+    if (version) *version = copy->version;
+    return copy->texture;
+}
+
+const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
+                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
+                                double angle) {
     if (!pixels) return nullptr;
     const bool turned = angle != 0;
     // The corners a turned part leaves must be see-through.
     if (turned && pixels->format->Amask == 0) return nullptr;
-    Key key{texture, source, width, height, flip, variant, turned};
+    Key key{texture, source, width, height, flip, Packed(tint), turned, angle};
     if (auto found = copies_.find(key); found != copies_.end()) {
         Copy& copy = found->second;
         copy.lastUsed = frame_;
-        if (copy.angle != angle && !TurnInto(copy, key, angle)) return nullptr;
-        return copy.texture;
+        return &copy;
     }
 
-    // A new size of a part drawn last frame at another: scale into that copy again, under the
+    // A new size or angle of a part drawn last frame at another: fill that copy again, under the
     // new key (the map's node moves over, so nothing is allocated).
     if (auto unused = Unused(key); unused != copies_.end()) {
         Copy& copy = unused->second;
         if (copy.capacityWidth < width || copy.capacityHeight < height) {
             Copy bigger = MakeCopy(texture, pixels, std::max(copy.capacityWidth, WithRoom(width)),
-                                   std::max(copy.capacityHeight, WithRoom(height)), turned);
+                                   std::max(copy.capacityHeight, WithRoom(height)), key);
             if (!bigger.texture) return nullptr;
             Free(copy);
             copy = bigger;
         }
         return Refill(copies_.extract(unused), pixels, key, angle);
     }
-    if (auto spare = TakeSpare(texture, key)) return Refill(std::move(spare), pixels, key, angle);
+    if (auto spare = TakeSpare(texture, pixels, key)) return Refill(std::move(spare), pixels, key, angle);
 
-    Copy made = MakeCopy(texture, pixels, width, height, turned);
+    Copy made = MakeCopy(texture, pixels, width, height, key);
     if (!made.texture || !Fill(pixels, key, made, angle)) {
         Free(made);
         return nullptr;
     }
     made.lastUsed = frame_;
-    copies_.emplace(key, made);
-    return made.texture;
+    return &copies_.emplace(key, made).first->second;
 }
 
-SDL_Texture* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels, const Key& key,
-                                  double angle) {
+const ScaledCopies::Copy* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels,
+                                               const Key& key, double angle) {
+    // Only turned anew, its upright part is the one it holds.
+    const Key& held = node.key();
+    const bool turnOnly = key.turned && held.turned && held.texture == key.texture &&
+                          SameRect(held.source, key.source) && held.width == key.width &&
+                          held.height == key.height && held.flip == key.flip &&
+                          held.tint == key.tint;
     node.key() = key;
     Copy& copy = node.mapped();
     copy.lastUsed = frame_;
-    bool filled = Fill(pixels, key, copy, angle);
-    SDL_Texture* drawn = copy.texture;
-    copies_.insert(std::move(node));
-    return filled ? drawn : nullptr;
+    bool filled = turnOnly ? TurnInto(copy, key, angle) : Fill(pixels, key, copy, angle);
+    const Copy* kept = &copies_.insert(std::move(node)).position->second;
+    return filled ? kept : nullptr;
 }
 
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
     return std::find_if(copies_.begin(), copies_.end(), [&](const auto& item) {
         return item.first.texture == key.texture && SameRect(item.first.source, key.source) &&
-               item.first.flip == key.flip && item.first.variant == key.variant &&
-               item.first.turned == key.turned && item.second.lastUsed != frame_;
+               item.first.flip == key.flip && item.first.turned == key.turned &&
+               item.second.lastUsed != frame_;
     });
 }
 
-ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const Key& key) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    if (!key.turned) SDL_GetTextureBlendMode(texture, &blend);
+ScaledCopies::Kind ScaledCopies::KindOf(SDL_Texture* texture, SDL_Surface* pixels, bool turned) {
+    // A turned copy has see-through corners whatever the part's pixels: it has their alpha, and
+    // blends.
+    if (turned) return {pixels->format->format, SDL_BLENDMODE_BLEND};
+    Kind kind;
+    SDL_QueryTexture(texture, &kind.format, nullptr, nullptr, nullptr);
+    SDL_GetTextureBlendMode(texture, &kind.blend);
+    return kind;
+}
+
+ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, SDL_Surface* pixels,
+                                                     const Key& key) {
+    const auto [format, blend] = KindOf(texture, pixels, key.turned);
     for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
         const Copy& copy = spare->mapped();
         Uint32 spareFormat = 0;
@@ -194,20 +260,16 @@ ScaledCopies::Map::node_type ScaledCopies::TakeSpare(SDL_Texture* texture, const
 }
 
 ScaledCopies::Copy ScaledCopies::MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width,
-                                          int height, bool turned) {
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &blend);
+                                          int height, const Key& key) {
+    const auto [format, blend] = KindOf(texture, pixels, key.turned);
     Copy copy;
     copy.capacityWidth = width;
     copy.capacityHeight = height;
-    if (turned) {
+    if (key.turned) {
         // Turned, the part fits in a square as wide as its diagonal.
         copy.upright = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
         if (!copy.upright) return copy;
         width = height = static_cast<int>(std::ceil(std::hypot(width, height))) + 2;
-        blend = SDL_BLENDMODE_BLEND;
     }
     copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (copy.texture) SDL_SetTextureBlendMode(copy.texture, blend);
@@ -234,6 +296,9 @@ bool ScaledCopies::Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double 
     SDL_Surface* view = Lock(copy, pixels->format->format);
     if (!view) return false;
     bool scaled = Scale(pixels, key.source, *view, key.width, key.height, key.flip);
+    if (scaled && key.tinted()) Multiply(*view, key.width, key.height, Unpacked(key.tint));
+    copy.inked = InkedArea(*view, key.width, key.height);
+    copy.version = ++fills_;
     SDL_UnlockTexture(copy.texture);
     return scaled;
 }
@@ -242,8 +307,11 @@ bool ScaledCopies::TurnInto(Copy& copy, const Key& key, double angle) {
     SDL_Surface* view = Lock(copy, copy.upright->format->format);
     if (!view) return false;
     Turn(*copy.upright, key.width, key.height, angle, *view);
+    const SDL_Point box = TurnedSize(key.width, key.height, angle);
+    if (key.tinted()) Multiply(*view, box.x, box.y, Unpacked(key.tint));
+    copy.inked = InkedArea(*view, box.x, box.y);
+    copy.version = ++fills_;
     SDL_UnlockTexture(copy.texture);
-    copy.angle = angle;
     return true;
 }
 

@@ -21,11 +21,15 @@ namespace engine {
 // A small copy let go is kept as a spare (the last kMaxSpares let go), to be filled again for the
 // next part that needs a copy it has room for: sprites that come and go (a caught token, a
 // spawned unit) then make no new texture.
+// A tinted draw gets a copy with its tint multiplied in, as the renderer multiplies it, to be
+// blitted untinted: the renderer's own tinted blend works channel by channel with divisions,
+// about ten times as slow as its plain one.
 class ScaledCopies {
   public:
     static constexpr std::uint64_t kKeepFrames = 2;
     static constexpr std::size_t kMaxSpares = 8;
     static constexpr int kMaxSparePixels = 256 * 256;
+    static constexpr SDL_Color kUntinted{255, 255, 255, 255};
 
     explicit ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {
         spares_.reserve(kMaxSpares);
@@ -37,16 +41,19 @@ class ScaledCopies {
     // A texture whose top-left `width` x `height` pixels hold `source` of `texture` (whose pixels
     // are `pixels`, in a 32-bit format) scaled linearly, as the renderer scales; null when it
     // cannot be made (the caller draws the texture itself then). It has the texture's format and
-    // blend mode; its colour and alpha modulation are the caller's to set. Draws of one part at
-    // one size with different `variant`s get copies of their own: SDL sets a blit up anew (and
-    // allocates) each time a texture goes from tinted to untinted or opaque to translucent, so
-    // the caller keeps those apart.
+    // blend mode (a format without alpha holds the pixels' bytes as they are), and `tint`
+    // multiplied into its colour and alpha (a copy without alpha keeps none: its fade is the
+    // caller's to set).
     // `flip` mirrors the copy, so a mirrored draw needs no rotation pass. `angle` (degrees
     // clockwise, about the middle, as the renderer turns) turns it: the turned part fills the
     // top-left TurnedSize pixels, to be drawn centred where the upright part would be. A turned
-    // copy needs pixels with alpha.
+    // copy needs pixels with alpha. `inked`, when given, is set to the copy's InkedArea, and
+    // `version` to a number that changes whenever any copy is filled anew: a texture drawn again
+    // with the version it had still holds the same pixels.
     SDL_Texture* Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
-                     int height, SDL_RendererFlip flip, int variant, double angle = 0);
+                     int height, SDL_RendererFlip flip, SDL_Color tint = kUntinted,
+                     double angle = 0, SDL_Rect* inked = nullptr,
+                     std::uint64_t* version = nullptr);
     // The size of the box that holds a `width` x `height` part turned by `angle` degrees.
     static SDL_Point TurnedSize(int width, int height, double angle);
 
@@ -61,9 +68,12 @@ class ScaledCopies {
         SDL_Rect source;
         int width, height;
         SDL_RendererFlip flip;
-        int variant;
+        Uint32 tint;  // SDL_Color's bytes
         bool turned;
+        // Part of the key, so parts drawn in one frame at two angles have a copy each.
+        double angle;
         bool operator==(const Key& other) const;
+        bool tinted() const;
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
@@ -73,31 +83,41 @@ class ScaledCopies {
         SDL_Surface* view = nullptr;     // the texture's pixels as a surface, while they stay put
         SDL_Surface* upright = nullptr;  // a turned copy's part scaled and mirrored, not turned
         int capacityWidth = 0, capacityHeight = 0;
-        double angle = 0;  // the angle the texture was turned to
+        SDL_Rect inked{0, 0, 0, 0};  // of what the texture holds
+        std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
     };
     using Map = std::unordered_map<Key, Copy, KeyHash>;
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
+    // Get, less the inked area.
+    const Copy* Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
+                     int height, SDL_RendererFlip flip, SDL_Color tint, double angle);
     // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over
     // allocates nothing); null when it cannot be filled.
-    SDL_Texture* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
-    // A spare with room for `key`'s part, of `texture`'s format and blend mode; empty if none.
-    Map::node_type TakeSpare(SDL_Texture* texture, const Key& key);
-    // A copy of `texture`'s format and blend mode with room for `width` x `height` pixels (at any
-    // angle when `turned`).
-    Copy MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, bool turned);
+    const Copy* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
+    // The format and blend mode of copies of `texture` (whose pixels are `pixels`).
+    struct Kind {
+        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    };
+    static Kind KindOf(SDL_Texture* texture, SDL_Surface* pixels, bool turned);
+    // A spare with room for `key`'s part, of the kind its copies are; empty if none.
+    Map::node_type TakeSpare(SDL_Texture* texture, SDL_Surface* pixels, const Key& key);
+    // A copy of the kind `texture`'s copies are, with room for `width` x `height` pixels (at any
+    // angle when `key` is turned).
+    Copy MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, const Key& key);
     static void Free(const Copy& copy);
     // Fills `copy` with the part as `key` asks, turned by `angle`.
-    static bool Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double angle);
+    bool Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double angle);
     // Scales and mirrors `source` of `pixels` into the top-left `width` x `height` pixels of
     // `into`: a copy's texture memory, straight (drawing it there through the renderer would set
     // SDL's blit up anew each time, which allocates), or a turned copy's upright part.
     static bool Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Surface& into, int width,
                       int height, SDL_RendererFlip flip);
-    // Turns a turned copy's upright part into its texture by `angle`.
-    static bool TurnInto(Copy& copy, const Key& key, double angle);
+    // Turns a turned copy's upright part into its texture by `angle`, and tints it.
+    bool TurnInto(Copy& copy, const Key& key, double angle);
     // Locks the copy's texture and points its view at the pixels; null when it cannot.
     static SDL_Surface* Lock(Copy& copy, Uint32 format);
 
@@ -105,6 +125,7 @@ class ScaledCopies {
     Map copies_;
     std::vector<Map::node_type> spares_;
     std::uint64_t frame_ = 0;
+    std::uint64_t fills_ = 0;
 };
 
 }  // namespace engine
