@@ -762,6 +762,9 @@ static bench::Register battle("battle", [] {
             frames.push_back(real.frameMs);
             allocations.push_back(real.allocationsPerFrame);
             if (run == 0) PrintEnd("real battle, first run,", real.end);
+            // At once, before the naive loop's minutes at the big sizes.
+            std::printf("# real battle, run %d: frame_ms %.4f\n", run + 1, real.frameMs);
+            std::fflush(stdout);
             const FlatRun naive = ReferenceBattle(kinds, perSide, seed);
             const FlatRun grid = GridBattle(kinds, perSide, seed);
             references.push_back(naive.frameMs);

@@ -63,12 +63,14 @@ void BuildWayBack(Scene& scene, GameObject& canvas) {
 }
 
 // The wallet a finished round pays into, with the starting values the game scene gives it.
-void BuildWallet(Scene& scene) {
+// Returns what PLAY asks of it.
+int BuildWallet(Scene& scene) {
     const WalletSettings settings = GameContent::LoadWallet(Sprites::PathOf("settings.json"));
     auto& wallet = scene.CreateObject("DataManager").AddComponent<DataManager>();
     wallet.gold = settings.gold;
     wallet.xp = settings.xp;
     wallet.energy = settings.energy;
+    return settings.playEnergyPrice;
 }
 
 // What a round pays, said under how to play: "Rock: +1 gold +1 XP, 5 rocks: +1 energy".
@@ -82,9 +84,10 @@ std::string PayLine(const MiniGameReward& reward, const std::string& one, const 
 
 // The card that ends a round, in the middle of the screen over the play, with the button that
 // starts the next one; BACK stays free beside it. Inactive until a round ends.
-RoundOverPanel& BuildRoundOver(Scene& scene, GameObject& canvas, std::function<void()> again) {
+RoundOverPanel& BuildRoundOver(Scene& scene, GameObject& canvas, int playEnergyPrice,
+                               std::function<void()> again) {
     GameObject& card = ui_kit::Node(scene, "RoundOverPanel", canvas,
-                                    {{0.5f, 0}, {0.5f, 0.5f}, {0, 930}, {960, 560}});
+                                    {{0.5f, 0}, {0.5f, 0.5f}, {0, 920}, {960, 640}});
     ui_kit::AddImage(card, ui_kit::Art("panel"), Color::White(), true);
     auto& panel = card.AddComponent<RoundOverPanel>();
     panel.panel = card;
@@ -101,6 +104,10 @@ RoundOverPanel& BuildRoundOver(Scene& scene, GameObject& canvas, std::function<v
     panel.goldText = gain("RoundGold", "icon_gold", -300, kGold);
     panel.energyText = gain("RoundEnergy", "icon_energy", 0, kEnergy);
     panel.xpText = gain("RoundXp", "icon_xp", 300, kXp);
+    panel.walletText = ui_kit::Label(scene, "RoundWalletText", card,
+                                     {{0.5f, 1}, {0.5f, 1}, {0, -350}, {900, 64}}, "",
+                                     {44, kEnergy});
+    panel.playEnergyPrice = playEnergyPrice;
     Button& button = CaptionButton(scene, "PlayAgainButton", card,
                                    {{0.5f, 0}, {0.5f, 0}, {0, 36}, {440, 170}}, "AGAIN", 80);
     button.AddListener(std::move(again));
@@ -122,7 +129,7 @@ void BuildRunnerGame(Scene& scene) {
         BuildFrame(scene, "sky", "RUNNER",
                    "Tap JUMP to hop over the rocks.\nA hit ends the round.\n" +
                        PayLine(arcade.runnerReward, "Rock", "rocks"));
-    BuildWallet(scene);
+    const int playEnergyPrice = BuildWallet(scene);
     auto& game = scene.CreateObject("RunnerGameManager").AddComponent<RunnerGameManager>();
     game.rocksPerRound = arcade.rocksPerRound;
     game.reward = arcade.runnerReward;
@@ -146,7 +153,8 @@ void BuildRunnerGame(Scene& scene) {
     jump.AddListener([ref = Ref<RunnerGameManager>(game)] {
         if (ref) ref->Jump();
     });
-    game.roundOver = BuildRoundOver(scene, canvas, [ref = Ref<RunnerGameManager>(game)] {
+    game.roundOver = BuildRoundOver(scene, canvas, playEnergyPrice,
+                                    [ref = Ref<RunnerGameManager>(game)] {
         if (ref) ref->PlayAgain();
     });
     BuildWayBack(scene, canvas);
@@ -159,7 +167,7 @@ void BuildBoatGame(Scene& scene) {
         scene, "water", "BOAT",
         "Drag to steer the boat under the tokens.\n" + std::to_string(arcade.tokensPerRound) +
             " drop in a round.\n" + PayLine(arcade.boatReward, "Catch", "catches"));
-    BuildWallet(scene);
+    const int playEnergyPrice = BuildWallet(scene);
     auto& game = scene.CreateObject("BoatGameManager").AddComponent<BoatGameManager>();
     game.tokensPerRound = arcade.tokensPerRound;
     game.reward = arcade.boatReward;
@@ -172,7 +180,8 @@ void BuildBoatGame(Scene& scene) {
     game.boat = *boat.GetComponent<RectTransform>();
     game.token = *token.GetComponent<RectTransform>();
     game.scoreText = ScoreLabel(scene, canvas, "ScoreText", -506);
-    game.roundOver = BuildRoundOver(scene, canvas, [ref = Ref<BoatGameManager>(game)] {
+    game.roundOver = BuildRoundOver(scene, canvas, playEnergyPrice,
+                                    [ref = Ref<BoatGameManager>(game)] {
         if (ref) ref->PlayAgain();
     });
     BuildWayBack(scene, canvas);

@@ -58,9 +58,10 @@ void DataManager::OnUpdate() {
         holdUntil_ = 0;
         RefreshAllLabels();
     }
-    // Told once the notice is free, so no refusal notice swallows it.
+    // Told once the notice is free, so no refusal notice swallows it, and kept for a scene that
+    // has a notice (the small games' scenes have none).
     PopUpController* popUp = PopUpController::instance.get();
-    if (popUp && popUp->IsShowing()) return;
+    if (!popUp || popUp->IsShowing()) return;
     engine::SaveStore& store = engine::SaveStore::Current();
     switch (store.TakeUntoldTrouble()) {
         case engine::SaveStore::Trouble::None:

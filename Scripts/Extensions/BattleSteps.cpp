@@ -246,40 +246,46 @@ void KeepApart(engine::Transform& self, const engine::GameObject& target, float 
     const engine::Vec2 start = self.position().xy();
     // Kept between calls, so a battle's frames grow nothing.
     thread_local std::vector<engine::GridHit> hits = Reserved<engine::GridHit>();
-    thread_local std::vector<Neighbour> found = Reserved<Neighbour>();
+    thread_local std::vector<Neighbour> farther = Reserved<Neighbour>();
     thread_local std::vector<Neighbour> near = Reserved<Neighbour>();
     engine::Physics::OverlapCircleFromGrid(unit.scene(), start, spacing.room.x,
                                            engine::LayerMask::Of(unit.layer()), hits);
-    // The units of its side the query found, where they stand now; those made before this unit
-    // (before its collider) are older.
+    // What the query found, where it stands now; those made before this unit (before its
+    // collider) are older.
     bool selfFound = false;
     std::uint64_t selfCreation = 0;
-    found.clear();
+    farther.clear();
+    near.clear();
     for (const engine::GridHit& hit : hits) {
         if (hit.object == &unit) {
             selfCreation = selfFound ? std::min(selfCreation, hit.creation) : hit.creation;
             selfFound = true;
-        } else if (hit.object->tagId() == unit.tagId()) {  // the tower shares the layer
-            found.push_back({hit.object->transform().position().xy(), hit.object, hit.creation,
-                             false, false, false, false});
+        } else {
+            farther.push_back({hit.object->transform().position().xy(), hit.object, hit.creation,
+                               false, false, false, false});
         }
     }
-    if (found.empty()) return;
-    for (Neighbour& n : found) n.older = !selfFound || n.creation < selfCreation;
     // A step goes a few centimetres: the neighbours farther than the room and a slack from where
-    // it starts cannot come into play, so it is first taken among the others. Only when it went
-    // farther than the slack after all is it taken again among all of them.
-    constexpr float kSlack = 0.25f;
-    const engine::Vec2 reach = spacing.room + engine::Vec2{kSlack, kSlack} * 1.01f;
-    near.clear();
-    for (const Neighbour& n : found)
-        if (!(std::abs(n.there.x - start.x) > reach.x || std::abs(n.there.y - start.y) > reach.y))
-            near.push_back(n);  // (one at no number's distance too, as the steps would see it)
-    SortByCreation(near);
-    Spaced spaced = SpaceAmong(near, start, goal, range, moveSpeed, walking);
-    if (!(spaced.travel <= kSlack)) {
-        SortByCreation(found);
-        spaced = SpaceAmong(found, start, goal, range, moveSpeed, walking);
+    // it starts cannot come into play, so it is first taken among the others. When it went farther
+    // than the slack after all, it is taken again with twice the slack, and so on; once the slack
+    // takes in every neighbour the query found, the step stands however far it went.
+    Spaced spaced{};
+    for (float slack = 0.25f;; slack *= 2) {
+        const engine::Vec2 reach = spacing.room + engine::Vec2{slack, slack} * 1.01f;
+        std::erase_if(farther, [&](Neighbour& n) {
+            // (One at no number's distance comes in too, as the steps would see it.)
+            if (std::abs(n.there.x - start.x) > reach.x || std::abs(n.there.y - start.y) > reach.y)
+                return false;
+            // Only its own side: the tower shares the layer.
+            if (n.other->tagId() == unit.tagId()) {
+                n.older = !selfFound || n.creation < selfCreation;
+                near.push_back(n);
+            }
+            return true;
+        });
+        SortByCreation(near);
+        spaced = SpaceAmong(near, start, goal, range, moveSpeed, walking);
+        if (spaced.travel <= slack || farther.empty()) break;
     }
     if (spaced.at.x != start.x || spaced.at.y != start.y)
         self.setPosition({spaced.at.x, spaced.at.y, 0});

@@ -1,5 +1,6 @@
 #include "Scripts/MiniGame/RoundOverPanel.h"
 
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Extensions/PanelToggle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,13 @@ void RoundOverPanel::Show(const std::string& score, const MiniGameReward::Payout
     ShowGain(goldText, paid.gold);
     ShowGain(energyText, paid.energy);
     ShowGain(xpText, paid.xp);
+    const DataManager* wallet = DataManager::instance.get();
+    if (walletText && wallet && playEnergyPrice > 0) {
+        const std::string held = "ENERGY " + std::to_string(wallet->energy);
+        walletText->setText(wallet->energy >= playEnergyPrice
+                                ? held + ": ENOUGH TO PLAY"
+                                : held + " OF " + std::to_string(playEnergyPrice) + " TO PLAY");
+    }
     if (panel && !panel->activeSelf()) panel_toggle::Open(*panel);
 }
 

@@ -1,7 +1,9 @@
 #include "Scripts/Wave/WaveManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Extensions/SingleInstance.h"
@@ -12,6 +14,19 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+
+namespace {
+// Logs `text` followed by `number`, put together on the stack: the segment lines come in the
+// middle of a battle, which allocates nothing.
+void LogNumbered(std::string_view text, int number) {
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "%.*s%d", static_cast<int>(text.size()),
+                                     text.data(), number);
+    if (length < 0) return;
+    engine::Log::Info(
+        std::string_view(line, std::min(static_cast<std::size_t>(length), sizeof line - 1)));
+}
+}  // namespace
 
 void WaveManager::OnCreate() {
     ClaimSingleInstance(instance, *this);
@@ -80,8 +95,7 @@ void WaveManager::OnUpdate() {
         return;
     }
     ++currentSegmentIndex;
-    engine::Log::Info("Moving to next segment. Current Index: " +
-                      std::to_string(currentSegmentIndex));
+    LogNumbered("Moving to next segment. Current Index: ", currentSegmentIndex);
     if (currentSegmentIndex < SegmentCount()) {
         ShowSegment(currentSegmentIndex + 1);
         isTimerOn = false;
@@ -103,7 +117,7 @@ void WaveManager::SetUpSegment() {
         return;
     }
     currentEnemyCount = segment.segmentEnemys.front().enemyCount;
-    engine::Log::Info("Setting up next segment. Enemy Count: " + std::to_string(currentEnemyCount));
+    LogNumbered("Setting up next segment. Enemy Count: ", currentEnemyCount);
 }
 
 bool WaveManager::TrySpawnEnemy() {
@@ -153,8 +167,7 @@ bool WaveManager::TrySpawnEnemy() {
 void WaveManager::StartSegment() {
     timer = 0;
     isTimerOn = true;
-    engine::Log::Info("Starting next segment. Current Index: " +
-                      std::to_string(currentSegmentIndex));
+    LogNumbered("Starting next segment. Current Index: ", currentSegmentIndex);
     SetUpSegment();
 }
 

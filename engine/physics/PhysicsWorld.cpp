@@ -459,8 +459,13 @@ struct LayerGrid {
         const int x1 = CellIndex(centre.x + reach, origin.x, columns);
         const int y0 = CellIndex(centre.y - reach, origin.y, rows);
         const int y1 = CellIndex(centre.y + reach, origin.y, rows);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) VisitCell(x, y, consider);
+        // A row's cells lie one after another in `entries`: cells x0 to x1 are one run.
+        for (int y = y0; y <= y1; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * columns;
+            const int end = cellStart[row + x1 + 1];
+            for (int e = cellStart[row + x0]; e < end; ++e)
+                consider(entries[static_cast<std::size_t>(e)]);
+        }
     }
 
   private:

@@ -38,7 +38,15 @@ void BuildWalletBar(Scene& scene, GameObject& canvas, DataManager& data) {
                                            stem + "Text0", {60, color}));
     };
     data.GoldText = {chip("Gold", "icon_gold", 20, kGold)};
-    data.XpText = {chip("Xp", "icon_xp", 373, kXp)};
+    // A star and a number alone read as a score: the chip says it counts experience (which the
+    // arcade's rounds pay), its number a little smaller to leave the word room.
+    Text& xp = ui_kit::IconLabel(scene, canvas, "Xp", {{0, 1}, {0, 1}, {373, -20}, {333, 112}},
+                                 "icon_xp", "XpText0", {50, kXp});
+    xp.gameObject().GetComponent<RectTransform>()->sizeDelta.x -= 64;
+    ui_kit::Label(scene, "XpUnitText", xp.transform().parent()->gameObject(),
+                  {{1, 0.5f}, {1, 0.5f}, {-12, 0}, {64, 112}}, "XP",
+                  {40, kXp, Alignment::MiddleRight});
+    data.XpText = {xp};
     data.EnergyText = {chip("Energy", "icon_energy", 727, kEnergy)};
 }
 

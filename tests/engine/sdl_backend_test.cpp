@@ -19,6 +19,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/Loop.h"
+#include "engine/backend/sdl/FrameDrawer.h"
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/backend/sdl/ScaledCopies.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -974,7 +975,8 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
 
         ScaledCopies copies(renderer);
         const int width = static_cast<int>(c.dest.w), height = static_cast<int>(c.dest.h);
-        SDL_Texture* copy = copies.Get(texture, art, source, width, height, c.flip, ScaledCopies::kUntinted, c.angle);
+        SDL_Texture* copy = copies.Get(texture, art, source, width, height, c.flip,
+                                       ScaledCopies::kUntinted, c.angle);
         ASSERT_NE(copy, nullptr) << SDL_GetError();
         const SDL_Point box = ScaledCopies::TurnedSize(width, height, c.angle);
         const SDL_Rect from{0, 0, box.x, box.y};
@@ -990,18 +992,86 @@ TEST(ScaledCopiesTest, TurnedCopiesLookLikeTheRenderersRotationAndShakeInOneCopy
         for (int edge = 0; edge < 4; ++edge) EXPECT_NEAR(got[edge], want[edge], 1) << edge;
     }
 
-    // A shaking part turns into its one copy, frame after frame.
+    // A shaking part turns into its one copy, frame after frame; two angles in one frame (both
+    // drawn once the frame is put together) are two copies.
     ScaledCopies copies(renderer);
-    SDL_Texture* first = copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, ScaledCopies::kUntinted, 3);
+    auto turned = [&](double angle) {
+        return copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, ScaledCopies::kUntinted,
+                          angle);
+    };
+    SDL_Texture* first = turned(3);
+    copies.EndFrame();
     for (double angle : {-3.0, 5.0, -6.5, 2.0}) {
-        EXPECT_EQ(copies.Get(texture, art, source, 50, 50, SDL_FLIP_NONE, ScaledCopies::kUntinted, angle), first);
+        EXPECT_EQ(turned(angle), first);
         copies.EndFrame();
     }
     EXPECT_EQ(copies.size(), 1u);
+    EXPECT_NE(turned(10), turned(-10));
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(art);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// The software renderer draws a frame only where it differs from the one before; every frame
+// must come out as the whole frame drawn afresh: what moved or went leaves nothing behind, a
+// colour change and two pictures changing places show.
+TEST(FrameDrawerTest, AFrameDrawnWhereItChangedLooksLikeTheWholeFrame) {
+    constexpr int kSide = 200;
+    struct Target {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32,
+                                                              SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        std::vector<Uint32> Pixels() {
+            SDL_RenderFlush(renderer);
+            std::vector<Uint32> pixels(kSide * kSide);
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                 kSide * 4);
+            return pixels;
+        }
+        ~Target() {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    } sinceLast, whole;
+    ASSERT_NE(sinceLast.renderer, nullptr) << SDL_GetError();
+    FrameDrawer drawsChanges(sinceLast.renderer, {});
+    FrameDrawer drawsAll(whole.renderer, {});
+    const Letterbox box{0, 0, kSide, kSide};
+    FrameData frame;
+    frame.hasCamera = true;
+    frame.view.halfHeight = 5;  // 20 pixels a unit
+    frame.view.pixelRect = {0, 0, kSide, kSide};
+    frame.view.screenHeight = kSide;
+    frame.background = {0.2f, 0.3f, 0.4f, 1};
+    auto disc = [](Vec2 at, float size, Color color) {
+        DrawItem item;
+        item.center = at;
+        item.size = {size, size};
+        item.color = color;
+        return item;
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 0.6f}, white{1, 1, 1, 1};
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE("frame " + std::to_string(step));
+        const float t = static_cast<float>(step);
+        frame.sprites.clear();
+        frame.sprites.push_back(disc({-3, 3}, 1.5f, white));  // never changes
+        frame.sprites.push_back(disc({-4 + t, -2}, 1, red));  // moves
+        if (step < 3) frame.sprites.push_back(disc({3, -3}, 2, white));  // goes
+        // A colour change, and two that overlap changing places every frame.
+        frame.sprites.push_back(disc({2, 2}, 1, {1, 1, t / 8, 1}));
+        DrawItem over = disc({0, 0}, 2, green), under = disc({0.5f, 0}, 2, red);
+        if (step % 2) std::swap(over, under);
+        frame.sprites.push_back(under);
+        frame.sprites.push_back(over);
+        drawsChanges.Draw(frame, box);
+        drawsAll.Invalidate();
+        drawsAll.Draw(frame, box);
+        EXPECT_EQ(sinceLast.Pixels(), whole.Pixels());
+        drawsChanges.EndFrame();
+        drawsAll.EndFrame();
+    }
 }
 
 TEST(SdlAudioTest, NoDeviceFallsBackToSilenceWithOneWarning) {

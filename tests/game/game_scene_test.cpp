@@ -486,6 +486,35 @@ TEST_F(GameSceneTest, TheGameStartsInTheMenuAndPlayOpensTheArenaReached) {
     EXPECT_TRUE(active("StartThrowButton"));
 }
 
+// Once the tutorial is done, PLAY shows its price and looks dim while the energy held is short;
+// a tap then only says so, and energy from anywhere brightens it again.
+TEST_F(GameSceneTest, PlayShowsItsEnergyPriceAndDimsWhileItCannotBePaid) {
+    store.SetInt("Tutorial", 1);
+    store.SetInt("Gold", 0);
+    store.SetInt("XP", 0);
+    store.SetInt("Energy", 3);
+    Open();
+    const auto playSprite = [&] {
+        return FindObject(current(), "PlayButton")->GetComponent<Image>()->sprite->image;
+    };
+    EXPECT_TRUE(FindObject(current(), "PlayPriceRow")->activeInHierarchy());
+    EXPECT_EQ(TextOf("PlayPriceText"), "10");
+    EXPECT_EQ(playSprite(), "art/button_dim.png");
+    Tap("PlayButton");
+    EXPECT_EQ(Notice(), "NOT ENOUGH ENERGY");
+    EXPECT_TRUE(FindObject(current(), "MenuPanel")->activeInHierarchy());
+    EXPECT_EQ(TextOf("EnergyText0"), "3");
+
+    DataManager::instance->AddEnergy(7);  // a chest, or rounds of the arcade
+    runtime.Step(kDt);
+    EXPECT_EQ(playSprite(), "art/button.png");
+    Run(2.5f);  // the notice goes
+    Tap("PlayButton");
+    EXPECT_TRUE(FindObject(current(), "GamePanel")->activeInHierarchy());
+    EXPECT_EQ(TextOf("EnergyText0"), "0");
+    EXPECT_EQ(store.GetInt("Energy"), 0);
+}
+
 // The script of a whole first-arena battle plays from the menu to the win panel, as the program
 // runs it, and the win moves the saved arena on by one.
 TEST_F(ShippedScript, FirstBattlePlaysFromTheMenuToTheWinPanel) {

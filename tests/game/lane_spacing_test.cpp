@@ -48,13 +48,13 @@ struct LaneSpacingTest : GameTest {
     }
 
     template <typename T>
-    T& MakeHero(Vec3 at, float range) {
+    T& MakeHero(Vec3 at, float range, float moveSpeed = 2) {
         auto so = std::make_shared<HeroSO>();
         so->heroName = "Angel";
         so->maxHealth = 100000;
         so->damage = 0;
         so->range = range;
-        so->moveSpeed = 2;
+        so->moveSpeed = moveSpeed;
         so->cooldown = 1;
         Scene::Batch batch(scene);
         auto& hero = Unit("hero" + std::to_string(++made), "Hero", kHeroLayer, at)
@@ -161,6 +161,22 @@ TEST_F(LaneSpacingTest, ShortReachPassesLongReachThroughACrowd) {
     }
     EXPECT_LT(farthestSword, nearestArcher);
     ExpectSpacedWithinTheBand();
+}
+
+// A long frame's step out of one neighbour's room can take a unit into the room of another that
+// stood well clear of it before the step: it steps out of that one's room too.
+TEST_F(LaneSpacingTest, AStepIntoAnotherRoomGivesWayThereToo) {
+    MakeTarget({10.9f, 3, 0});
+    // An archer in reach of its target, a sword fighter just ahead of it (it steps down and back
+    // out of that one's room), and one below that it clears before the step and meets after it.
+    RangeHero& archer = MakeHero<RangeHero>({6, 3, 0}, 5);
+    // Those two keep their places.
+    MakeHero<MeleeHero>({6.5f, 3, 0}, 1.1f, 0);
+    MeleeHero& below = MakeHero<MeleeHero>({5.775f, 2.26f, 0}, 1.1f, 0);
+    ASSERT_GT(Apart(archer, below), 1);
+    runtime.Step(0.2f);
+    EXPECT_GE(Apart(archer, below), 1 - 1e-4f) << archer.transform().position().x << ", "
+                                               << archer.transform().position().y;
 }
 
 }  // namespace

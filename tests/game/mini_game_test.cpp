@@ -29,7 +29,8 @@ RectTransform& Rect(Scene& scene, const char* name) {
     return scene.CreateObject(name).AddComponent<RectTransform>();
 }
 
-// A wallet holding 10 of each and the round-over card, as the small games' scenes build them.
+// A wallet holding 10 of each and the round-over card, as the small games' scenes build them, with
+// PLAY asking 11 energy.
 struct MiniGameTest : GameTest {
     DataManager* wallet = nullptr;
     RoundOverPanel* card = nullptr;
@@ -46,6 +47,8 @@ struct MiniGameTest : GameTest {
         card->goldText = MakeLabel("RoundGoldText");
         card->energyText = MakeLabel("RoundEnergyText");
         card->xpText = MakeLabel("RoundXpText");
+        card->walletText = MakeLabel("RoundWalletText");
+        card->playEnergyPrice = 11;
         panel.SetActive(false);
     }
     // The wallet as "gold energy xp", in memory and as saved.
@@ -57,7 +60,8 @@ struct MiniGameTest : GameTest {
     std::string Card() const {
         if (!card->panel->activeSelf()) return "closed";
         return card->scoreText->text() + " " + card->goldText->text() + " " +
-               card->energyText->text() + " " + card->xpText->text();
+               card->energyText->text() + " " + card->xpText->text() + " / " +
+               card->walletText->text();
     }
 };
 
@@ -106,7 +110,7 @@ TEST_F(MiniGameTest, TheRunnersRoundEndsAtAHitOrAtItsLastRockAndPaysItsScore) {
     Run(0.3f, kDt);  // no jump: the rock reaches the hero and ends the round
     EXPECT_TRUE(game.roundEnded());
     EXPECT_EQ(game.score, 1);
-    EXPECT_EQ(Card(), "1 ROCK CLEARED +2 +0 +1");
+    EXPECT_EQ(Card(), "1 ROCK CLEARED +2 +0 +1 / ENERGY 10 OF 11 TO PLAY");
     EXPECT_EQ(Wallet(), "12 10 11 / 12 10 11");
     const float stopped = game.rock->anchoredPosition.x;
     game.Jump();
@@ -127,7 +131,7 @@ TEST_F(MiniGameTest, TheRunnersRoundEndsAtAHitOrAtItsLastRockAndPaysItsScore) {
     }
     EXPECT_TRUE(game.roundEnded());  // the last rock of the round
     EXPECT_EQ(game.best, 3);
-    EXPECT_EQ(Card(), "3 ROCKS CLEARED +6 +0 +3");
+    EXPECT_EQ(Card(), "3 ROCKS CLEARED +6 +0 +3 / ENERGY 10 OF 11 TO PLAY");
     EXPECT_EQ(Wallet(), "18 10 14 / 18 10 14");
 }
 
@@ -164,7 +168,7 @@ TEST_F(MiniGameTest, TheBoatFollowsTheFingerAndPaysARoundForWhatItCaught) {
     // The sixth drop ends the round: no token falls until the next one.
     EXPECT_TRUE(game.roundEnded());
     EXPECT_FALSE(game.token->gameObject().activeSelf());
-    EXPECT_EQ(Card(), "5 OF 6 TOKENS CAUGHT +10 +1 +5");
+    EXPECT_EQ(Card(), "5 OF 6 TOKENS CAUGHT +10 +1 +5 / ENERGY 11: ENOUGH TO PLAY");
     EXPECT_EQ(Wallet(), "20 11 15 / 20 11 15");
 
     game.PlayAgain();

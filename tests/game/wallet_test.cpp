@@ -157,6 +157,21 @@ TEST_F(WalletTest, SaveTroubleIsToldOnceOnTheNotice) {
     std::filesystem::remove_all(folder);
 }
 
+// A scene without a notice (a small game's) keeps the trouble untold until one can show it.
+TEST_F(WalletTest, SaveTroubleWaitsForASceneWithANotice) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("deepcast_wallet_quiet_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    SaveStore unusable(folder);
+    SaveStore::SetCurrent(&unusable);
+    scene.CreateObject("DataManager").AddComponent<DataManager>();
+    Run(1);
+    MakePopUp();
+    Run(0.5f);
+    EXPECT_EQ(Notice(), "PROGRESS CANNOT BE\nSAVED THIS SESSION");
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(WalletTest, PurchasesAtBelowAndAboveTheHolding) {
     struct Case {
         int price;

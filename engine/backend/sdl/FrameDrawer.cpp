@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
@@ -129,6 +132,7 @@ const TextureCache::Entry& FrameDrawer::Image(const std::string& image) {
 
 void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
                        const SDL_FRect& dest, Color tint, double angle, SDL_RendererFlip flip) {
+    if (!Visible(dest, angle)) return;
     // The software renderer draws at whole pixels, the size truncated.
     const int width = static_cast<int>(dest.w), height = static_cast<int>(dest.h);
     SDL_Texture* texture = image.texture;
@@ -138,14 +142,16 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
     const bool tinted = (bytes.r & bytes.g & bytes.b & bytes.a) != 255;
     // Whether what is drawn has no alpha of its own: it blends only to fade.
     bool opaque = image.opaque;
+    SDL_Rect inked = image.inked;  // of the texture drawn
+    std::uint64_t version = 0;     // of a copy's pixels
     if (software_ && width > 0 && height > 0 &&
         (tinted || width != source.w || height != source.h || flip != SDL_FLIP_NONE ||
          angle != 0)) {
         // A copy without alpha takes the fade from the renderer.
         const bool fades = opaque && angle == 0;
         const SDL_Color baked{bytes.r, bytes.g, bytes.b, fades ? Uint8(255) : bytes.a};
-        if (SDL_Texture* copy =
-                scaled_.Get(texture, image.pixels, source, width, height, flip, baked, angle)) {
+        if (SDL_Texture* copy = scaled_.Get(texture, image.pixels, source, width, height, flip,
+                                            baked, angle, &inked, &version)) {
             texture = copy;
             tint = {1, 1, 1, fades ? tint.a : 1};
             from = {0, 0, width, height};
@@ -162,14 +168,181 @@ void FrameDrawer::Copy(const TextureCache::Entry& image, const SDL_Rect& source,
             flip = SDL_FLIP_NONE;
         }
     }
-    Tint(texture, tint);
+    // Drawn at its own size, only its inked part: blending a see-through pixel leaves it as it was.
+    if (software_ && angle == 0 && flip == SDL_FLIP_NONE && from.w == static_cast<int>(to.w) &&
+        from.h == static_cast<int>(to.h)) {
+        SDL_Rect drawn;
+        if (!SDL_IntersectRect(&from, &inked, &drawn)) return;
+        // At the pixels the renderer puts the whole part at: its corner truncated.
+        to = {static_cast<float>(static_cast<int>(to.x) + drawn.x - from.x),
+              static_cast<float>(static_cast<int>(to.y) + drawn.y - from.y),
+              static_cast<float>(drawn.w), static_cast<float>(drawn.h)};
+        from = drawn;
+    }
+    Op op;
+    op.texture = texture;
+    op.version = version;
+    op.from = from;
+    op.to = to;
+    op.angle = angle;
+    op.flip = flip;
+    op.color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     if (opaque)
-        SDL_SetTextureBlendMode(texture,
-                                ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer_, texture, &from, &to);
+        op.blend = op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     else
-        SDL_RenderCopyExF(renderer_, texture, &from, &to, angle, nullptr, flip);
+        SDL_GetTextureBlendMode(texture, &op.blend);
+    Emit(op);
+}
+
+bool FrameDrawer::Visible(const SDL_FRect& dest, double angle) const {
+    // Turned, a part stays within the circle around its middle through its corners.
+    const float reach = angle == 0 ? 0 : std::hypot(dest.w, dest.h) / 2;
+    const float middleX = dest.x + dest.w / 2, middleY = dest.y + dest.h / 2;
+    const float halfWidth = std::max(dest.w / 2, reach), halfHeight = std::max(dest.h / 2, reach);
+    SDL_Rect shown{0, 0, static_cast<int>(screenWidth_), static_cast<int>(screenHeight_)};
+    if (clip_.w >= 0 && !SDL_IntersectRect(&shown, &clip_, &shown)) return false;
+    // A pixel wider each way than the renderer's truncation could reach.
+    return middleX + halfWidth >= static_cast<float>(shown.x) - 1 &&
+           middleX - halfWidth <= static_cast<float>(shown.x + shown.w) + 1 &&
+           middleY + halfHeight >= static_cast<float>(shown.y) - 1 &&
+           middleY - halfHeight <= static_cast<float>(shown.y + shown.h) + 1;
+}
+
+bool FrameDrawer::Op::operator==(const Op& other) const {
+    return texture == other.texture && version == other.version &&
+           SDL_RectEquals(&from, &other.from) && to.x == other.to.x && to.y == other.to.y &&
+           to.w == other.to.w && to.h == other.to.h && angle == other.angle &&
+           flip == other.flip && color.r == other.color.r && color.g == other.color.g &&
+           color.b == other.color.b && color.a == other.color.a && blend == other.blend &&
+           SDL_RectEquals(&clip, &other.clip);
+}
+
+void FrameDrawer::Emit(Op op) {
+    op.clip = clip_;
+    if (recording_)
+        ops_.push_back(op);
+    else
+        Execute(op, nullptr);
+}
+
+void FrameDrawer::SetClip(const SDL_Rect* clip) {
+    clip_ = clip ? *clip : kUnclipped;
+}
+
+void FrameDrawer::Execute(const Op& op, const SDL_Rect* within) {
+    SDL_Rect clip = op.clip;
+    const bool clipped = clip.w >= 0 || within;
+    if (within && clip.w < 0)
+        clip = *within;
+    else if (within && !SDL_IntersectRect(&op.clip, within, &clip))
+        return;
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    const SDL_Color& c = op.color;
+    if (!op.texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &op.to);
+        return;
+    }
+    SDL_SetTextureColorMod(op.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(op.texture, c.a);
+    SDL_SetTextureBlendMode(op.texture, op.blend);
+    if (op.angle == 0 && op.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, op.texture, &op.from, &op.to);
+    else
+        SDL_RenderCopyExF(renderer_, op.texture, &op.from, &op.to, op.angle, nullptr, op.flip);
+}
+
+bool FrameDrawer::Bounds(const Op& op, SDL_Rect& bounds) const {
+    if (op.angle != 0 || op.flip != SDL_FLIP_NONE) return false;
+    // Where the software renderer puts it: corner and size truncated (a fill at least a pixel).
+    bounds = {static_cast<int>(op.to.x), static_cast<int>(op.to.y), static_cast<int>(op.to.w),
+              static_cast<int>(op.to.h)};
+    if (op.texture && (bounds.w != op.from.w || bounds.h != op.from.h)) return false;
+    if (!op.texture) {
+        bounds.w = std::max(bounds.w, 1);
+        bounds.h = std::max(bounds.h, 1);
+    }
+    const SDL_Rect screen{0, 0, drawnBox_.width, drawnBox_.height};
+    if (!SDL_IntersectRect(&bounds, &screen, &bounds) ||
+        (op.clip.w >= 0 && !SDL_IntersectRect(&bounds, &op.clip, &bounds)))
+        bounds = {0, 0, 0, 0};
+    return true;
+}
+
+void FrameDrawer::DrawRecorded(bool sinceLast) {
+    recording_ = false;
+    dirty_.clear();
+    bool whole = !sinceLast;
+    auto changed = [&](const Op& op) {
+        SDL_Rect bounds;
+        if (!Bounds(op, bounds))
+            whole = true;
+        else if (bounds.w > 0 && bounds.h > 0)
+            dirty_.push_back(bounds);
+    };
+    // The two frames' pictures matched in order; a pixel that no unmatched one touches is
+    // drawn by the same pictures in the same order as before.
+    if (!whole) {
+        std::size_t next = 0;  // in lastOps_
+        for (const Op& op : ops_) {
+            const std::size_t end = std::min(lastOps_.size(), next + kLookAhead);
+            std::size_t found = next;
+            while (found < end && !(lastOps_[found] == op)) ++found;
+            if (found == end) {
+                changed(op);
+                continue;
+            }
+            for (; next < found; ++next) changed(lastOps_[next]);
+            next = found + 1;
+        }
+        for (; next < lastOps_.size(); ++next) changed(lastOps_[next]);
+    }
+    if (!whole) whole = !MergeDirty();
+    if (whole) {
+        for (const Op& op : ops_) Execute(op, nullptr);
+    } else {
+        for (const SDL_Rect& area : dirty_)
+            for (const Op& op : ops_) {
+                SDL_Rect bounds;
+                if (Bounds(op, bounds) && SDL_HasIntersection(&bounds, &area)) Execute(op, &area);
+            }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    lastOps_.swap(ops_);
+    ops_.clear();
+}
+
+bool FrameDrawer::MergeDirty() {
+    // Areas that overlap or nearly touch become one; many become their bounding box.
+    constexpr int kNear = 8;
+    if (dirty_.size() > kMaxDirtyAreas * 4) {
+        SDL_Rect all = dirty_.front();
+        for (const SDL_Rect& area : dirty_) SDL_UnionRect(&all, &area, &all);
+        dirty_.assign(1, all);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < dirty_.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < dirty_.size() && !merged; ++j) {
+                const SDL_Rect grown{dirty_[i].x - kNear, dirty_[i].y - kNear,
+                                     dirty_[i].w + 2 * kNear, dirty_[i].h + 2 * kNear};
+                if (!SDL_HasIntersection(&grown, &dirty_[j])) continue;
+                SDL_UnionRect(&dirty_[i], &dirty_[j], &dirty_[i]);
+                dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
+    if (dirty_.size() > kMaxDirtyAreas) {
+        SDL_Rect all = dirty_.front();
+        for (const SDL_Rect& area : dirty_) SDL_UnionRect(&all, &area, &all);
+        dirty_.assign(1, all);
+    }
+    // Drawing most of the screen in parts costs more than drawing it once.
+    long area = 0;
+    for (const SDL_Rect& part : dirty_) area += static_cast<long>(part.w) * part.h;
+    return area * 2 < static_cast<long>(drawnBox_.width) * drawnBox_.height;
 }
 
 SDL_FRect FrameDrawer::ToViewport(Rect r) const {
@@ -179,12 +352,14 @@ SDL_FRect FrameDrawer::ToViewport(Rect r) const {
 void FrameDrawer::BeginScreen(const Letterbox& box, bool clear) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (clear) SDL_RenderClear(renderer_);  // the bars, and the screen where no camera draws
 
     SDL_Rect screen{box.x, box.y, box.width, box.height};
     SDL_RenderSetViewport(renderer_, &screen);
+    screenWidth_ = static_cast<float>(box.width);
     screenHeight_ = static_cast<float>(box.height);
 }
 
@@ -197,6 +372,12 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
     const bool filled = frame.hasCamera && box.x == 0 && box.y == 0 &&
                         SDL_RectEquals(&output, &world);
     BeginScreen(box, !filled);
+    // The software renderer's frame is put together first and drawn where it differs from the
+    // one drawn before, when that one is still in the window whole.
+    const bool sinceLast = drawnWhole_ && filled && box.width == drawnBox_.width &&
+                           box.height == drawnBox_.height;
+    recording_ = software_;
+    drawnBox_ = box;
     if (frame.hasCamera) DrawWorld(frame);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const UiDrawItem& item : frame.ui) {
@@ -205,6 +386,8 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
         else
             DrawText(item);
     }
+    if (software_) DrawRecorded(sinceLast);
+    drawnWhole_ = software_ && filled;
     // SDL gives the finger positions of later events as fractions of the viewport left set; the
     // backend reads them as fractions of the whole window.
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -212,30 +395,48 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
 
 void FrameDrawer::DrawWorld(const FrameData& frame) {
     const SDL_Rect clip = WorldClip(frame.view, screenHeight_);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    // What lies under the last opaque picture that covers the whole view is never seen.
-    auto first = frame.sprites.end();
-    while (first != frame.sprites.begin() && !Covers(*std::prev(first), frame.view, clip)) --first;
-    if (first == frame.sprites.begin()) {
-        Color bg = frame.background;
-        SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, &clip);
-    } else {
-        --first;
+    SetClip(&clip);
+    // What lies under the last opaque picture that covers the whole view is never seen, nor the
+    // background where opaque pictures as wide as the view cover every row.
+    auto first = frame.sprites.begin();
+    rows_.clear();
+    for (auto item = frame.sprites.begin(); item != frame.sprites.end(); ++item) {
+        const std::optional<std::pair<int, int>> rows = OpaqueRows(*item, frame.view, clip);
+        if (!rows) continue;
+        if (rows->first <= clip.y && rows->second >= clip.y + clip.h) {
+            first = item;
+            rows_.clear();
+        }
+        rows_.push_back(*rows);
+    }
+    std::sort(rows_.begin(), rows_.end());
+    int covered = clip.y;  // every row above this one is covered
+    for (const auto& [top, bottom] : rows_)
+        if (top <= covered) covered = std::max(covered, bottom);
+    if (covered < clip.y + clip.h) {
+        const Color& bg = frame.background;
+        Op fill;
+        fill.to = {static_cast<float>(clip.x), static_cast<float>(clip.y),
+                   static_cast<float>(clip.w), static_cast<float>(clip.h)};
+        fill.color = {ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255};
+        fill.blend = SDL_BLENDMODE_NONE;
+        Emit(fill);
     }
     for (auto item = first; item != frame.sprites.end(); ++item) DrawSprite(*item, frame.view);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
 }
 
-bool FrameDrawer::Covers(const DrawItem& item, const CameraView& view, const SDL_Rect& clip) {
-    if (!item.sprite || ToByte(item.color.a) != 255) return false;
+std::optional<std::pair<int, int>> FrameDrawer::OpaqueRows(const DrawItem& item,
+                                                          const CameraView& view,
+                                                          const SDL_Rect& clip) {
+    if (!item.sprite || ToByte(item.color.a) != 255) return std::nullopt;
     const ScreenQuad quad = ToScreenQuad(item, view);
-    if (quad.angle != 0 || !Image(item.sprite->image).opaque) return false;
+    if (quad.angle != 0 || !Image(item.sprite->image).opaque) return std::nullopt;
     // Where the renderer puts it: its corner and size truncated to whole pixels.
     const int left = static_cast<int>(quad.rect.x), top = static_cast<int>(quad.rect.y);
-    return left <= clip.x && top <= clip.y &&
-           left + static_cast<int>(quad.rect.width) >= clip.x + clip.w &&
-           top + static_cast<int>(quad.rect.height) >= clip.y + clip.h;
+    if (left > clip.x || left + static_cast<int>(quad.rect.width) < clip.x + clip.w)
+        return std::nullopt;
+    return std::pair(top, top + static_cast<int>(quad.rect.height));
 }
 
 void FrameDrawer::DrawSprite(const DrawItem& item, const CameraView& view) {
@@ -296,7 +497,7 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
                       static_cast<int>(std::lround(dest.w * item.fillAmount)),
                       static_cast<int>(std::ceil(dest.h)) + 1};
         if (clip.w <= 0) return;
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SetClip(&clip);
     }
     const TextureCache::Entry* image = nullptr;
     if (item.sprite) image = &Image(item.sprite->image);
@@ -305,12 +506,25 @@ void FrameDrawer::DrawImage(const UiDrawItem& item) {
         Stretch(*image, SourceRect(*item.sprite, *image), dest, item.color,
                 inset == settings_.nineSliceInsets.end() ? 0 : inset->second);
     } else {
-        Color color = image ? Placeholder(item.color) : item.color;
-        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                               ToByte(color.a));
-        SDL_RenderFillRectF(renderer_, &dest);
+        Fill(dest, image ? Placeholder(item.color) : item.color);
     }
-    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipped) SetClip(nullptr);
+}
+
+void FrameDrawer::Fill(const SDL_FRect& dest, Color color) {
+    const Uint8 alpha = ToByte(color.a);
+    // The software renderer blends a rectangle channel by channel with divisions; it blends a
+    // copy of a white pixel stretched and tinted several times as fast.
+    if (software_ && alpha != 255) {
+        Copy(textures_.white(), {0, 0, 1, 1}, dest, color);
+        return;
+    }
+    Op fill;
+    fill.to = dest;
+    fill.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
+    // Opaque, it is filled as it would blend, without the blend.
+    fill.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    Emit(fill);
 }
 
 TTF_Font* FrameDrawer::FontFor(float screenPixels, bool bold) {
@@ -562,6 +776,7 @@ void FrameDrawer::MeasureTexts(const FrameData& frame, const std::vector<UiDrawS
         text.overflow = std::max({bounds.x - inkLeft, inkRight - (bounds.x + bounds.w),
                                   bounds.y - inkTop, inkBottom - (bounds.y + bounds.h)});
     }
+    Invalidate();  // the window holds the last of these drawings
 }
 
 Vec2 FrameDrawer::MeasureText(const std::string& plain, float fontSize, bool bold) {

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/DrawnText.h"
@@ -66,16 +69,23 @@ class FrameDrawer {
                       const Letterbox& box, std::vector<DrawnText>& texts);
 
     TextureCache& textures() { return textures_; }
+    // Forgets what the window holds (it was drawn over, or made anew): the next frame is drawn
+    // whole.
+    void Invalidate() { drawnWhole_ = false; }
     // Size of `plain` in reference pixels, as Draw would lay it out on the current screen.
     Vec2 MeasureText(const std::string& plain, float fontSize, bool bold);
 
   private:
     void DrawWorld(const FrameData& frame);
     void DrawSprite(const DrawItem& item, const CameraView& view);
-    // Whether `item` is an opaque picture drawn upright over all of `clip` (viewport pixels).
-    bool Covers(const DrawItem& item, const CameraView& view, const SDL_Rect& clip);
+    // The rows [first, second) of viewport pixels that `item` covers across the whole width of
+    // `clip`, when it is an opaque picture drawn upright.
+    std::optional<std::pair<int, int>> OpaqueRows(const DrawItem& item, const CameraView& view,
+                                                  const SDL_Rect& clip);
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item);
+    // Fills `dest` with `color`, blended.
+    void Fill(const SDL_FRect& dest, Color color);
     // Copies the part `source` of `image` over `dest` (whole pixels), in nine pieces when
     // `inset` > 0.
     void Stretch(const TextureCache::Entry& image, const SDL_Rect& source, const SDL_FRect& dest,
@@ -104,6 +114,42 @@ class FrameDrawer {
     // The RGBA pixels of `area` of the game screen (top-left origin), read from the renderer.
     std::vector<Uint8> ReadPixels(const Letterbox& box, const SDL_Rect& area);
 
+    // One blit or fill, as drawn.
+    struct Op {
+        SDL_Texture* texture = nullptr;  // null: a fill of `color`
+        std::uint64_t version = 0;       // of a copy's pixels (see ScaledCopies::Get)
+        SDL_Rect from{0, 0, 0, 0};
+        SDL_FRect to{0, 0, 0, 0};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color color{255, 255, 255, 255};  // the texture's modulation, or the fill's colour
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Rect clip{0, 0, -1, -1};  // in viewport pixels; no width: unclipped
+        bool operator==(const Op& other) const;
+    };
+    static constexpr SDL_Rect kUnclipped{0, 0, -1, -1};
+    // How far ahead in the last frame's pictures one of this frame's is looked for.
+    static constexpr std::size_t kLookAhead = 16;
+    static constexpr std::size_t kMaxDirtyAreas = 6;
+    // Whether any of `dest` (viewport pixels; turned by `angle` degrees) shows on the screen
+    // inside the clip: nothing is made for what does not.
+    bool Visible(const SDL_FRect& dest, double angle) const;
+    // Records `op` (clipped as set) while a frame is put together; else draws it.
+    void Emit(Op op);
+    // Clips what is emitted after, in viewport pixels; null: unclipped.
+    void SetClip(const SDL_Rect* clip);
+    // Draws `op` clipped further to `within` (viewport pixels), when given.
+    void Execute(const Op& op, const SDL_Rect* within);
+    // The viewport pixels `op` can change (empty: none); false when it is turned or scaled by
+    // the renderer, whose pixels cannot be told from its rectangles.
+    bool Bounds(const Op& op, SDL_Rect& bounds) const;
+    // Draws the frame put together: whole, or, `sinceLast`, only where it differs from the frame
+    // drawn before.
+    void DrawRecorded(bool sinceLast);
+    // Merges dirty_ into a few areas; false when they cover so much that the whole frame is
+    // cheaper to draw.
+    bool MergeDirty();
+
     // A piece of a label between colour changes and newlines, on its line (from 1).
     struct Piece {
         const TextCache::Rendered* rendered;  // null: composed, or nothing to draw
@@ -124,9 +170,16 @@ class FrameDrawer {
         images_;
     std::string imagesRoot_;     // the content folder images_ was filled from
     std::vector<Piece> pieces_;  // reused by every label
+    std::vector<std::pair<int, int>> rows_;  // reused by DrawWorld
+    bool recording_ = false;
+    SDL_Rect clip_ = kUnclipped;
+    std::vector<Op> ops_, lastOps_;  // this frame's and the last drawn one's, reused
+    std::vector<SDL_Rect> dirty_;    // where they differ
+    Letterbox drawnBox_;
+    bool drawnWhole_ = false;  // the window holds the last frame drawn, all of it
     std::vector<TextRun> wrapped_;  // a wrapping label's runs, reused
     std::string plain_;             // its text, reused
-    float screenHeight_ = 0;
+    float screenWidth_ = 0, screenHeight_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/backend/sdl/ScaledCopies.h"
 
+#include "engine/backend/sdl/TextureCache.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -32,6 +35,22 @@ void Mirror(SDL_Surface& surface, int width, int height, SDL_RendererFlip flip) 
             std::swap_ranges(row(top), row(top) + width, row(bottom));
 }
 
+// A 32-bit pixel's four channels spread into the low bytes of four 16-bit lanes, so a blend of
+// pixels by weights that add up to 256 works on all four at once without carrying over.
+std::uint64_t Spread(Uint32 pixel) {
+    return (std::uint64_t{pixel & 0xff00ff00u} << 24) | (pixel & 0x00ff00ffu);
+}
+
+Uint32 Gather(std::uint64_t lanes) {
+    return static_cast<Uint32>((lanes & 0x00ff00ffu) | ((lanes >> 24) & 0xff00ff00u));
+}
+
+// `a` and `b` mixed with `b`'s share out of 256, rounded.
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b, std::uint64_t share) {
+    constexpr std::uint64_t kLow = 0x00ff00ff00ff00ffull, kHalf = 0x0080008000800080ull;
+    return ((a * (256 - share) + b * share + kHalf) >> 8) & kLow;
+}
+
 // The top-left `width` x `height` pixels of `upright` turned by `angle` degrees clockwise about
 // their middle into the top-left TurnedSize pixels of `into`, sampled linearly; see-through
 // where the part does not reach.
@@ -41,8 +60,10 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
     const float c = static_cast<float>(std::cos(radians)),
                 s = static_cast<float>(std::sin(radians));
     auto pixel = [&](int x, int y) {
-        return static_cast<const Uint8*>(upright.pixels) + y * upright.pitch + x * 4;
+        return Spread(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
+                                                       y * upright.pitch + x * 4));
     };
+    const float right = static_cast<float>(width) - 0.5f, bottom = static_cast<float>(height) - 0.5f;
     for (int y = 0; y < box.y; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + y * into.pitch);
         const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(box.y) / 2;
@@ -51,25 +72,18 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
             // Where this pixel's centre lies on the upright part, in pixel centres.
             const float u = dx * c + dy * s + static_cast<float>(width) / 2 - 0.5f;
             const float v = -dx * s + dy * c + static_cast<float>(height) / 2 - 0.5f;
-            if (u < -0.5f || v < -0.5f || u >= static_cast<float>(width) - 0.5f ||
-                v >= static_cast<float>(height) - 0.5f) {
+            if (u < -0.5f || v < -0.5f || u >= right || v >= bottom) {
                 row[x] = 0;
                 continue;
             }
             const float left = std::floor(u), top = std::floor(v);
-            const float fx = u - left, fy = v - top;
+            const auto shareX = static_cast<std::uint64_t>((u - left) * 256 + 0.5f);
+            const auto shareY = static_cast<std::uint64_t>((v - top) * 256 + 0.5f);
             const int x0 = std::max(static_cast<int>(left), 0),
                       y0 = std::max(static_cast<int>(top), 0);
             const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-            const Uint8 *a = pixel(x0, y0), *b = pixel(x1, y0), *d = pixel(x0, y1),
-                        *e = pixel(x1, y1);
-            Uint8 mixed[4];
-            for (int channel = 0; channel < 4; ++channel) {
-                const float upper = a[channel] + (b[channel] - a[channel]) * fx;
-                const float lower = d[channel] + (e[channel] - d[channel]) * fx;
-                mixed[channel] = static_cast<Uint8>(upper + (lower - upper) * fy + 0.5f);
-            }
-            std::memcpy(&row[x], mixed, 4);
+            row[x] = Gather(Mix(Mix(pixel(x0, y0), pixel(x1, y0), shareX),
+                                Mix(pixel(x0, y1), pixel(x1, y1), shareX), shareY));
         }
     }
 }
@@ -109,7 +123,7 @@ bool ScaledCopies::Key::tinted() const {
 bool ScaledCopies::Key::operator==(const Key& other) const {
     return texture == other.texture && SameRect(source, other.source) && width == other.width &&
            height == other.height && flip == other.flip && tint == other.tint &&
-           turned == other.turned;
+           turned == other.turned && angle == other.angle;
 }
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
@@ -118,7 +132,7 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
                      static_cast<int>(key.flip), static_cast<int>(key.tint),
                      static_cast<int>(key.turned)})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
-    return hash;
+    return hash * 1000003u ^ std::hash<double>{}(key.angle);
 }
 
 ScaledCopies::~ScaledCopies() {
@@ -146,20 +160,29 @@ SDL_Point ScaledCopies::TurnedSize(int width, int height, double angle) {
 
 SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
-                               double angle) {
+                               double angle, SDL_Rect* inked, std::uint64_t* version) {
+    const Copy* copy = Find(texture, pixels, source, width, height, flip, tint, angle);
+    if (!copy) return nullptr;
+    if (inked) *inked = copy->inked;
+    if (version) *version = copy->version;
+    return copy->texture;
+}
+
+const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
+                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
+                                double angle) {
     if (!pixels) return nullptr;
     const bool turned = angle != 0;
     // The corners a turned part leaves must be see-through.
     if (turned && pixels->format->Amask == 0) return nullptr;
-    Key key{texture, source, width, height, flip, Packed(tint), turned};
+    Key key{texture, source, width, height, flip, Packed(tint), turned, angle};
     if (auto found = copies_.find(key); found != copies_.end()) {
         Copy& copy = found->second;
         copy.lastUsed = frame_;
-        if (copy.angle != angle && !TurnInto(copy, key, angle)) return nullptr;
-        return copy.texture;
+        return &copy;
     }
 
-    // A new size of a part drawn last frame at another: scale into that copy again, under the
+    // A new size or angle of a part drawn last frame at another: fill that copy again, under the
     // new key (the map's node moves over, so nothing is allocated).
     if (auto unused = Unused(key); unused != copies_.end()) {
         Copy& copy = unused->second;
@@ -180,19 +203,23 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
         return nullptr;
     }
     made.lastUsed = frame_;
-    copies_.emplace(key, made);
-    return made.texture;
+    return &copies_.emplace(key, made).first->second;
 }
 
-SDL_Texture* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels, const Key& key,
-                                  double angle) {
+const ScaledCopies::Copy* ScaledCopies::Refill(Map::node_type node, SDL_Surface* pixels,
+                                               const Key& key, double angle) {
+    // Only turned anew, its upright part is the one it holds.
+    const Key& held = node.key();
+    const bool turnOnly = key.turned && held.turned && held.texture == key.texture &&
+                          SameRect(held.source, key.source) && held.width == key.width &&
+                          held.height == key.height && held.flip == key.flip &&
+                          held.tint == key.tint;
     node.key() = key;
     Copy& copy = node.mapped();
     copy.lastUsed = frame_;
-    bool filled = Fill(pixels, key, copy, angle);
-    SDL_Texture* drawn = copy.texture;
-    copies_.insert(std::move(node));
-    return filled ? drawn : nullptr;
+    bool filled = turnOnly ? TurnInto(copy, key, angle) : Fill(pixels, key, copy, angle);
+    const Copy* kept = &copies_.insert(std::move(node)).position->second;
+    return filled ? kept : nullptr;
 }
 
 ScaledCopies::Map::iterator ScaledCopies::Unused(const Key& key) {
@@ -270,6 +297,8 @@ bool ScaledCopies::Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double 
     if (!view) return false;
     bool scaled = Scale(pixels, key.source, *view, key.width, key.height, key.flip);
     if (scaled && key.tinted()) Multiply(*view, key.width, key.height, Unpacked(key.tint));
+    copy.inked = InkedArea(*view, key.width, key.height);
+    copy.version = ++fills_;
     SDL_UnlockTexture(copy.texture);
     return scaled;
 }
@@ -278,12 +307,11 @@ bool ScaledCopies::TurnInto(Copy& copy, const Key& key, double angle) {
     SDL_Surface* view = Lock(copy, copy.upright->format->format);
     if (!view) return false;
     Turn(*copy.upright, key.width, key.height, angle, *view);
-    if (key.tinted()) {
-        const SDL_Point box = TurnedSize(key.width, key.height, angle);
-        Multiply(*view, box.x, box.y, Unpacked(key.tint));
-    }
+    const SDL_Point box = TurnedSize(key.width, key.height, angle);
+    if (key.tinted()) Multiply(*view, box.x, box.y, Unpacked(key.tint));
+    copy.inked = InkedArea(*view, box.x, box.y);
+    copy.version = ++fills_;
     SDL_UnlockTexture(copy.texture);
-    copy.angle = angle;
     return true;
 }
 

@@ -47,10 +47,13 @@ class ScaledCopies {
     // `flip` mirrors the copy, so a mirrored draw needs no rotation pass. `angle` (degrees
     // clockwise, about the middle, as the renderer turns) turns it: the turned part fills the
     // top-left TurnedSize pixels, to be drawn centred where the upright part would be. A turned
-    // copy needs pixels with alpha.
+    // copy needs pixels with alpha. `inked`, when given, is set to the copy's InkedArea, and
+    // `version` to a number that changes whenever any copy is filled anew: a texture drawn again
+    // with the version it had still holds the same pixels.
     SDL_Texture* Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
                      int height, SDL_RendererFlip flip, SDL_Color tint = kUntinted,
-                     double angle = 0);
+                     double angle = 0, SDL_Rect* inked = nullptr,
+                     std::uint64_t* version = nullptr);
     // The size of the box that holds a `width` x `height` part turned by `angle` degrees.
     static SDL_Point TurnedSize(int width, int height, double angle);
 
@@ -67,6 +70,8 @@ class ScaledCopies {
         SDL_RendererFlip flip;
         Uint32 tint;  // SDL_Color's bytes
         bool turned;
+        // Part of the key, so parts drawn in one frame at two angles have a copy each.
+        double angle;
         bool operator==(const Key& other) const;
         bool tinted() const;
     };
@@ -78,16 +83,20 @@ class ScaledCopies {
         SDL_Surface* view = nullptr;     // the texture's pixels as a surface, while they stay put
         SDL_Surface* upright = nullptr;  // a turned copy's part scaled and mirrored, not turned
         int capacityWidth = 0, capacityHeight = 0;
-        double angle = 0;  // the angle the texture was turned to
+        SDL_Rect inked{0, 0, 0, 0};  // of what the texture holds
+        std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
     };
     using Map = std::unordered_map<Key, Copy, KeyHash>;
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
+    // Get, less the inked area.
+    const Copy* Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
+                     int height, SDL_RendererFlip flip, SDL_Color tint, double angle);
     // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over
     // allocates nothing); null when it cannot be filled.
-    SDL_Texture* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
+    const Copy* Refill(Map::node_type node, SDL_Surface* pixels, const Key& key, double angle);
     // The format and blend mode of copies of `texture` (whose pixels are `pixels`).
     struct Kind {
         Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
@@ -101,14 +110,14 @@ class ScaledCopies {
     Copy MakeCopy(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, const Key& key);
     static void Free(const Copy& copy);
     // Fills `copy` with the part as `key` asks, turned by `angle`.
-    static bool Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double angle);
+    bool Fill(SDL_Surface* pixels, const Key& key, Copy& copy, double angle);
     // Scales and mirrors `source` of `pixels` into the top-left `width` x `height` pixels of
     // `into`: a copy's texture memory, straight (drawing it there through the renderer would set
     // SDL's blit up anew each time, which allocates), or a turned copy's upright part.
     static bool Scale(SDL_Surface* pixels, const SDL_Rect& source, SDL_Surface& into, int width,
                       int height, SDL_RendererFlip flip);
     // Turns a turned copy's upright part into its texture by `angle`, and tints it.
-    static bool TurnInto(Copy& copy, const Key& key, double angle);
+    bool TurnInto(Copy& copy, const Key& key, double angle);
     // Locks the copy's texture and points its view at the pixels; null when it cannot.
     static SDL_Surface* Lock(Copy& copy, Uint32 format);
 
@@ -116,6 +125,7 @@ class ScaledCopies {
     Map copies_;
     std::vector<Map::node_type> spares_;
     std::uint64_t frame_ = 0;
+    std::uint64_t fills_ = 0;
 };
 
 }  // namespace engine

@@ -254,6 +254,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateLayout();
+            drawer_.Invalidate();  // a window of a new size starts with new pixels
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;

@@ -82,6 +82,8 @@ TextureCache::Entry TextCache::Upload(SDL_Surface* surface) {
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.inked = keepPixels_ ? InkedArea(*surface, surface->w, surface->h)
+                              : SDL_Rect{0, 0, surface->w, surface->h};
     if (keepPixels_)
         entry.pixels = surface;
     else

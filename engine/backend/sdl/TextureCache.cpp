@@ -39,6 +39,30 @@ bool AllOpaque(const SDL_Surface& surface) {
 
 }  // namespace
 
+SDL_Rect InkedArea(const SDL_Surface& surface, int width, int height) {
+    const Uint32 alpha = surface.format->Amask;
+    if (alpha == 0) return {0, 0, width, height};
+    auto row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                               y * surface.pitch);
+    };
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const Uint32* pixels = row(y);
+        int first = 0;
+        while (first < width && (pixels[first] & alpha) == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while ((pixels[last] & alpha) == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    if (top < 0) return {0, 0, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels, Uint32 opaqueFormat)
     : renderer_(renderer), keepPixels_(keepPixels), opaqueFormat_(opaqueFormat) {
     white_ = FromSurface(MakeSurface(1, [](int, int) -> Uint8 { return 255; }));
@@ -86,6 +110,8 @@ TextureCache::Entry TextureCache::FromSurface(SDL_Surface* surface) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
+    entry.inked = keepPixels_ ? InkedArea(*surface, surface->w, surface->h)
+                              : SDL_Rect{0, 0, surface->w, surface->h};
     if (entry.texture && keepPixels_)
         entry.pixels = surface;
     else

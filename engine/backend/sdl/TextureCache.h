@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The smallest rectangle around the pixels of the top-left `width` x `height` of a 32-bit
+// surface that are not wholly see-through (all of it without alpha); empty when there are none.
+SDL_Rect InkedArea(const SDL_Surface& surface, int width, int height);
+
 // Every image the game draws, loaded once on first use and shared by all who draw it. Also owns
 // the two generated textures the backend fills shapes with.
 class TextureCache {
@@ -20,6 +24,9 @@ class TextureCache {
         // Every pixel opaque, and the texture (and the copies made of it) in the window's own
         // format without alpha, drawn without blending: a plain copy of rows.
         bool opaque = false;
+        // Around every pixel that is not wholly see-through (with pixels kept; else the whole
+        // image): what blending draws nothing outside of.
+        SDL_Rect inked{0, 0, 0, 0};
     };
 
     // The format images are kept in: the window's own channel order plus alpha, which the
