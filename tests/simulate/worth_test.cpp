@@ -31,6 +31,7 @@ TEST(UpgradeWorth, ABattleFoughtAgainFromASaveWithOneMoreLevel) {
     career.keepSaves = true;
     const CareerRecord played = PlayCareer(31, career);
     ASSERT_EQ(played.saves.size(), 3u);
+    EXPECT_FALSE(played.saves[0].empty()) << "the first PLAY, at the end of the tutorial, kept none";
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(Saved(played.saves[i], "WaveIndex").value_or(0), played.battles[i].arena) << i;
     // Rich enough to buy something, so a bot that spent in the menu would show.
