@@ -260,7 +260,8 @@ WorthResult MeasureWorth(std::span<const CareerRecord> careers, std::vector<std:
             if (record.battles.size() != 1 || (!fight.kind.empty() && record.extraLevelPrice < 0))
                 return;
             result.battles.push_back({fight.save, fight.repeat, record.battles.front().arena,
-                                      fight.kind, record.battles.front().won});
+                                      fight.kind, record.battles.front().won,
+                                      record.extraLevelPrice});
         },
         [&](std::size_t job) {
             return "the battle again from seed " + std::to_string(plan[job].career->seed) +

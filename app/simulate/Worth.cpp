@@ -8,6 +8,7 @@
 #include <ostream>
 #include <utility>
 
+#include "Report.h"
 #include "Scripts/Data/HeroCardContent.h"
 
 std::vector<std::string> UpgradeKinds(const std::string& contentFolder) {
@@ -30,29 +31,40 @@ std::string Fixed(double value, int decimals) {
 UpgradeWorth Summarize(std::span<const WorthBattle> battles, const std::string& kind,
                        int firstArena, int lastArena) {
     // By save and repeat: the result without the extra level, and with it.
-    std::map<std::pair<int, int>, std::pair<int, int>> pairs;
+    struct Pair {
+        int base = -1, upgraded = -1;
+        int price = 0;
+    };
+    std::map<std::pair<int, int>, Pair> pairs;
     for (const WorthBattle& battle : battles) {
         if (battle.arena < firstArena || battle.arena > lastArena) continue;
         if (!battle.kind.empty() && battle.kind != kind) continue;
-        auto [found, added] = pairs.try_emplace({battle.save, battle.repeat}, -1, -1);
-        (battle.kind.empty() ? found->second.first : found->second.second) = battle.won;
+        Pair& pair = pairs[{battle.save, battle.repeat}];
+        if (battle.kind.empty()) {
+            pair.base = battle.won;
+        } else {
+            pair.upgraded = battle.won;
+            pair.price = battle.price;
+        }
     }
     UpgradeWorth row;
     row.kind = kind;
     std::map<int, std::vector<double>> gains;  // by save
+    std::vector<double> prices;
     int baseWins = 0, upgradedWins = 0;
-    for (const auto& [key, results] : pairs) {
-        const auto [base, upgraded] = results;
-        if (base < 0 || upgraded < 0) continue;
+    for (const auto& [key, pair] : pairs) {
+        if (pair.base < 0 || pair.upgraded < 0) continue;
         ++row.battles;
-        baseWins += base;
-        upgradedWins += upgraded;
-        gains[key.first].push_back(upgraded - base);
+        baseWins += pair.base;
+        upgradedWins += pair.upgraded;
+        gains[key.first].push_back(pair.upgraded - pair.base);
+        prices.push_back(pair.price);
     }
     row.saves = static_cast<int>(gains.size());
     if (row.battles == 0) return row;
     row.baseWinPercent = 100.0 * baseWins / row.battles;
     row.upgradedWinPercent = 100.0 * upgradedWins / row.battles;
+    row.levelGoldMedian = Quantile(prices, 0.5);
     std::vector<double> perSave;
     for (const auto& [save, gain] : gains) {
         double sum = 0;
@@ -85,12 +97,12 @@ std::vector<UpgradeWorth> SummarizeWorth(std::span<const WorthBattle> battles,
 
 void WriteUpgradesCsv(std::span<const UpgradeWorth> rows, std::ostream& out) {
     out << "kind,saves,battles,base_win_percent,upgraded_win_percent,points_per_doubling,"
-           "ci95_low,ci95_high\n";
+           "ci95_low,ci95_high,level_gold_median\n";
     for (const UpgradeWorth& row : rows)
         out << row.kind << ',' << row.saves << ',' << row.battles << ','
             << Fixed(row.baseWinPercent, 1) << ',' << Fixed(row.upgradedWinPercent, 1) << ','
             << Fixed(row.pointsPerDoubling, 1) << ',' << Fixed(row.lowPoints, 1) << ','
-            << Fixed(row.highPoints, 1) << '\n';
+            << Fixed(row.highPoints, 1) << ',' << Fixed(row.levelGoldMedian, 0) << '\n';
 }
 
 void PrintWorthByArena(std::span<const WorthBattle> battles, std::span<const std::string> kinds,
@@ -103,9 +115,11 @@ void PrintWorthByArena(std::span<const WorthBattle> battles, std::span<const std
         out << column;
     }
     out << '\n';
+    int contested = -1;  // the first arena lost one time in ten or more
     for (int arena = 0; arena < arenas; ++arena) {
         const std::vector<UpgradeWorth> rows = SummarizeWorth(battles, kinds, arena, arena);
         if (rows.empty() || rows.front().battles == 0) continue;
+        if (contested < 0 && rows.front().baseWinPercent <= 90) contested = arena;
         char line[64];
         std::snprintf(line, sizeof line, "%5d  %7d  %5.0f", arena + 1, rows.front().battles,
                       rows.front().baseWinPercent);
@@ -116,4 +130,7 @@ void PrintWorthByArena(std::span<const WorthBattle> battles, std::span<const std
         }
         out << '\n';
     }
+    if (contested < 0) return;
+    out << "from arena " << contested + 1 << " on:\n";
+    WriteUpgradesCsv(SummarizeWorth(battles, kinds, contested), out);
 }

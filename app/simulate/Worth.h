@@ -22,6 +22,7 @@ struct WorthBattle {
     int arena = 0;  // counted from 0
     std::string kind;
     bool won = false;
+    int price = 0;  // the gold the extra level cost
 };
 
 struct UpgradeWorth {
@@ -35,6 +36,7 @@ struct UpgradeWorth {
     double pointsPerDoubling = 0;
     double lowPoints = 0;
     double highPoints = 0;
+    double levelGoldMedian = 0;  // what the extra level cost, the median over its battles
 };
 
 // One row a kind, in the order of `kinds`; battles whose pair is missing are left out.
@@ -45,6 +47,7 @@ std::vector<UpgradeWorth> SummarizeWorth(std::span<const WorthBattle> battles,
 
 void WriteUpgradesCsv(std::span<const UpgradeWorth> rows, std::ostream& out);
 // The same per arena, for the designer in the terminal: the win rate without the extra levels
-// and each kind's points.
+// and each kind's points; then each kind's row over the arenas from the first whose battles
+// without the extra levels are lost one time in ten or more, where a level can still matter.
 void PrintWorthByArena(std::span<const WorthBattle> battles, std::span<const std::string> kinds,
                        int arenas, std::ostream& out);

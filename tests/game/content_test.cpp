@@ -422,6 +422,9 @@ TEST(ShippedContent, PowerUpsAndPassagesLoadAndOfferEveryCardKind) {
         EXPECT_TRUE(so->upgradeIcon && so->upgradeBg) << so->upgradeName;
         EXPECT_FALSE(so->upgradeDescription.empty()) << so->upgradeName;
     }
+    // A kind listed more than once comes up more often; every kind is listed.
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
     EXPECT_EQ(kinds,
               (std::vector<UpgradeType>{UpgradeType::TowerHealth, UpgradeType::HookLenght,
                                         UpgradeType::HookStrenght, UpgradeType::DamageUpgrade,

@@ -434,22 +434,22 @@ TEST_F(GameSceneTest, BattleLaneStandsReadyWithItsTowersAndControls) {
     EXPECT_EQ(enemyTower->tag(), "EnemyTower");
     EXPECT_LT(tower->transform().position().x, 0);
     EXPECT_GT(enemyTower->transform().position().x, 0);
-    EXPECT_EQ(TextOf("TowerHealthText"), "3000");
-    EXPECT_EQ(TextOf("MenuHealthText"), "3000<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3500");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3500<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "300");
     // Until the arena's waves configure it, the enemy tower shows no health.
     EXPECT_EQ(TextOf("EnemyTowerHealthText"), "");
 
     Tap("TowerMenuUpgradeButton");
     EXPECT_EQ(TextOf("GoldText0"), "200");
-    EXPECT_EQ(TextOf("MenuHealthText"), "3100<color=green> +100 </color>");
+    EXPECT_EQ(TextOf("MenuHealthText"), "3600<color=green> +100 </color>");
     EXPECT_EQ(TextOf("UpgradePriceText"), "600");
     EXPECT_EQ(TextOf("MenuLengthValueText"), "31m <color=green>+1 m</color>");
 
     Tap("PlayButton");
     Tap("TowerUpgradeButton");  // 360 tokens with 20 in hand
     EXPECT_EQ(Notice(), "NOT ENOUGH TOKENS");
-    EXPECT_EQ(TextOf("TowerHealthText"), "3100");
+    EXPECT_EQ(TextOf("TowerHealthText"), "3600");
 
     Tap("GameSpeedControllerButton");
     EXPECT_EQ(Time::timeScale(), 2);

@@ -31,6 +31,7 @@ TEST(UpgradeWorth, ABattleFoughtAgainFromASaveWithOneMoreLevel) {
     career.keepSaves = true;
     const CareerRecord played = PlayCareer(31, career);
     ASSERT_EQ(played.saves.size(), 3u);
+    EXPECT_FALSE(played.saves[0].empty()) << "the first PLAY, at the end of the tutorial, kept none";
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(Saved(played.saves[i], "WaveIndex").value_or(0), played.battles[i].arena) << i;
     // Rich enough to buy something, so a bot that spent in the menu would show.
@@ -87,11 +88,14 @@ TEST(UpgradeWorth, ABattleFoughtAgainFromASaveWithOneMoreLevel) {
 // into a loss; a battle whose pair is missing counts for nothing, nor do kinds and arenas apart.
 TEST(UpgradeWorth, PointsPerDoublingOverPairedBattles) {
     const std::vector<WorthBattle> battles{
-        {0, 0, 5, "", false},      {0, 0, 5, "tower", true},  {0, 1, 5, "", false},
-        {0, 1, 5, "tower", true},  {1, 0, 5, "", true},       {1, 0, 5, "tower", false},
-        {1, 1, 5, "", true},       {1, 1, 5, "tower", true},  {2, 0, 5, "", true},
-        {2, 0, 5, "tower", true},  {2, 1, 5, "", false},  // its pair never came back
-        {2, 0, 5, "hook", false},  {3, 0, 1, "", false},      {3, 0, 1, "tower", true},
+        {0, 0, 5, "", false},           {0, 0, 5, "tower", true, 600},
+        {0, 1, 5, "", false},           {0, 1, 5, "tower", true, 600},
+        {1, 0, 5, "", true},            {1, 0, 5, "tower", false, 1200},
+        {1, 1, 5, "", true},            {1, 1, 5, "tower", true, 1200},
+        {2, 0, 5, "", true},            {2, 0, 5, "tower", true, 2400},
+        {2, 1, 5, "", false},  // its pair never came back
+        {2, 0, 5, "hook", false, 600},  {3, 0, 1, "", false},
+        {3, 0, 1, "tower", true, 300},
     };
     const std::vector<std::string> kinds{"tower", "hook"};
     const std::vector<UpgradeWorth> rows = SummarizeWorth(battles, kinds, 2, 12);
@@ -106,6 +110,7 @@ TEST(UpgradeWorth, PointsPerDoublingOverPairedBattles) {
     EXPECT_NEAR(tower.pointsPerDoubling, 50.0 / 3, 1e-9);
     EXPECT_NEAR(tower.pointsPerDoubling - tower.lowPoints, 1.96 * std::sqrt(17500.0 / 9), 1e-9);
     EXPECT_DOUBLE_EQ(tower.highPoints, 100) << "no more than every battle won";
+    EXPECT_DOUBLE_EQ(tower.levelGoldMedian, 1200);
     EXPECT_EQ(rows[1].battles, 1);
     EXPECT_EQ(rows[1].highPoints, 100) << "one save gives no interval";
 
@@ -113,9 +118,9 @@ TEST(UpgradeWorth, PointsPerDoublingOverPairedBattles) {
     WriteUpgradesCsv(rows, csv);
     EXPECT_EQ(csv.str(),
               "kind,saves,battles,base_win_percent,upgraded_win_percent,points_per_doubling,"
-              "ci95_low,ci95_high\n"
-              "tower,3,5,60.0,80.0,16.7,-69.8,100.0\n"
-              "hook,1,1,100.0,0.0,-100.0,-100.0,100.0\n");
+              "ci95_low,ci95_high,level_gold_median\n"
+              "tower,3,5,60.0,80.0,16.7,-69.8,100.0,1200\n"
+              "hook,1,1,100.0,0.0,-100.0,-100.0,100.0,600\n");
 }
 
 TEST(UpgradeWorth, KindsAreTheTowerItsHookAndEveryHeroCard) {
