@@ -20,11 +20,6 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
 }
 
-void Tint(SDL_Texture* texture, Color color) {
-    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(color.a));
-}
-
 // Below this alpha a run of text counts as not drawn at all (a label fading in or out).
 constexpr float kFaintestSeenAlpha = 0.1f;
 // How far a colour channel may drift between two drawings of the same pixels.
@@ -35,8 +30,7 @@ constexpr int kSameChannel = 2;
 float Luminance(float r, float g, float b) {
     auto linear = [](float channel) {
         channel /= 255;
-        return channel <= 0.04045f ? channel / 12.92f
-                                   : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
     };
     return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
 }
@@ -211,10 +205,9 @@ bool FrameDrawer::Visible(const SDL_FRect& dest, double angle) const {
 bool FrameDrawer::Op::operator==(const Op& other) const {
     return texture == other.texture && version == other.version &&
            SDL_RectEquals(&from, &other.from) && to.x == other.to.x && to.y == other.to.y &&
-           to.w == other.to.w && to.h == other.to.h && angle == other.angle &&
-           flip == other.flip && color.r == other.color.r && color.g == other.color.g &&
-           color.b == other.color.b && color.a == other.color.a && blend == other.blend &&
-           SDL_RectEquals(&clip, &other.clip);
+           to.w == other.to.w && to.h == other.to.h && angle == other.angle && flip == other.flip &&
+           color.r == other.color.r && color.g == other.color.g && color.b == other.color.b &&
+           color.a == other.color.a && blend == other.blend && SDL_RectEquals(&clip, &other.clip);
 }
 
 void FrameDrawer::Emit(Op op) {
@@ -369,13 +362,13 @@ void FrameDrawer::Draw(const FrameData& frame, const Letterbox& box) {
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     const SDL_Rect output{0, 0, outputWidth, outputHeight};
     const SDL_Rect world = WorldClip(frame.view, static_cast<float>(box.height));
-    const bool filled = frame.hasCamera && box.x == 0 && box.y == 0 &&
-                        SDL_RectEquals(&output, &world);
+    const bool filled =
+        frame.hasCamera && box.x == 0 && box.y == 0 && SDL_RectEquals(&output, &world);
     BeginScreen(box, !filled);
     // The software renderer's frame is put together first and drawn where it differs from the
     // one drawn before, when that one is still in the window whole.
-    const bool sinceLast = drawnWhole_ && filled && box.width == drawnBox_.width &&
-                           box.height == drawnBox_.height;
+    const bool sinceLast =
+        drawnWhole_ && filled && box.width == drawnBox_.width && box.height == drawnBox_.height;
     recording_ = software_;
     drawnBox_ = box;
     if (frame.hasCamera) DrawWorld(frame);
@@ -427,8 +420,8 @@ void FrameDrawer::DrawWorld(const FrameData& frame) {
 }
 
 std::optional<std::pair<int, int>> FrameDrawer::OpaqueRows(const DrawItem& item,
-                                                          const CameraView& view,
-                                                          const SDL_Rect& clip) {
+                                                           const CameraView& view,
+                                                           const SDL_Rect& clip) {
     if (!item.sprite || ToByte(item.color.a) != 255) return std::nullopt;
     const ScreenQuad quad = ToScreenQuad(item, view);
     if (quad.angle != 0 || !Image(item.sprite->image).opaque) return std::nullopt;
@@ -544,7 +537,7 @@ FrameDrawer::LabelFont FrameDrawer::FontOf(const UiDrawItem& item) {
 }
 
 const std::vector<TextRun>& FrameDrawer::Wrapped(const UiDrawItem& item, const LabelFont& font,
-                                                  float width) {
+                                                 float width) {
     wrapped_ = item.runs;
     plain_.clear();
     for (const TextRun& run : item.runs) plain_ += run.text;
@@ -723,7 +716,8 @@ void FrameDrawer::MeasureTexts(const FrameData& frame, const std::vector<UiDrawS
         const LabelFont font = FontOf(item);
         text.fontPixels = font.lineHeight;
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (font.font && TTF_GlyphMetrics32(font.font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
+        if (font.font &&
+            TTF_GlyphMetrics32(font.font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
             text.capHeight = static_cast<float>(maxY) * font.factor;
 
         // Ink is a pixel the text covers at least half; it shows where nothing drawn later

@@ -168,15 +168,15 @@ class FrameDrawer {
     ScaledCopies scaled_;
     std::unordered_map<std::string, const TextureCache::Entry*, StringHash, std::equal_to<>>
         images_;
-    std::string imagesRoot_;     // the content folder images_ was filled from
-    std::vector<Piece> pieces_;  // reused by every label
+    std::string imagesRoot_;                 // the content folder images_ was filled from
+    std::vector<Piece> pieces_;              // reused by every label
     std::vector<std::pair<int, int>> rows_;  // reused by DrawWorld
     bool recording_ = false;
     SDL_Rect clip_ = kUnclipped;
     std::vector<Op> ops_, lastOps_;  // this frame's and the last drawn one's, reused
     std::vector<SDL_Rect> dirty_;    // where they differ
     Letterbox drawnBox_;
-    bool drawnWhole_ = false;  // the window holds the last frame drawn, all of it
+    bool drawnWhole_ = false;       // the window holds the last frame drawn, all of it
     std::vector<TextRun> wrapped_;  // a wrapping label's runs, reused
     std::string plain_;             // its text, reused
     float screenWidth_ = 0, screenHeight_ = 0;

@@ -63,7 +63,8 @@ void Turn(const SDL_Surface& upright, int width, int height, double angle, SDL_S
         return Spread(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
                                                        y * upright.pitch + x * 4));
     };
-    const float right = static_cast<float>(width) - 0.5f, bottom = static_cast<float>(height) - 0.5f;
+    const float right = static_cast<float>(width) - 0.5f,
+                bottom = static_cast<float>(height) - 0.5f;
     for (int y = 0; y < box.y; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + y * into.pitch);
         const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(box.y) / 2;
@@ -95,7 +96,8 @@ void Multiply(SDL_Surface& surface, int width, int height, SDL_Color tint) {
     const int shifts[4] = {format.Rshift, format.Gshift, format.Bshift, format.Ashift};
     const Uint32 factors[4] = {tint.r, tint.g, tint.b, format.Amask ? tint.a : 255u};
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
         for (int x = 0; x < width; ++x) {
             Uint32 pixel = 0;
             for (int channel = 0; channel < 4; ++channel)
@@ -128,9 +130,9 @@ bool ScaledCopies::Key::operator==(const Key& other) const {
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.texture);
-    for (int part : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height,
-                     static_cast<int>(key.flip), static_cast<int>(key.tint),
-                     static_cast<int>(key.turned)})
+    for (int part :
+         {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height,
+          static_cast<int>(key.flip), static_cast<int>(key.tint), static_cast<int>(key.turned)})
         hash = hash * 1000003u ^ static_cast<std::size_t>(part);
     return hash * 1000003u ^ std::hash<double>{}(key.angle);
 }
@@ -168,9 +170,9 @@ SDL_Texture* ScaledCopies::Get(SDL_Texture* texture, SDL_Surface* pixels, const 
     return copy->texture;
 }
 
-const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source,
-                                int width, int height, SDL_RendererFlip flip, SDL_Color tint,
-                                double angle) {
+const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* pixels,
+                                             const SDL_Rect& source, int width, int height,
+                                             SDL_RendererFlip flip, SDL_Color tint, double angle) {
     if (!pixels) return nullptr;
     const bool turned = angle != 0;
     // The corners a turned part leaves must be see-through.
@@ -195,7 +197,8 @@ const ScaledCopies::Copy* ScaledCopies::Find(SDL_Texture* texture, SDL_Surface* 
         }
         return Refill(copies_.extract(unused), pixels, key, angle);
     }
-    if (auto spare = TakeSpare(texture, pixels, key)) return Refill(std::move(spare), pixels, key, angle);
+    if (auto spare = TakeSpare(texture, pixels, key))
+        return Refill(std::move(spare), pixels, key, angle);
 
     Copy made = MakeCopy(texture, pixels, width, height, key);
     if (!made.texture || !Fill(pixels, key, made, angle)) {

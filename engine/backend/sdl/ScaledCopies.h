@@ -52,8 +52,7 @@ class ScaledCopies {
     // with the version it had still holds the same pixels.
     SDL_Texture* Get(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
                      int height, SDL_RendererFlip flip, SDL_Color tint = kUntinted,
-                     double angle = 0, SDL_Rect* inked = nullptr,
-                     std::uint64_t* version = nullptr);
+                     double angle = 0, SDL_Rect* inked = nullptr, std::uint64_t* version = nullptr);
     // The size of the box that holds a `width` x `height` part turned by `angle` degrees.
     static SDL_Point TurnedSize(int width, int height, double angle);
 
@@ -91,7 +90,7 @@ class ScaledCopies {
 
     // A copy of the same part not drawn this frame: the one an animated size drew last.
     Map::iterator Unused(const Key& key);
-    // Get, less the inked area.
+    // The copy Get hands out, found or filled.
     const Copy* Find(SDL_Texture* texture, SDL_Surface* pixels, const SDL_Rect& source, int width,
                      int height, SDL_RendererFlip flip, SDL_Color tint, double angle);
     // Fills the copy in `node` as `key` asks and keeps it under that key (moving a node over

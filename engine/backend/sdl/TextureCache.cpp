@@ -29,8 +29,8 @@ SDL_Surface* MakeSurface(int size, Fill fill) {
 bool AllOpaque(const SDL_Surface& surface) {
     const Uint32 alpha = surface.format->Amask;
     for (int y = 0; y < surface.h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
         for (int x = 0; x < surface.w; ++x)
             if ((row[x] & alpha) != alpha) return false;
     }
