@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/Data/DataManager.h"
 #include "Scripts/Enemy/Enemy.h"
 #include "Scripts/Extensions/BattleState.h"
+#include "Scripts/Extensions/BattleUnit.h"
 #include "Scripts/Hero/Hero.h"
 #include "Scripts/Hook/Hook.h"
 #include "Scripts/Managers/HookManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
 #include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "Scripts/Wave/WaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -44,6 +47,38 @@ void GameManager::OnCreate() {
 
 void GameManager::EndBattle() {
     if (upgradeSelectManager) upgradeSelectManager->EndChoices();
+}
+
+namespace {
+// Whether a unit under `parent` is alive on the lane; the dead ones wait there inactive.
+bool AnyUnitAlive(const engine::Transform& parent) {
+    for (const engine::Transform* child : parent.children()) {
+        const engine::GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy()) continue;
+        const auto* unit = object.GetComponent<BattleUnit>();
+        if (unit && !unit->isDead()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool GameManager::Stranded() const {
+    const BattleState& battle = BattleState::Of(scene());
+    if (battle.over() || battle.throwUnderWay || battle.choiceOpen) return false;
+    const WaveManager* waves = WaveManager::instance.get();
+    if (!waves || !waves->allSpawned()) return false;
+    const HookManager* stats = HookManager::instance.get();
+    if (!stats || stats->token >= Hook::NextThrowPrice()) return false;
+    if (DataManager::instance && DataManager::instance->gold >= kBuyTokenGold) return false;
+    // Without its parents the lane cannot be looked over, and is taken as still fighting.
+    if (!heroParent || !waves->enemyParent) return false;
+    return !AnyUnitAlive(*heroParent) && !AnyUnitAlive(*waves->enemyParent);
+}
+
+void GameManager::OnUpdate() {
+    if (!Stranded() || !BattleState::Of(scene()).End(BattleResult::Lost)) return;
+    engine::Log::Warning("The lane is empty and nothing can be thrown; the battle is lost");
+    TowerController::onGameLose.Raise();
 }
 
 void GameManager::OnStart() {

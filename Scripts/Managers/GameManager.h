@@ -67,6 +67,8 @@ class GameManager : public engine::Component {
   protected:
     void OnCreate() override;
     void OnStart() override;
+    // Ends as lost a battle that can no longer end by itself (see Stranded).
+    void OnUpdate() override;
 
   private:
     // The threshold of stage `index`, the last one past the end of the list.
@@ -80,6 +82,12 @@ class GameManager : public engine::Component {
     // A fallen tower ends the battle: a power-up choice would only cover the result panel, so an
     // open one closes and none waiting opens.
     void EndBattle();
+    // Whether the battle is under way but nothing can reach either tower again: the waves have
+    // all come, the hook is in, no power-up choice is open or waiting (one waits only behind an
+    // open one), the tokens do not pay the next throw nor the gold the token purchase, and no
+    // unit is alive on the lane. The cheap conditions come first, so the lane is only looked
+    // over near the end of a battle the player cannot pay on.
+    bool Stranded() const;
 
     std::array<std::optional<HeroPool>, 4> heroPools_;  // by catch name, made on first use
     engine::Vec3 spawnAt_{};                            // where the pool's next new unit starts

@@ -75,6 +75,7 @@ void WaveManager::StartWaves(int index) {
     }
     currentWave = wave;
     FillPools();
+    started_ = true;
     isTimerOn = true;
     SetUpSegment();
     ShowSegment(1);

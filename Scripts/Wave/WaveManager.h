@@ -51,6 +51,10 @@ class WaveManager : public engine::Component {
     void OnThrowEndingCallBack();
     // Takes back a dead enemy it brought, at the end of the frame of its death.
     void ReleaseEnemy(Enemy& enemy);
+    // Whether a started wave has brought all it will: its last segment is done.
+    bool allSpawned() const {
+        return started_ && !isTimerOn && currentSegmentIndex >= SegmentCount();
+    }
 
   protected:
     void OnCreate() override;
@@ -74,8 +78,9 @@ class WaveManager : public engine::Component {
     // An enemy of `original` at the spawn point `at`, alive and not yet given its level.
     engine::GameObject& TakeEnemy(const engine::Template& original, engine::Vec3 at);
     std::vector<std::pair<const engine::Template*, std::unique_ptr<EnemyPool>>> pools_;
-    engine::Vec3 spawnAt_{};  // where the pool's next new enemy starts
+    engine::Vec3 spawnAt_{};                     // where the pool's next new enemy starts
     engine::Ref<engine::GameObject> madeAhead_;  // the inactive holder
 
+    bool started_ = false;  // StartWaves has set up a wave
     BattlePause pause_;
 };

@@ -10,6 +10,9 @@
 #include "Scripts/Managers/UIManager.h"
 #include "Scripts/Tower/EnemyTowerController.h"
 #include "Scripts/Tower/TowerController.h"
+#include "Scripts/Upgrade Select/UpgradeSelectManager.h"
+#include "Scripts/Wave/WaveManager.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Selectable.h"
 #include "scenes/Scenes.h"
@@ -22,7 +25,8 @@ namespace {
 
 constexpr float kDt = 0.05f;
 // The shipped rewards and gold per kill, content/battle.json.
-const std::vector<int> kRewards{100, 140, 195, 275, 385, 540, 755, 1055, 1475, 2065, 2895, 4050, 5670};
+const std::vector<int> kRewards{100,  140,  195,  275,  385,  540, 755,
+                                1055, 1475, 2065, 2895, 4050, 5670};
 constexpr int kKillBonusGold = 2;
 
 // The GAME scene as the program builds it, in a battle that is about to end.
@@ -176,3 +180,93 @@ TEST_F(ResultPanelsTest, ContinueReloadsIntoTheMenuKeepingOnlyWhatWasSaved) {
 }
 
 }  // namespace
+
+TEST_F(ResultPanelsTest, ABattleNothingCanEndAnyMoreIsLostOnce) {
+    enum class Left {
+        Nothing,
+        HeroAlive,
+        EnemyAlive,
+        TokensEnough,
+        GoldEnough,
+        HookOut,
+        ChoiceOpen,
+        WavesComing
+    };
+    struct Case {
+        const char* name;
+        Left left;
+        bool lost;
+    };
+    const std::vector<Case> cases{
+        {"stranded", Left::Nothing, true},
+        {"a hero alive", Left::HeroAlive, false},
+        {"an enemy alive", Left::EnemyAlive, false},
+        {"tokens for the next throw", Left::TokensEnough, false},
+        {"gold for the token purchase", Left::GoldEnough, false},
+        {"the hook out", Left::HookOut, false},
+        {"a power-up choice open", Left::ChoiceOpen, false},
+        {"waves still coming", Left::WavesComing, false},
+    };
+    constexpr int kKills = 3;
+    constexpr int kWaveIndex = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartBattle(kWaveIndex, kKills);
+        WaveManager& waves = *WaveManager::instance;
+        GameManager& director = Find<GameManager>("GameManager");
+        HookManager& stats = *HookManager::instance;
+        // The last segment done, three throws made, their price out of reach in tokens and gold.
+        if (c.left != Left::WavesComing) {
+            waves.currentSegmentIndex = static_cast<int>(waves.currentWave.segments.size());
+            waves.isTimerOn = false;
+        }
+        Hook::throwCount = 3;
+        stats.token = Hook::NextThrowPrice() - 1;
+        DataManager::instance->gold = kBuyTokenGold - 1;
+        switch (c.left) {
+            case Left::HeroAlive:
+                current().Spawn(director.allHeroes.front(), {}, Quat::Identity(),
+                                director.heroParent.get());
+                break;
+            case Left::EnemyAlive:
+                current().Spawn(
+                    waves.currentWave.segments.front().segmentEnemys.front().enemy.front(), {},
+                    Quat::Identity(), waves.enemyParent.get());
+                break;
+            case Left::TokensEnough:
+                stats.token = Hook::NextThrowPrice();
+                break;
+            case Left::GoldEnough:
+                DataManager::instance->gold = kBuyTokenGold;
+                break;
+            case Left::HookOut:
+                stats.token = Hook::NextThrowPrice();
+                Find<Hook>("Hook").StartThrow();
+                ASSERT_LT(stats.token, Hook::NextThrowPrice());
+                break;
+            case Left::ChoiceOpen:
+                Find<UpgradeSelectManager>("UpgradeSelectManager").PowerUpPanelOpen();
+                break;
+            default:
+                break;
+        }
+        const int goldBefore = Gold();
+        int losses = 0;
+        Subscription lose = TowerController::onGameLose.Subscribe([&] { ++losses; });
+        int warnings = 0;
+        Log::SinkHandle sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Warning &&
+                line == "The lane is empty and nothing can be thrown; the battle is lost")
+                ++warnings;
+        });
+        Run(1, kDt);
+        EXPECT_EQ(Active("GameLosePanel"), c.lost);
+        EXPECT_EQ(losses, c.lost ? 1 : 0);
+        EXPECT_EQ(warnings, c.lost ? 1 : 0);
+        EXPECT_EQ(BattleState::Of(current()).result(),
+                  c.lost ? BattleResult::Lost : BattleResult::None);
+        // A loss pays the kills and keeps the arena.
+        EXPECT_EQ(Gold(), goldBefore + (c.lost ? kKills * kKillBonusGold : 0));
+        EXPECT_EQ(store.GetInt("WaveIndex"), kWaveIndex);
+    }
+}
